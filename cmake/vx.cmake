@@ -1,0 +1,51 @@
+# Build rules shared by every folder: one warning list, the flags that keep
+# module code inside the image subset, and the sanitizer switch.
+
+set(VX_WARNINGS
+  -Wall -Wextra -Wpedantic -Wshadow -Wimplicit-fallthrough -Wvla -Wcast-align -Wformat=2
+  -Werror)
+
+# Module code: plain records and free functions, no runtime support beyond
+# the services an image may import. -fwrapv makes 32-bit wrap-around defined.
+set(VX_MODULE_FLAGS
+  -O2 -fwrapv -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
+  -fno-stack-protector -fno-threadsafe-statics -fno-common
+  -fno-builtin-sin -fno-builtin-cos)
+
+option(VX_SANITIZE "Instrument host code and directly linked module code" OFF)
+set(VX_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
+  -fno-omit-frame-pointer)
+
+# Executables are not position independent: module code compiled -fno-pic is
+# linked into the tests directly.
+add_link_options(-no-pie)
+
+# Host-side target: ordinary C++, instrumented in the sanitizer build.
+function(vx_host_target target)
+  target_compile_options(${target} PRIVATE ${VX_WARNINGS})
+  if(VX_SANITIZE)
+    target_compile_options(${target} PRIVATE ${VX_SANITIZE_FLAGS})
+    target_link_options(${target} PRIVATE ${VX_SANITIZE_FLAGS})
+  endif()
+endfunction()
+
+# Module code linked directly into tests and benchmarks (instrumented in the
+# sanitizer build, unlike the same code inside an image).
+function(vx_module_code target)
+  target_compile_options(${target} PRIVATE ${VX_WARNINGS} ${VX_MODULE_FLAGS} -fno-pie)
+  if(VX_SANITIZE)
+    target_compile_options(${target} PRIVATE ${VX_SANITIZE_FLAGS})
+  endif()
+endfunction()
+
+# Test executable registered with CTest.
+function(vx_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  vx_host_target(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    VX_PLUGIN_DIR="${VX_PLUGIN_DIR}" VX_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
+    VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+endfunction()

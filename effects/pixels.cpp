@@ -1,0 +1,73 @@
+#include "effects/pixels.h"
+
+#include <stdlib.h>
+
+#include "yuv8/yuv8fastcopyline.h"
+
+uint8_t* pixelsMask = 0;
+int32_t w = 0;
+int32_t h = 0;
+
+namespace {
+
+void fillBlock(int32_t x0, int32_t y0, int32_t blockWidth, int32_t blockHeight, uint8_t level) {
+  for (int32_t by = 0; by < blockHeight; ++by) {
+    for (int32_t bx = 0; bx < blockWidth; ++bx) {
+      if (x0 + bx < w && y0 + by < h) pixelsMask[(y0 + by) * w + x0 + bx] = level;
+    }
+  }
+}
+
+int32_t minimum(int32_t a, int32_t b) { return a < b ? a : b; }
+
+}  // namespace
+
+int32_t pixelsMakeMask(const ActionRequest* request, const ImageArea* area, int32_t blockSize) {
+  (void)request;
+  w = area->width;
+  h = area->height;
+  // A block narrower than 2 would be 0 lines tall and the loop would not end.
+  if (blockSize < 2) blockSize = 2;
+  const int32_t half = blockSize / 2;
+  if (w <= 0 || h <= 0) {
+    // An empty area still gets a (one-byte) mask, so later fields reuse it.
+    pixelsMask = static_cast<uint8_t*>(malloc(1));
+    return pixelsMask ? 1 : 0;
+  }
+  pixelsMask = static_cast<uint8_t*>(malloc(static_cast<uint32_t>(w * h)));
+  if (!pixelsMask) return 0;
+  for (int32_t y0 = 0; y0 < h; y0 += half) {
+    for (int32_t x0 = 0; x0 < w; x0 += blockSize) {
+      fillBlock(x0, y0, blockSize, half, static_cast<uint8_t>(rand() & 255));
+    }
+  }
+  return 1;
+}
+
+void pixelsFreeMask(void) {
+  if (pixelsMask) {
+    free(pixelsMask);
+    pixelsMask = 0;
+  }
+}
+
+int32_t pixelsRender(int32_t first, int32_t N, int32_t n, const ActionRequest* request,
+                     const ImageView* input1, const ImageView* input0, const ImageView* out,
+                     const ImageArea* area, int32_t blockSize) {
+  (void)input0;
+  const int32_t threshold = (255 * n + 255) / (N - first + 2);
+  if (!pixelsMask && !pixelsMakeMask(request, area, blockSize)) return 1;
+  // A later area or picture other than the mask's: only what lies inside the
+  // mask, the area and both pictures is visited.
+  const int32_t rows = minimum(minimum(h, area->height), out->height - area->top);
+  const int32_t cols = minimum(minimum(w, area->width), input1->width - area->left);
+  const int32_t stride = input1->width;
+  for (int32_t y = 0; y < rows; ++y) {
+    const uint8_t* levels = pixelsMask + y * w;
+    const int32_t rowStart = (area->top + y) * stride + area->left;
+    for (int32_t x = 0; x < cols; ++x) {
+      if (levels[x] < threshold) yuv8CopyPixel(input1, rowStart + x, out, rowStart + x);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,80 @@
+#include "operator/driver.h"
+
+#include <stdlib.h>
+
+#include "operator/hostServices.h"
+#include "yuv8/yuv8Alloc.h"
+#include "yuv8/yuv8fastcopyfulllinedim.h"
+
+namespace {
+
+// The host never sends lastField below 1; several effects divide by it.
+int32_t safeLastField(int32_t lastField) { return lastField < 1 ? 1 : lastField; }
+
+void giveBack(FieldImage* input1, FieldImage* input0) {
+  if (input1) opFreeImage(input1);
+  opFreeImage(input0);
+}
+
+}  // namespace
+
+int32_t driverRender(const ActionRequest* request, const ModuleSpec* spec) {
+  FieldImage* input0 = opGetField(0, request->fieldIndex);
+  if (!input0) return -1;
+  FieldImage* input1 = 0;
+  if (!spec->singleInput) {
+    input1 = opGetField(1, request->fieldIndex);
+    if (!input1) {
+      opFreeImage(input0);
+      return -1;
+    }
+  }
+  uint8_t* work = yuv8AllocField(input0->width, input0->height);
+  if (!work) {
+    giveBack(input1, input0);
+    return -1;
+  }
+
+  RenderJob job;
+  job.request = request;
+  job.lastField = safeLastField(request->lastField);
+  job.fieldIndex = request->fieldIndex;
+  if (input1) {
+    yuv8ViewOfField(&job.view1, input1);
+  } else {
+    job.view1.data = 0;
+    job.view1.width = job.view1.height = 0;
+  }
+  yuv8ViewOfField(&job.view0, input0);
+  yuv8ViewOfField(&job.out, input0);
+  job.out.data = work;
+  yuv8AreaOfField(&job.area, input0);
+  if (spec->preCopy) yuv8CopyArea(&job.view0, &job.out, &job.area);
+
+  int32_t result = spec->renderEffect(&job);
+  // The copy back comes before the result is looked at: a failed effect may
+  // leave partial output in input 0's area.
+  yuv8CopyAreaToField(&job.out, input0);
+  free(work);
+  if (result != 0) {
+    giveBack(input1, input0);
+    return -1;
+  }
+  if (input1) opFreeImage(input1);
+  return opPutField(input0);
+}
+
+int32_t driverAction(const ActionRequest* request, const ModuleSpec* spec) {
+  switch (request->action) {
+    case OP_ACTION_RENDER:
+      return driverRender(request, spec);
+    case OP_ACTION_BEGIN:
+      if (spec->begin) spec->begin();
+      return 0;
+    case OP_ACTION_END:
+      if (spec->end) spec->end();
+      return 0;
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,65 @@
+#include "yuv8/yuv8Alloc.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+int32_t yuv8FieldSize(int32_t width, int32_t height) {
+  int32_t luma = width * height;
+  return ((luma + 15) & ~15) + luma;
+}
+
+uint8_t* yuv8AllocField(int32_t width, int32_t height) {
+  return static_cast<uint8_t*>(malloc(static_cast<uint32_t>(yuv8FieldSize(width, height))));
+}
+
+void yuv8ViewOfField(ImageView* view, const FieldImage* field) {
+  view->data = field->data;
+  view->width = field->width;
+  view->height = field->height;
+}
+
+void yuv8AreaOfField(ImageArea* area, const FieldImage* field) {
+  int32_t x = field->areaX, y = field->areaY;
+  int32_t aw = field->areaWidth, ah = field->areaHeight;
+  int32_t w = field->width, h = field->height;
+  area->left = x;
+  area->top = y;
+  area->width = aw;
+  area->height = ah;
+  area->right = x + aw;
+  area->bottom = y + ah;
+  area->leftMargin = x;
+  area->rightMargin = w - (x + aw);
+  area->topMargin = y;
+  area->bottomMargin = h - (y + ah);
+  area->horizontalMargins = w - aw;
+  area->verticalMargins = h - ah;
+}
+
+void yuv8CopyAreaToField(const ImageView* source, const FieldImage* field) {
+  const int32_t w = field->width, h = field->height;
+  const int32_t x = field->areaX, y = field->areaY;
+  const int32_t aw = field->areaWidth, ah = field->areaHeight;
+  const uint8_t* src = source->data;
+  uint8_t* dst = field->data;
+  if (aw <= 0) return;
+  for (int32_t r = y; r < y + ah; ++r) {
+    memcpy(dst + r * w + x, src + r * w + x, static_cast<uint32_t>(aw));
+  }
+  // Chroma by pairs: with an odd areaX each step takes the pair holding column c.
+  const int32_t chroma = w * h;
+  for (int32_t r = y; r < y + ah; ++r) {
+    for (int32_t c = x; c < x + aw; c += 2) {
+      int32_t i = r * w + c;
+      int32_t u = chroma + (i & ~15) + ((i >> 1) & 7);
+      dst[u] = src[u];
+      dst[u + 8] = src[u + 8];
+    }
+  }
+}
+
+int32_t yuv8InArea(const ImageArea* area, int32_t x, int32_t y) {
+  if (x < area->left || x >= area->right) return 0;
+  if (y < area->top || y >= area->bottom) return 0;
+  return 1;
+}
