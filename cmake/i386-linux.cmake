@@ -19,3 +19,7 @@ set(CMAKE_FIND_ROOT_PATH /usr/lib/i386-linux-gnu)
 set(CMAKE_PREFIX_PATH /usr/lib/i386-linux-gnu/cmake)
 set(CMAKE_SYSTEM_LIBRARY_PATH /usr/lib/i386-linux-gnu /lib/i386-linux-gnu /usr/lib32)
 set(FIND_LIBRARY_USE_LIB32_PATHS TRUE)
+
+# Tests and tools run through this launcher: natively, or under qemu-i386 on
+# kernels built without 32-bit support.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/run32)
