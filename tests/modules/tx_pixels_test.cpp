@@ -1,0 +1,129 @@
+// tx_pixels as a module: its tag list and descriptor, and whole uses driven
+// through mainAction against a fake host.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "effects/pixels.h"
+#include "operator/module.h"
+#include "tests/support/fakeHost.h"
+
+extern "C" void* __real_malloc(size_t size);
+namespace {
+size_t failSize = 0;  // an allocation of exactly this size fails
+}
+extern "C" void* __wrap_malloc(size_t size) {
+  return size == failSize ? nullptr : __real_malloc(size);
+}
+
+namespace {
+
+using vxtest::FakeHost;
+using vxtest::Picture;
+using Calls = std::vector<std::string>;
+
+ActionRequest request(uint16_t action, int32_t lastField = 0, int32_t fieldIndex = 0) {
+  ActionRequest r{};
+  r.action = action;
+  r.lastField = lastField;
+  r.fieldIndex = fieldIndex;
+  return r;
+}
+
+const ParamRange* blockSizeDescriptor() {
+  return static_cast<const ParamRange*>(GetOperatorInfo()[2].value.pointer);
+}
+
+TEST(TxPixels, TagListAndDescriptor) {
+  const OperatorTag* tags = GetOperatorInfo();
+  EXPECT_EQ(tags, GetOperatorInfo());
+  const uint32_t order[] = {OP_TAG_00, OP_TAG_SINGLE_INPUT, OP_TAG_PARAM1, OP_TAG_ACTION,
+                            OP_TAG_IDENT, OP_TAG_0D, OP_TAG_END};
+  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(tags[i].tag, order[i]) << i;
+  EXPECT_EQ(tags[0].value.number, 0u);
+  EXPECT_EQ(tags[1].value.number, 0u);
+  EXPECT_EQ(tags[3].value.action, &mainAction);
+  EXPECT_EQ(std::strncmp(static_cast<const char*>(tags[4].value.pointer), "$Id: pixels", 11), 0);
+  EXPECT_EQ(tags[5].value.number, 1u);
+  const ParamRange* d = blockSizeDescriptor();
+  const ParamRange expected = {PARAM_RANGE, 241, 4, 242, 0, 8, 25, 16};
+  EXPECT_EQ(std::memcmp(d, &expected, sizeof expected), 0);
+}
+
+class TxPixelsUse : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ActionRequest end = request(OP_ACTION_END);
+    mainAction(&end);
+    Picture a(720, 288, 60), b(720, 288, 180);
+    host.setInput(0, a);
+    host.setInput(1, b);
+  }
+  void TearDown() override {
+    ActionRequest end = request(OP_ACTION_END);
+    EXPECT_EQ(mainAction(&end), 0);
+    EXPECT_EQ(host.outstanding(), 0);
+    EXPECT_TRUE(host.violations().empty());
+  }
+  FakeHost host;
+};
+
+TEST_F(TxPixelsUse, FieldTwelveOfTwentyFiveShowsBlocksBelow122) {
+  srand(5);
+  ActionRequest r = request(OP_ACTION_RENDER, 25, 12);
+  host.setPutResult(77);
+  EXPECT_EQ(mainAction(&r), 77);
+  EXPECT_EQ(host.calls(), (Calls{"get 0", "get 1", "free 1", "put 0"}));
+  const Picture& out = *host.output();
+  for (int32_t y = 0; y < 288; y += 7)
+    for (int32_t x = 0; x < 720; x += 5) {
+      bool fromInput1 = pixelsMask[y * 720 + x] < 122;
+      ASSERT_EQ(out.bytes[static_cast<size_t>(y * 720 + x)], fromInput1 ? 180 : 60) << x << "," << y;
+    }
+}
+
+TEST_F(TxPixelsUse, EndBetweenUsesGivesANewPattern) {
+  ActionRequest r = request(OP_ACTION_RENDER, 10, 5);
+  srand(1);
+  mainAction(&r);
+  std::vector<uint8_t> first(pixelsMask, pixelsMask + 720 * 288);
+  mainAction(&r);
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), pixelsMask)) << "same use, same mask";
+  ActionRequest end = request(OP_ACTION_END);
+  EXPECT_EQ(mainAction(&end), 0);
+  EXPECT_EQ(pixelsMask, nullptr);
+  EXPECT_EQ(mainAction(&end), 0);
+  mainAction(&r);
+  EXPECT_FALSE(std::equal(first.begin(), first.end(), pixelsMask));
+}
+
+TEST_F(TxPixelsUse, FailedMaskAllocationAnswersMinusOneAndRetries) {
+  ActionRequest r = request(OP_ACTION_RENDER, 10, 5);
+  failSize = 720 * 288;  // the mask; the work picture is twice that
+  EXPECT_EQ(mainAction(&r), -1);
+  failSize = 0;
+  EXPECT_EQ(host.calls(), (Calls{"get 0", "get 1", "free 1", "free 0"}));
+  EXPECT_EQ(pixelsMask, nullptr);
+  host.clear();
+  EXPECT_EQ(mainAction(&r), 1);
+  EXPECT_NE(pixelsMask, nullptr);
+}
+
+TEST_F(TxPixelsUse, OtherCodesAndBlockSizeSetting) {
+  for (uint16_t code : {0, 1, 4}) {
+    ActionRequest r = request(code);
+    EXPECT_EQ(mainAction(&r), 0);
+  }
+  EXPECT_TRUE(host.calls().empty());
+  const_cast<ParamRange*>(blockSizeDescriptor())->value = 25;
+  ActionRequest r = request(OP_ACTION_RENDER, 10, 0);
+  mainAction(&r);
+  EXPECT_EQ(w, 720);
+  // Blocks 25 x 12: the last block of a row is 20 pixels wide.
+  EXPECT_EQ(pixelsMask[700], pixelsMask[719]);
+  EXPECT_EQ(pixelsMask[11 * 720 + 700], pixelsMask[700]);
+  const_cast<ParamRange*>(blockSizeDescriptor())->value = 16;
+}
+
+}  // namespace
