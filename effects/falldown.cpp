@@ -3,7 +3,6 @@
 #include <math.h>
 
 #include "yuv8/yuv8fastcopyfulllinedim.h"
-#include "yuv8/yuv8fastcopyline.h"
 
 namespace {
 
@@ -16,19 +15,35 @@ int32_t falldownTruncate(double v) {
   return static_cast<int32_t>(v);
 }
 
-// Input 0's area pixel that lands on area position (x, y) before the drop,
-// counting columns from the hinge.
-struct FalldownSource {
-  int32_t x;
-  int32_t y;
-};
-
-FalldownSource falldownInverse(int32_t x, int32_t y, int32_t S, int32_t C) {
-  FalldownSource s;
+// One output line: columns left to right, so where both pixels of a chroma
+// pair are covered the right one's source chroma wins. hinged counts the
+// columns from the hinge (x, or W - x on the right); the products hinged*S and
+// hinged*C are carried from column to column.
+void falldownLine(const ImageView* input0, const ImageView* out, const ImageArea* area,
+                  const FalldownMotion& m, int32_t y, bool rightHinge) {
+  const int32_t W = area->width, H = area->height;
   // Field lines count twice: the picture turns as a rigid shape in frame geometry.
-  s.x = ((x * S) >> 10) - ((2 * y * C) >> 10);
-  s.y = (((x * C) >> 10) + ((2 * y * S) >> 10)) >> 1;
-  return s;
+  const int32_t rowX = (2 * y * m.C) >> 10, rowY = (2 * y * m.S) >> 10;
+  const int32_t step = rightHinge ? -1 : 1;
+  int32_t hingedS = (rightHinge ? W : 0) * m.S, hingedC = (rightHinge ? W : 0) * m.C;
+  const uint8_t* src = input0->data;
+  uint8_t* dst = out->data;
+  const int32_t srcChroma = input0->width * input0->height;
+  const int32_t dstChroma = out->width * out->height;
+  const int32_t srcOrigin = area->top * input0->width + area->left;
+  int32_t di = (area->top + y + m.yOff) * out->width + area->left;
+  for (int32_t x = 0; x < W; ++x, ++di, hingedS += step * m.S, hingedC += step * m.C) {
+    int32_t sx = (hingedS >> 10) - rowX;
+    const int32_t sy = ((hingedC >> 10) + rowY) >> 1;
+    if (rightHinge) sx = W - sx;
+    if (sy < 0 || sy >= H || sx < 0 || sx >= W) continue;
+    const int32_t si = srcOrigin + sy * input0->width + sx;
+    const int32_t su = srcChroma + (si & ~15) + ((si >> 1) & 7);
+    const int32_t du = dstChroma + (di & ~15) + ((di >> 1) & 7);
+    dst[di] = src[si];
+    dst[du] = src[su];
+    dst[du + 8] = src[su + 8];
+  }
 }
 
 }  // namespace
@@ -60,23 +75,14 @@ void falldownMotion(int32_t first, int32_t N, int32_t n, int32_t height, Falldow
 int32_t falldownRender(int32_t first, int32_t N, int32_t n, const ImageView* input1,
                        const ImageView* input0, const ImageView* out, const ImageArea* area,
                        int32_t side) {
-  const int32_t W = area->width, H = area->height;
+  const int32_t H = area->height;
   yuv8CopyArea(input1, out, area);
   FalldownMotion m;
   falldownMotion(first, N, n, H, &m);
-  const int32_t srcOrigin = area->top * input0->width + area->left;
-  // Columns left to right: where both pixels of a chroma pair are covered,
-  // the right one's source chroma wins.
+  // Lines pushed past the area's bottom by the drop are not drawn.
   for (int32_t y = 0; y < H; ++y) {
     const int32_t dy = y + m.yOff;
-    if (dy < 0 || dy >= H) continue;
-    const int32_t dstRow = (area->top + dy) * out->width + area->left;
-    for (int32_t x = 0; x < W; ++x) {
-      FalldownSource s = falldownInverse(side == 0 ? x : W - x, y, m.S, m.C);
-      if (side != 0) s.x = W - s.x;
-      if (s.y < 0 || s.y >= H || s.x < 0 || s.x >= W) continue;
-      yuv8CopyPixel(input0, srcOrigin + s.y * input0->width + s.x, out, dstRow + x);
-    }
+    if (dy >= 0 && dy < H) falldownLine(input0, out, area, m, y, side != 0);
   }
   return 0;
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "tests/support/testPictures.h"
+#include "yuv8/yuv8fastcopyfulllinedim.h"
+#include "yuv8/yuv8fastcopyline.h"
 
 namespace {
 
@@ -140,5 +142,63 @@ TEST_F(FalldownRenderTest, LeavesEverythingOutsideTheAreaAlone) {
     }
   }
 }
+
+// The plain form of the render: every output pixel asks which pixel of input
+// 0 lands on it, copied with yuv8CopyPixel.
+void referenceRender(int32_t N, int32_t n, const ImageView* input1, const ImageView* input0,
+                     const ImageView* out, const ImageArea* area, int32_t side) {
+  const int32_t W = area->width, H = area->height;
+  yuv8CopyArea(input1, out, area);
+  FalldownMotion m;
+  falldownMotion(0, N, n, H, &m);
+  for (int32_t y = 0; y < H; ++y) {
+    for (int32_t x = 0; x < W; ++x) {
+      const int32_t hx = side == 0 ? x : W - x;
+      int32_t sx = ((hx * m.S) >> 10) - ((2 * y * m.C) >> 10);
+      const int32_t sy = (((hx * m.C) >> 10) + ((2 * y * m.S) >> 10)) >> 1;
+      if (side != 0) sx = W - sx;
+      const int32_t dy = y + m.yOff;
+      if (sy < 0 || sy >= H || sx < 0 || sx >= W || dy < 0 || dy >= H) continue;
+      yuv8CopyPixel(input0, (area->top + sy) * input0->width + area->left + sx, out,
+                    (area->top + dy) * out->width + area->left + x);
+    }
+  }
+}
+
+struct AreaCase {
+  std::string name;
+  int32_t width, height, x, y, w, h;
+};
+
+class FalldownAgainstReference : public ::testing::TestWithParam<AreaCase> {};
+
+TEST_P(FalldownAgainstReference, EveryByteOfEveryPhaseAndSide) {
+  const AreaCase& c = GetParam();
+  Picture input0(c.width, c.height), input1(c.width, c.height);
+  input0.fillRandom(30);
+  input1.fillRandom(31);
+  input0.setArea(c.x, c.y, c.w, c.h);
+  const ImageArea area = input0.area();
+  for (int32_t N : {1, 10, 25}) {
+    for (int32_t n : {0, N / 2, N - 1, N}) {
+      for (int32_t side : {0, 1}) {
+        Picture fast(c.width, c.height), plain(c.width, c.height);
+        falldownRender(0, N, n, &input1.view, &input0.view, &fast.view, &area, side);
+        referenceRender(N, n, &input1.view, &input0.view, &plain.view, &area, side);
+        ASSERT_EQ(fast.bytes, plain.bytes) << "N " << N << " n " << n << " side " << side;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas, FalldownAgainstReference,
+    ::testing::Values(AreaCase{"WholePicture", 96, 40, 0, 0, 96, 40},
+                      AreaCase{"OddLeftAndWidth", 100, 37, 3, 2, 91, 33},
+                      AreaCase{"TouchingRightAndBottom", 50, 20, 7, 5, 43, 15},
+                      AreaCase{"OneColumn", 20, 12, 5, 1, 1, 10},
+                      AreaCase{"OneLine", 20, 12, 0, 11, 20, 1},
+                      AreaCase{"Empty", 20, 12, 4, 4, 0, 0}),
+    [](const ::testing::TestParamInfo<AreaCase>& p) { return p.param.name; });
 
 }  // namespace
