@@ -1,5 +1,56 @@
 #include "yuv8/yuv8fastcopyline.h"
 
+#include "yuv8/yuv8Alloc.h"
+
+namespace {
+
+// One picture as the run copies address it: chroma in the row form, bounded
+// by the end of the buffer.
+struct RowFormPicture {
+  uint8_t* data;
+  int32_t width;
+  int32_t chroma;  // offset of the chroma plane
+  int32_t end;     // buffer size
+};
+
+RowFormPicture rowForm(const ImageView* view) {
+  return {view->data, view->width, view->width * view->height,
+          yuv8FieldSize(view->width, view->height)};
+}
+
+int32_t rowChromaIndex(const RowFormPicture& p, int32_t x, int32_t y) {
+  return p.chroma + y * p.width + (x & ~15) + ((x >> 1) & 7);
+}
+
+// Luma, then U, then V of pixel (sx, sy) to (dx, dy); coordinates lie inside
+// the pictures. A chroma byte whose row-form address lies past either
+// buffer's end is skipped.
+void copyRowFormPixel(const RowFormPicture& src, int32_t sx, int32_t sy, const RowFormPicture& dst,
+                      int32_t dx, int32_t dy) {
+  dst.data[dy * dst.width + dx] = src.data[sy * src.width + sx];
+  const int32_t su = rowChromaIndex(src, sx, sy), du = rowChromaIndex(dst, dx, dy);
+  if (su < src.end && du < dst.end) dst.data[du] = src.data[su];
+  if (su + 8 < src.end && du + 8 < dst.end) dst.data[du + 8] = src.data[su + 8];
+}
+
+bool outside(int32_t v, int32_t limit) { return v < 0 || v >= limit; }
+
+void copyRun(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t sy, int32_t sx1,
+             int32_t dx0, int32_t dy, bool backward) {
+  const int32_t n = sx1 - sx0 + 1;
+  if (n <= 0) return;
+  if (outside(sy, src->height) || outside(dy, dst->height)) return;
+  const RowFormPicture s = rowForm(src), d = rowForm(dst);
+  for (int32_t step = 0; step < n; ++step) {
+    const int32_t k = backward ? n - 1 - step : step;
+    const int32_t sx = sx0 + k, dx = dx0 + k;
+    if (outside(dx, dst->width) || outside(sx, src->width)) continue;
+    copyRowFormPixel(s, sx, sy, d, dx, dy);
+  }
+}
+
+}  // namespace
+
 void yuv8GetPixel(const ImageView* view, int32_t i, YuvTriple* triple) {
   const uint8_t* d = view->data;
   int32_t c = yuv8ChromaIndex(view->width, view->height, i);
@@ -24,4 +75,63 @@ void yuv8CopyPixel(const ImageView* src, int32_t srcIndex, const ImageView* dst,
   d[dstIndex] = s[srcIndex];
   d[dc] = s[sc];
   d[dc + 8] = s[sc + 8];
+}
+
+void yuv8CopyPixelRelative(const ImageView* src, int32_t srcOffset, const ImageView* dst,
+                           int32_t dstOffset, const int32_t* origin) {
+  const int32_t x = origin[0], y = origin[1];
+  yuv8CopyPixel(src, y * src->width + x + srcOffset, dst, y * dst->width + x + dstOffset);
+}
+
+void yuv8CopyLineForward(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t sy,
+                         int32_t sx1, int32_t dx0, int32_t dy) {
+  copyRun(src, dst, sx0, sy, sx1, dx0, dy, /*backward=*/false);
+}
+
+void yuv8CopyLineBackward(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t sy,
+                          int32_t sx1, int32_t dx0, int32_t dy) {
+  copyRun(src, dst, sx0, sy, sx1, dx0, dy, /*backward=*/true);
+}
+
+void yuv8CopyLine(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t sy, int32_t sx1,
+                  int32_t dx0, int32_t dy) {
+  // A run moving right is copied from its right end, so within one row every
+  // source pixel is read before the run overwrites it.
+  if (sx0 < dx0) {
+    yuv8CopyLineBackward(src, dst, sx0, sy, sx1, dx0, dy);
+  } else {
+    yuv8CopyLineForward(src, dst, sx0, sy, sx1, dx0, dy);
+  }
+}
+
+void yuv8CopyLineRelative(const ImageView* src, const ImageView* dst, const ImageArea* area,
+                          int32_t sx0, int32_t sy, int32_t sx1, int32_t dx0, int32_t dy) {
+  const int32_t x0 = area->left, y0 = area->top;
+  yuv8CopyLine(src, dst, x0 + sx0, y0 + sy, x0 + sx1, x0 + dx0, y0 + dy);
+}
+
+void yuv8CopyLineInArea(const ImageView* src, const ImageView* dst, const ImageArea* area,
+                        int32_t sx0, int32_t sy, int32_t sx1, int32_t dx0, int32_t dy) {
+  const int32_t x0 = area->left, y0 = area->top, x1 = area->right, y1 = area->bottom;
+  const int32_t n = sx1 - sx0 + 1;
+  const int32_t sxa = x0 + sx0, dxa = x0 + dx0, sya = y0 + sy, dya = y0 + dy;
+  if (sya < y0 || sya >= y1 || dya < y0 || dya >= y1) return;
+  const RowFormPicture s = rowForm(src), d = rowForm(dst);
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t sx = sxa + k, dx = dxa + k;
+    if (dx < x0 || dx >= x1 || sx < x0 || sx >= x1) continue;
+    copyRowFormPixel(s, sx, sya, d, dx, dya);
+  }
+}
+
+void yuv8CopyColumn(const ImageView* src, const ImageView* dst, int32_t sx, int32_t sy0,
+                    int32_t sy1, int32_t dx, int32_t dy0) {
+  const int32_t n = sy1 - sy0 + 1;
+  if (outside(sx, src->width) || outside(dx, dst->width)) return;
+  const RowFormPicture s = rowForm(src), d = rowForm(dst);
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t sy = sy0 + k, dy = dy0 + k;
+    if (outside(dy, dst->height) || outside(sy, src->height)) continue;
+    copyRowFormPixel(s, sx, sy, d, dx, dy);
+  }
 }

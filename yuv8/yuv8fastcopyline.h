@@ -1,5 +1,11 @@
 // Single-pixel access by linear index, and copies of pixel runs.
 // A pixel operation always covers the luma byte and the pixel's chroma pair.
+//
+// The single-pixel operations find the chroma pair from the linear index; the
+// run copies find it from the row and the column (U at w*h + y*w + (x & ~15) +
+// ((x >> 1) & 7)), which is the same byte whenever w is a multiple of 16. On
+// other widths the row form of the last rows can point past the buffer: such
+// a chroma byte is neither read nor written.
 #ifndef VX_YUV8_YUV8FASTCOPYLINE_H
 #define VX_YUV8_YUV8FASTCOPYLINE_H
 
@@ -20,6 +26,36 @@ void yuv8GetPixel(const ImageView* view, int32_t i, YuvTriple* triple);
 void yuv8PutPixel(const ImageView* view, int32_t i, const YuvTriple* triple);
 // Luma and chroma pair of src pixel srcIndex -> dst pixel dstIndex.
 void yuv8CopyPixel(const ImageView* src, int32_t srcIndex, const ImageView* dst, int32_t dstIndex);
+// yuv8CopyPixel with both offsets taken from `origin` (x then y, e.g. &area->left),
+// each in its own picture's width. Nothing is checked.
+void yuv8CopyPixelRelative(const ImageView* src, int32_t srcOffset, const ImageView* dst,
+                           int32_t dstOffset, const int32_t* origin);
+
+// Run copies. Source columns sx0..sx1 (inclusive) of row sy land at columns
+// dx0.. of row dy. A source or destination row outside its picture copies
+// nothing; otherwise each pixel is skipped alone when its source or
+// destination column lies outside its picture.
+// Left to right.
+void yuv8CopyLineForward(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t sy,
+                         int32_t sx1, int32_t dx0, int32_t dy);
+// Right to left.
+void yuv8CopyLineBackward(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t sy,
+                          int32_t sx1, int32_t dx0, int32_t dy);
+// Right to left when sx0 < dx0, else left to right: safe for a shift within one row.
+void yuv8CopyLine(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t sy,
+                  int32_t sx1, int32_t dx0, int32_t dy);
+// yuv8CopyLine with every coordinate relative to the area's origin; still
+// clipped to the pictures, not to the area.
+void yuv8CopyLineRelative(const ImageView* src, const ImageView* dst, const ImageArea* area,
+                          int32_t sx0, int32_t sy, int32_t sx1, int32_t dx0, int32_t dy);
+// Left to right in area coordinates, clipped to the area (the same bounds for
+// source and destination). The area must lie inside both pictures.
+void yuv8CopyLineInArea(const ImageView* src, const ImageView* dst, const ImageArea* area,
+                        int32_t sx0, int32_t sy, int32_t sx1, int32_t dx0, int32_t dy);
+// Rows sy0..sy1 (inclusive) of column sx land at rows dy0.. of column dx, top
+// to bottom; a column outside its picture copies nothing, a row outside is skipped.
+void yuv8CopyColumn(const ImageView* src, const ImageView* dst, int32_t sx, int32_t sy0,
+                    int32_t sy1, int32_t dx, int32_t dy0);
 
 #ifdef __cplusplus
 }  // extern "C"

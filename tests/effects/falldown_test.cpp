@@ -1,0 +1,204 @@
+// Fall-down: the motion of each field and where input 0's pixels land.
+#include "effects/falldown.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/testPictures.h"
+#include "yuv8/yuv8fastcopyfulllinedim.h"
+#include "yuv8/yuv8fastcopyline.h"
+
+namespace {
+
+using vxtest::kSentinel;
+using vxtest::Picture;
+
+struct MotionCase {
+  std::string name;
+  int32_t N, n;
+  float u, theta;
+  int32_t S, C, yOff;
+};
+
+class FalldownMotionTest : public ::testing::TestWithParam<MotionCase> {};
+
+TEST_P(FalldownMotionTest, MatchesTheWorkedNumbers) {
+  const MotionCase& c = GetParam();
+  FalldownMotion m;
+  falldownMotion(0, c.N, c.n, 288, &m);
+  EXPECT_NEAR(m.u, c.u, 5e-7);
+  EXPECT_NEAR(m.theta, c.theta, 5e-7);
+  EXPECT_EQ(m.S, c.S);
+  EXPECT_EQ(m.C, c.C);
+  EXPECT_EQ(m.yOff, c.yOff);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FalldownMotionTest,
+    ::testing::Values(MotionCase{"N25First", 25, 0, 0.9555556f, 1.3546795f, 1000, -219, 0},
+                      MotionCase{"N25Field12", 25, 12, 0.4222222f, 0.6781529f, 642, -797, 0},
+                      MotionCase{"N25LastSwing", 25, 21, 0.0222222f, 0.4251658f, 422, -932, 0},
+                      MotionCase{"N25FirstDrop", 25, 22, -0.0222222f, 0.4f, 398, -943, 4},
+                      MotionCase{"N25Field23", 25, 23, -0.0666666f, 0.4f, 398, -943, 38},
+                      MotionCase{"N25Field24", 25, 24, -0.1111111f, 0.4f, 398, -943, 102},
+                      MotionCase{"N25Last", 25, 25, -0.1555556f, 0.4f, 398, -943, 189},
+                      MotionCase{"N10Field9SwingsAtZero", 10, 9, 0.0f, 0.4f, 398, -943, 0},
+                      MotionCase{"N10Last", 10, 10, -0.1f, 0.4f, 398, -943, 84},
+                      MotionCase{"N4LastStillSwings", 4, 4, 0.0f, 0.4f, 398, -943, 0},
+                      MotionCase{"N100Last", 100, 100, -0.1882353f, 0.4f, 398, -943, 261}),
+    [](const ::testing::TestParamInfo<MotionCase>& p) { return p.param.name; });
+
+TEST(FalldownMotion, RoundsTheSwingFactorAndAngleToFloats) {
+  FalldownMotion m;
+  falldownMotion(0, 25, 12, 288, &m);
+  EXPECT_FLOAT_EQ(m.q, 0.4193945f);
+  EXPECT_EQ(m.theta, 0.67815292f);
+  falldownMotion(0, 25, 24, 288, &m);
+  EXPECT_EQ(m.theta, 0.4f);  // the float nearest 0.4, not the double
+}
+
+// A 720 x 288 area at (8, 2) of 736 x 292 pictures, rendered into a
+// sentinel-filled work picture.
+class FalldownRenderTest : public ::testing::Test {
+ protected:
+  FalldownRenderTest() : input0(736, 292), input1(736, 292), out(736, 292) {
+    input0.fillRandom(10);
+    input1.fillRandom(11);
+    input0.setArea(8, 2, 720, 288);
+    area = input0.area();
+  }
+  void render(int32_t N, int32_t n, int32_t side) {
+    const Picture before0 = input0, before1 = input1;
+    EXPECT_EQ(falldownRender(0, N, n, &input1.view, &input0.view, &out.view, &area, side), 0);
+    EXPECT_EQ(input0.bytes, before0.bytes);
+    EXPECT_EQ(input1.bytes, before1.bytes);
+  }
+  // Area-relative linear index.
+  int32_t at(int32_t x, int32_t y) const { return (area.top + y) * 736 + area.left + x; }
+  uint8_t luma(const Picture& p, int32_t x, int32_t y) const {
+    return p.bytes[static_cast<size_t>(at(x, y))];
+  }
+  uint8_t u(Picture& p, int32_t x, int32_t y) const { return p.chromaU(at(x, y)); }
+  uint8_t v(Picture& p, int32_t x, int32_t y) const { return p.chromaV(at(x, y)); }
+
+  Picture input0, input1, out;
+  ImageArea area;
+};
+
+TEST_F(FalldownRenderTest, LeftHingeMapsTheWorkedPixels) {
+  render(25, 12, 0);
+  EXPECT_EQ(luma(out, 100, 200), luma(input0, 374, 86));
+  EXPECT_EQ(luma(out, 101, 200), luma(input0, 375, 85));
+  EXPECT_EQ(luma(out, 100, 50), luma(input1, 100, 50));  // source line -8
+  EXPECT_EQ(u(out, 100, 50), u(input1, 100, 50));
+  EXPECT_EQ(luma(out, 0, 0), luma(input0, 0, 0));  // the hinge stays in place
+}
+
+TEST_F(FalldownRenderTest, ChromaPairTakesTheLastCopiedPixelsSource) {
+  render(25, 12, 0);
+  // (100, 200) and (101, 200) share a pair; the right one is copied last.
+  ASSERT_NE(u(input0, 374, 86), u(input0, 375, 85));
+  EXPECT_EQ(u(out, 100, 200), u(input0, 375, 85));
+  EXPECT_EQ(v(out, 100, 200), v(input0, 375, 85));
+  // On line 100 pixel 160 comes from (256, 0) and pixel 161 (source line -1) is not covered.
+  EXPECT_EQ(luma(out, 161, 100), luma(input1, 161, 100));
+  EXPECT_EQ(luma(out, 160, 100), luma(input0, 256, 0));
+  EXPECT_EQ(u(out, 160, 100), u(input0, 256, 0));
+  EXPECT_EQ(v(out, 161, 100), v(input0, 256, 0));
+}
+
+TEST_F(FalldownRenderTest, RightHingeMirrorsTheColumns) {
+  render(25, 12, 1);
+  EXPECT_EQ(luma(out, 620, 200), luma(input0, 346, 86));
+  EXPECT_EQ(luma(out, 620, 50), luma(input1, 620, 50));
+  render(25, 12, 7);  // any value other than 0 hangs from the right
+  EXPECT_EQ(luma(out, 620, 200), luma(input0, 346, 86));
+}
+
+TEST_F(FalldownRenderTest, DropShowsInputOneAboveTheFallenPicture) {
+  render(25, 24, 0);
+  EXPECT_EQ(luma(out, 0, 102), luma(input0, 0, 0));
+  for (int32_t y = 0; y < 102; ++y) {
+    for (int32_t x = 0; x < 720; ++x) {
+      ASSERT_EQ(luma(out, x, y), luma(input1, x, y)) << x << ", " << y;
+      ASSERT_EQ(u(out, x, y), u(input1, x, y)) << x << ", " << y;
+    }
+  }
+  render(100, 100, 0);
+  EXPECT_EQ(luma(out, 0, 261), luma(input0, 0, 0));
+  EXPECT_EQ(luma(out, 0, 260), luma(input1, 0, 260));
+}
+
+TEST_F(FalldownRenderTest, LeavesEverythingOutsideTheAreaAlone) {
+  render(25, 12, 1);
+  for (int32_t y = 0; y < 292; ++y) {
+    for (int32_t x = 0; x < 736; ++x) {
+      const bool inside = x >= 8 && x < 728 && y >= 2 && y < 290;
+      if (!inside) {
+        ASSERT_EQ(out.luma(x, y), kSentinel) << x << ", " << y;
+      }
+    }
+  }
+}
+
+// The plain form of the render: every output pixel asks which pixel of input
+// 0 lands on it, copied with yuv8CopyPixel.
+void referenceRender(int32_t N, int32_t n, const ImageView* input1, const ImageView* input0,
+                     const ImageView* out, const ImageArea* area, int32_t side) {
+  const int32_t W = area->width, H = area->height;
+  yuv8CopyArea(input1, out, area);
+  FalldownMotion m;
+  falldownMotion(0, N, n, H, &m);
+  for (int32_t y = 0; y < H; ++y) {
+    for (int32_t x = 0; x < W; ++x) {
+      const int32_t hx = side == 0 ? x : W - x;
+      int32_t sx = ((hx * m.S) >> 10) - ((2 * y * m.C) >> 10);
+      const int32_t sy = (((hx * m.C) >> 10) + ((2 * y * m.S) >> 10)) >> 1;
+      if (side != 0) sx = W - sx;
+      const int32_t dy = y + m.yOff;
+      if (sy < 0 || sy >= H || sx < 0 || sx >= W || dy < 0 || dy >= H) continue;
+      yuv8CopyPixel(input0, (area->top + sy) * input0->width + area->left + sx, out,
+                    (area->top + dy) * out->width + area->left + x);
+    }
+  }
+}
+
+struct AreaCase {
+  std::string name;
+  int32_t width, height, x, y, w, h;
+};
+
+class FalldownAgainstReference : public ::testing::TestWithParam<AreaCase> {};
+
+TEST_P(FalldownAgainstReference, EveryByteOfEveryPhaseAndSide) {
+  const AreaCase& c = GetParam();
+  Picture input0(c.width, c.height), input1(c.width, c.height);
+  input0.fillRandom(30);
+  input1.fillRandom(31);
+  input0.setArea(c.x, c.y, c.w, c.h);
+  const ImageArea area = input0.area();
+  for (int32_t N : {1, 10, 25}) {
+    for (int32_t n : {0, N / 2, N - 1, N}) {
+      for (int32_t side : {0, 1}) {
+        Picture fast(c.width, c.height), plain(c.width, c.height);
+        falldownRender(0, N, n, &input1.view, &input0.view, &fast.view, &area, side);
+        referenceRender(N, n, &input1.view, &input0.view, &plain.view, &area, side);
+        ASSERT_EQ(fast.bytes, plain.bytes) << "N " << N << " n " << n << " side " << side;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas, FalldownAgainstReference,
+    ::testing::Values(AreaCase{"WholePicture", 96, 40, 0, 0, 96, 40},
+                      AreaCase{"OddLeftAndWidth", 100, 37, 3, 2, 91, 33},
+                      AreaCase{"TouchingRightAndBottom", 50, 20, 7, 5, 43, 15},
+                      AreaCase{"OneColumn", 20, 12, 5, 1, 1, 10},
+                      AreaCase{"OneLine", 20, 12, 0, 11, 20, 1},
+                      AreaCase{"Empty", 20, 12, 4, 4, 0, 0}),
+    [](const ::testing::TestParamInfo<AreaCase>& p) { return p.param.name; });
+
+}  // namespace
