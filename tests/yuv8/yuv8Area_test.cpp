@@ -7,18 +7,14 @@
 
 #include <random>
 
+#include "tests/support/caseName.h"
 #include "tests/support/referenceStretch.h"
 #include "tests/support/testPictures.h"
 
 namespace {
 
 using vxtest::Picture;
-
-template <class Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-  return info.param.name;
-}
-
+using vxtest::caseName;
 // A picture whose luma at (x, y) is x + 10 * y (unique for small pictures).
 Picture numbered(int32_t width, int32_t height) {
   Picture p(width, height);
