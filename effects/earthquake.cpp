@@ -1,0 +1,101 @@
+#include "effects/earthquake.h"
+
+#include <stdlib.h>
+
+#include "effects/effectMath.h"
+#include "yuv8/yuv8fastcopyline.h"
+#include "yuv8/yuv8filldim.h"
+
+namespace {
+
+int32_t extent(int32_t a, int32_t b) { return (b > a ? b - a : a - b) + 1; }
+int32_t step(int32_t a, int32_t b) { return a < b ? 1 : -1; }
+
+// The steps i in [0, count) for which start + i*dir (dir +-1) lies in
+// [0, limit), as [*begin, *end). Only those steps can land in the area, so
+// the loops skip the rest without visiting them, however far a rectangle
+// reaches beyond the area.
+void visibleSteps(int32_t start, int32_t dir, int32_t count, int32_t limit, int32_t* begin,
+                  int32_t* end) {
+  int64_t lo = dir > 0 ? -static_cast<int64_t>(start) : static_cast<int64_t>(start) - limit + 1;
+  int64_t hi = dir > 0 ? static_cast<int64_t>(limit) - start : static_cast<int64_t>(start) + 1;
+  if (lo < 0) lo = 0;
+  if (hi > count) hi = count;
+  *begin = static_cast<int32_t>(lo);
+  *end = static_cast<int32_t>(hi > lo ? hi : lo);
+}
+
+// Swell and die-away factor: 1 outside the ramps, held to 0..1 so a field
+// index outside 0..N (or N = first) cannot blow the offsets up. No ramp at
+// all when k is 0.
+float rampFactor(float t, float k) {
+  if (!(k > 0.0f)) return 1.0f;
+  float a = 1.0f;
+  if (t < k) {
+    a = static_cast<float>((1.0 / k) * t);
+  } else if (t > 1.0 - k) {
+    const float d = static_cast<float>(t - (1.0 - k));
+    a = static_cast<float>(1.0 - (1.0 / k) * d);
+  }
+  if (a > 1.0f) return 1.0f;
+  return a >= 0.0f ? a : 0.0f;
+}
+
+int32_t drawShake() { return (rand() & 15) - 8; }
+
+}  // namespace
+
+int32_t earthquakeRender(int32_t first, int32_t N, int32_t n, const ImageView* input0,
+                         const ImageView* out, const ImageArea* area, int32_t shakeX,
+                         int32_t shakeY, int32_t shakeZoom, int32_t rampPercent) {
+  const float t = static_cast<float>(n) / static_cast<float>(N - first);
+  const float k = static_cast<float>(rampPercent * 0.005);
+  yuv8FillAreaBlack(out, area);
+  // Three draws in every field, in this order, whatever the parameters.
+  int32_t r1 = drawShake();
+  int32_t r2 = drawShake();
+  int32_t r3 = drawShake();
+  const float a = rampFactor(t, k);
+  if (a != 1.0f) {
+    r1 = effectTruncate(r1 * static_cast<double>(a));
+    r2 = effectTruncate(r2 * static_cast<double>(a));
+    r3 = effectTruncate(r3 * static_cast<double>(a));
+  }
+  const int32_t ox = r1 * shakeX / 15, oy = r2 * shakeY / 15, oz = r3 * shakeZoom / 15;
+  const int32_t W = area->width, H = area->height;
+  const CornerRect src = {0, 0, W, H};
+  const CornerRect dst = {ox - oz, oy - oz, W + ox + oz, H + oy + oz};
+  earthquakeStretchRect(input0, &src, out, &dst, area);
+  return 0;
+}
+
+int32_t earthquakeStretchRect(const ImageView* src, const CornerRect* s, const ImageView* dst,
+                              const CornerRect* d, const ImageArea* area) {
+  const int32_t srcH = extent(s->y0, s->y1), dstH = extent(d->y0, d->y1);
+  const int32_t sStep = step(s->y0, s->y1), dStep = step(d->y0, d->y1);
+  int32_t begin, end;
+  visibleSteps(d->y0, dStep, dstH, area->bottom - area->top, &begin, &end);
+  for (int32_t i = begin; i < end; ++i) {
+    earthquakeStretchLine(src, dst, area, s->x0, s->y0 + i * srcH * sStep / dstH, s->x1, d->x0,
+                          d->y0 + i * dStep, d->x1);
+  }
+  return 0;
+}
+
+void earthquakeStretchLine(const ImageView* src, const ImageView* dst, const ImageArea* area,
+                           int32_t sx0, int32_t sy, int32_t sx1, int32_t dx0, int32_t dy,
+                           int32_t dx1) {
+  const int32_t srcW = extent(sx0, sx1), dstW = extent(dx0, dx1);
+  const int32_t sStep = step(sx0, sx1), dStep = step(dx0, dx1);
+  const int32_t rows = area->bottom - area->top, columns = area->right - area->left;
+  if (sy < 0 || sy >= rows || dy < 0 || dy >= rows) return;
+  const int32_t srcRow = (area->top + sy) * src->width + area->left;
+  const int32_t dstRow = (area->top + dy) * dst->width + area->left;
+  int32_t begin, end;
+  visibleSteps(dx0, dStep, dstW, columns, &begin, &end);
+  for (int32_t i = begin; i < end; ++i) {
+    const int32_t sc = sx0 + i * srcW * sStep / dstW;
+    if (sc < 0 || sc >= columns) continue;
+    yuv8CopyPixel(src, srcRow + sc, dst, dstRow + dx0 + i * dStep);
+  }
+}

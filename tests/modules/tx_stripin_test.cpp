@@ -1,0 +1,60 @@
+// tx_stripin: its tag list and descriptor, and renders through a fake host
+// that hand the effect both inputs in order with the orientation the host set.
+#include <gtest/gtest.h>
+
+#include "effects/stripin.h"
+#include "tests/modules/moduleTest.h"
+#include "tests/support/fakeHost.h"
+
+namespace {
+
+using vxtest::Picture;
+
+TEST(TxStripin, TagListAndOrientationDescriptor) {
+  EXPECT_EQ(vxtest::tagWords(),
+            (std::vector<uint32_t>{OP_TAG_00, OP_TAG_SINGLE_INPUT, OP_TAG_PARAM1, OP_TAG_ACTION,
+                                   OP_TAG_IDENT, OP_TAG_0D, OP_TAG_END}));
+  EXPECT_EQ(vxtest::tagNumber(OP_TAG_00), 0u);
+  EXPECT_EQ(vxtest::tagNumber(OP_TAG_SINGLE_INPUT), 0u);
+  EXPECT_EQ(vxtest::tagNumber(OP_TAG_0D), 1u);
+  EXPECT_EQ(vxtest::findTag(OP_TAG_ACTION)->value.action, mainAction);
+  EXPECT_TRUE(vxtest::identNames("stripin.cpp"));
+  const ParamChoice* p = vxtest::descriptor<ParamChoice>(OP_TAG_PARAM1);
+  EXPECT_EQ(p->kind, PARAM_CHOICE);
+  EXPECT_EQ(p->nameId, 211);
+  EXPECT_EQ(p->style, 1);
+  EXPECT_EQ(std::vector<int32_t>(p->choices, p->choices + 3), (std::vector<int32_t>{3, 5, 0}));
+  EXPECT_EQ(p->value, 0);
+  vxtest::expectOtherActionsAnswerZero();
+}
+
+TEST(TxStripin, RendersWithTheOrientationTheHostSet) {
+  vxtest::FakeHost host;
+  Picture input0(736, 296), input1(736, 296);
+  input0.fillRandom(1);
+  input1.fillRandom(2);
+  input0.setArea(8, 4, 720, 288);
+  input1.setArea(8, 4, 720, 288);
+  host.setInput(0, input0);
+  host.setInput(1, input1);
+  ParamChoice* orientation = vxtest::descriptor<ParamChoice>(OP_TAG_PARAM1);
+  for (int32_t value : {0, 1, 2}) {
+    SCOPED_TRACE(value);
+    host.clear();
+    orientation->value = value;
+    const ActionRequest r = vxtest::request(OP_ACTION_RENDER, 25, 20);
+    EXPECT_EQ(mainAction(&r), 1);
+    EXPECT_EQ(host.calls(), (std::vector<std::string>{"get 0", "get 1", "free 1", "put 0"}));
+    EXPECT_EQ(host.outstanding(), 0);
+    EXPECT_TRUE(host.violations().empty());
+
+    Picture work(736, 296);
+    const ImageArea area = input0.area();
+    stripinRender(0, 25, 20, &input1.view, &input0.view, &work.view, &area, value);
+    ASSERT_NE(host.output(), nullptr);
+    EXPECT_EQ(host.output()->bytes, vxtest::withArea(input0, work).bytes);
+  }
+  orientation->value = 0;
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// Area fill and the colour constants.
+#include "yuv8/yuv8filldim.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/testPictures.h"
+#include "yuv8/yuv8colors.h"
+
+namespace {
+
+using vxtest::kSentinel;
+using vxtest::Picture;
+
+TEST(Colours, BlackAndWhite) {
+  EXPECT_EQ(yuv8Black.y, 16);
+  EXPECT_EQ(yuv8Black.u, 128);
+  EXPECT_EQ(yuv8Black.v, 128);
+  EXPECT_EQ(yuv8White.y, 240);
+  EXPECT_EQ(yuv8White.u, 128);
+  EXPECT_EQ(yuv8White.v, 128);
+}
+
+TEST(FillArea, BlackOverAWholePicture) {
+  Picture p(720, 288);
+  p.fillRandom(1);
+  const ImageArea area = p.area();
+  yuv8FillAreaBlack(&p.view, &area);
+  for (int32_t i = 0; i < p.lumaSize(); ++i) ASSERT_EQ(p.bytes[static_cast<size_t>(i)], 16) << i;
+  for (size_t i = static_cast<size_t>(p.lumaSize()); i < p.bytes.size(); ++i)
+    ASSERT_EQ(p.bytes[i], 128) << i;
+}
+
+// Width 20: rows do not start chroma groups, so pairs are found by linear index.
+TEST(FillArea, OddStartAndEvenEndColumnsShareTheirPairsWithOutsidePixels) {
+  Picture p(20, 3);
+  p.setArea(3, 1, 4, 1);  // columns 3..6 of row 1
+  const ImageArea area = p.area();
+  yuv8FillArea(&p.view, &area, &yuv8White);
+  for (int32_t x = 0; x < 20; ++x) {
+    const int32_t i = 20 + x;
+    const bool inside = x >= 3 && x <= 6;
+    const bool sharesPair = x >= 2 && x <= 7;
+    EXPECT_EQ(p.luma(x, 1), inside ? 240 : kSentinel) << x;
+    EXPECT_EQ(p.chromaU(i), sharesPair ? 128 : kSentinel) << x;
+    EXPECT_EQ(p.chromaV(i), sharesPair ? 128 : kSentinel) << x;
+  }
+  for (int32_t x = 0; x < 20; ++x) {
+    EXPECT_EQ(p.luma(x, 0), kSentinel);
+    EXPECT_EQ(p.luma(x, 2), kSentinel);
+  }
+}
+
+TEST(FillArea, EmptyAreaWritesNothing) {
+  Picture p(16, 4);
+  const Picture before = p;
+  p.setArea(3, 1, 0, 2);
+  const ImageArea noColumns = p.area();
+  yuv8FillAreaBlack(&p.view, &noColumns);
+  p.setArea(3, 1, 5, 0);
+  const ImageArea noRows = p.area();
+  yuv8FillAreaBlack(&p.view, &noRows);
+  EXPECT_EQ(p.bytes, before.bytes);
+}
+
+}  // namespace
