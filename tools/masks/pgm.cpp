@@ -1,5 +1,7 @@
 #include "tools/masks/pgm.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -77,7 +79,9 @@ bool readFile(const std::string& path, std::vector<uint8_t>* bytes) {
 }
 
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const std::string temporary = path + ".part";
+  // One temporary name per process: the build may run this step for two
+  // targets at once.
+  const std::string temporary = path + ".part" + std::to_string(getpid());
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) return false;

@@ -20,7 +20,8 @@ std::vector<uint8_t> pgmEncode(const Greymap& map);
 bool pgmDecode(const std::vector<uint8_t>& bytes, Greymap* map, std::string* error);
 
 bool readFile(const std::string& path, std::vector<uint8_t>* bytes);
-// Writes through a temporary file and a rename, so a reader never sees half a file.
+// Writes through a temporary file and a rename, so a reader never sees half a
+// file even when two writers make the same file at once.
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace vxmasks
