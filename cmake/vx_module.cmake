@@ -2,12 +2,17 @@
 #
 # Builds one deliverable, NAME.so in the plug-in folder, from the module's
 # main.cpp, the shared driver and the named units (paths from the source
-# root), and NAME_code: the same sources as a static library for tests.
+# root; generated sources by absolute path), and NAME_code: the same sources
+# as a static library for tests.
 function(vx_add_module name)
   cmake_parse_arguments(M "" "" "UNITS;LIBS" ${ARGN})
   set(sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp ${CMAKE_SOURCE_DIR}/operator/driver.cpp)
   foreach(unit ${M_UNITS})
-    list(APPEND sources ${CMAKE_SOURCE_DIR}/${unit})
+    if(IS_ABSOLUTE ${unit})
+      list(APPEND sources ${unit})
+    else()
+      list(APPEND sources ${CMAKE_SOURCE_DIR}/${unit})
+    endif()
   endforeach()
 
   add_library(${name}_code STATIC ${sources})
