@@ -3,10 +3,19 @@
 #include <stdlib.h>
 
 #include "effects/effectMath.h"
-#include "yuv8/yuv8fastcopyline.h"
 #include "yuv8/yuv8filldim.h"
 
 namespace {
+
+// yuv8CopyPixel without the call, for the inner loop: luma, then U, then V.
+inline void copyPixel(const uint8_t* s, int32_t sPlane, int32_t si, uint8_t* d, int32_t dPlane,
+                      int32_t di) {
+  const int32_t sc = sPlane + (si & ~15) + ((si >> 1) & 7);
+  const int32_t dc = dPlane + (di & ~15) + ((di >> 1) & 7);
+  d[di] = s[si];
+  d[dc] = s[sc];
+  d[dc + 8] = s[sc + 8];
+}
 
 int32_t extent(int32_t a, int32_t b) { return (b > a ? b - a : a - b) + 1; }
 int32_t step(int32_t a, int32_t b) { return a < b ? 1 : -1; }
@@ -91,11 +100,12 @@ void earthquakeStretchLine(const ImageView* src, const ImageView* dst, const Ima
   if (sy < 0 || sy >= rows || dy < 0 || dy >= rows) return;
   const int32_t srcRow = (area->top + sy) * src->width + area->left;
   const int32_t dstRow = (area->top + dy) * dst->width + area->left;
+  const int32_t sPlane = src->width * src->height, dPlane = dst->width * dst->height;
   int32_t begin, end;
   visibleSteps(dx0, dStep, dstW, columns, &begin, &end);
   for (int32_t i = begin; i < end; ++i) {
     const int32_t sc = sx0 + i * srcW * sStep / dstW;
     if (sc < 0 || sc >= columns) continue;
-    yuv8CopyPixel(src, srcRow + sc, dst, dstRow + dx0 + i * dStep);
+    copyPixel(src->data, sPlane, srcRow + sc, dst->data, dPlane, dstRow + dx0 + i * dStep);
   }
 }

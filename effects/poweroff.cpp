@@ -16,19 +16,20 @@ uint8_t raised(uint8_t value, int32_t gain) {
 }
 
 // Adds gain to Y, U and V of every pixel of the band, one pixel after the
-// other: a chroma pair with both pixels inside is raised twice.
+// other (the pixel read and write inlined): a chroma pair with both pixels
+// inside is raised twice.
 void brighten(const ImageView* out, const ImageArea* area, int32_t topBand, int32_t sideBand,
               int32_t gain) {
   const int32_t W = area->width, H = area->height, w = out->width;
+  const int32_t plane = w * out->height;
+  uint8_t* d = out->data;
   for (int32_t y = topBand; y < H - topBand; ++y) {
-    for (int32_t x = sideBand; x < W - sideBand; ++x) {
-      const int32_t i = (area->top + y) * w + area->left + x;
-      YuvTriple p;
-      yuv8GetPixel(out, i, &p);
-      p.y = raised(p.y, gain);
-      p.u = raised(p.u, gain);
-      p.v = raised(p.v, gain);
-      yuv8PutPixel(out, i, &p);
+    const int32_t row = (area->top + y) * w + area->left;
+    for (int32_t i = row + sideBand; i < row + W - sideBand; ++i) {
+      const int32_t c = plane + (i & ~15) + ((i >> 1) & 7);
+      d[i] = raised(d[i], gain);
+      d[c] = raised(d[c], gain);
+      d[c + 8] = raised(d[c + 8], gain);
     }
   }
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "tests/support/referenceStretch.h"
 #include "tests/support/testPictures.h"
 #include "yuv8/yuv8colors.h"
 
@@ -60,6 +63,28 @@ TEST(FillArea, EmptyAreaWritesNothing) {
   const ImageArea noRows = p.area();
   yuv8FillAreaBlack(&p.view, &noRows);
   EXPECT_EQ(p.bytes, before.bytes);
+}
+
+// The fill writes each row's luma in one block and each chroma pair once; the
+// reference writes every pixel with yuv8PutPixel.
+TEST(FillArea, MatchesPixelByPixelFillOnRandomPicturesAndAreas) {
+  std::mt19937 gen(8);
+  std::uniform_int_distribution<int32_t> size(1, 45);
+  for (int round = 0; round < 300; ++round) {
+    Picture p(size(gen), size(gen));
+    p.fillRandom(static_cast<uint32_t>(round));
+    std::uniform_int_distribution<int32_t> ax(0, p.view.width), ay(0, p.view.height);
+    const int32_t left = ax(gen), top = ay(gen);
+    std::uniform_int_distribution<int32_t> aw(0, p.view.width - left), ah(0, p.view.height - top);
+    p.setArea(left, top, aw(gen), ah(gen));
+    const ImageArea area = p.area();
+    const YuvTriple colour = {static_cast<uint8_t>(gen()), static_cast<uint8_t>(gen()),
+                              static_cast<uint8_t>(gen())};
+    Picture expected = p;
+    vxtest::refFillArea(&expected.view, area, colour);
+    yuv8FillArea(&p.view, &area, &colour);
+    ASSERT_EQ(p.bytes, expected.bytes) << "round " << round;
+  }
 }
 
 }  // namespace
