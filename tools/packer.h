@@ -20,7 +20,9 @@ struct PackResult {
 // without the image's leading underscore).
 PackResult packObject(const std::vector<uint8_t>& object, const std::vector<std::string>& services);
 
-// C++ source defining `embeddedObject` and `embeddedObjectSize` for the wrapper.
+// C++ source defining `embeddedObject` and `embeddedObjectSize` for the
+// wrapper; for an image importing uncompress it also anchors zlib, so the
+// plug-in must link it.
 std::string imageAsCpp(const std::vector<uint8_t>& image, const std::string& origin);
 
 #endif  // VX_TOOLS_PACKER_H

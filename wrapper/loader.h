@@ -23,8 +23,8 @@ struct LoadedImage {
   const LoaderMemory* memory;
 };
 
-// Maps the `size` bytes at `bytes` (read only, never changed) with `memory`,
-// binding externals to `services`. Returns null with `loaded` filled, or a
+// Maps the `size` bytes at `bytes` (read only, never changed, not needed after
+// the call) with `memory`, binding externals to `services`. Returns null with `loaded` filled, or a
 // one-line reason with nothing held and `loaded` zeroed.
 const char* loaderMap(const uint8_t* bytes, size_t size, const LoaderService* services,
                       const LoaderMemory* memory, LoadedImage* loaded);

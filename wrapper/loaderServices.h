@@ -13,8 +13,9 @@ struct LoaderService {
 };
 
 // opGetField, opPutField, opFreeImage, malloc, free, calloc, memcpy, memset,
-// rand, sin, cos and uncompress (present when zlib is linked), ended by a
-// null name.
+// rand, sin, cos and uncompress, ended by a null name. uncompress has a null
+// address unless the program links zlib with a strong reference to it
+// (vxzlibservice, or the anchor the packer writes for images that import it).
 const LoaderService* loaderStandardServices(void);
 
 // The entry of `services` named `name`, or null.

@@ -183,6 +183,14 @@ TEST_F(LoaderTest, RefusesAnImportThisProgramDoesNotLink) {
   EXPECT_EQ(ledger.commits, ledger.releases);
 }
 
+TEST_F(LoaderTest, RefusesUncompressWhereZlibIsNotLinked) {
+  GoodImage good;
+  good.builder.symbols[0].name = "_uncompress";
+  const char* error = load(good.build(), &heapMemory);
+  ASSERT_NE(error, nullptr);
+  EXPECT_NE(std::string(error).find("does not link"), std::string::npos) << error;
+}
+
 struct FailedLoad {
   const char* name;
   void (*arrange)(GoodImage*);
