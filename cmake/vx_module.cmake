@@ -7,8 +7,8 @@
 # The deliverable is the wrapper plus the module's embedded image: the units
 # compiled with the image flags, combined with `ld -r`, packed by vxpack into
 # images/NAME.aout and a C++ array, which is linked with vxwrap. LIBS are
-# linked into both; a library that supplies a service (zlib's uncompress)
-# makes the wrapper bind it.
+# linked into both; a module whose image imports uncompress names zlib
+# (ZLIB::ZLIB) there, or its plug-in does not link.
 function(vx_add_module name)
   cmake_parse_arguments(M "" "" "UNITS;LIBS" ${ARGN})
   set(sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp ${CMAKE_SOURCE_DIR}/operator/driver.cpp)
