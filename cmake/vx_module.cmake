@@ -4,6 +4,12 @@
 # main.cpp, the shared driver and the named units (paths from the source
 # root; generated sources by absolute path), and NAME_code: the same sources
 # as a static library for tests.
+#
+# The deliverable is the wrapper plus the module's embedded image: the units
+# compiled with the image flags, combined with `ld -r`, packed by vxpack into
+# images/NAME.aout and a C++ array, which is linked with vxwrap. LIBS are
+# linked into both; a module whose image imports uncompress names zlib
+# (ZLIB::ZLIB) there, or its plug-in does not link.
 function(vx_add_module name)
   cmake_parse_arguments(M "" "" "UNITS;LIBS" ${ARGN})
   set(sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp ${CMAKE_SOURCE_DIR}/operator/driver.cpp)
@@ -20,22 +26,32 @@ function(vx_add_module name)
   vx_module_code(${name}_code)
   target_link_libraries(${name}_code PUBLIC oplib oplibcommon ${M_LIBS})
 
-  # Interim form until modules are embedded as images: the module's objects
-  # are linked into the library, its own GetOperatorInfo renamed.
-  add_library(${name}_objects OBJECT ${sources})
-  target_include_directories(${name}_objects PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_options(${name}_objects PRIVATE ${VX_WARNINGS} ${VX_MODULE_FLAGS}
-    -fvisibility=hidden)
-  target_compile_definitions(${name}_objects PRIVATE GetOperatorInfo=moduleGetOperatorInfo)
-  set_target_properties(${name}_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  # Image code: never position independent, never instrumented.
+  add_library(${name}_image_objects OBJECT ${sources})
+  target_include_directories(${name}_image_objects PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name}_image_objects PRIVATE ${VX_WARNINGS} ${VX_MODULE_FLAGS}
+    -fno-pic -fno-pie)
+  target_link_libraries(${name}_image_objects PRIVATE ${M_LIBS})
 
-  add_library(${name} SHARED ${CMAKE_SOURCE_DIR}/wrapper/direct.cpp
-    $<TARGET_OBJECTS:${name}_objects>)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE ${VX_WARNINGS} -fvisibility=hidden)
-  target_link_libraries(${name} PRIVATE oplib oplibcommon ${M_LIBS})
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  set(object ${CMAKE_CURRENT_BINARY_DIR}/${name}_image.o)
+  set(image ${VX_IMAGE_DIR}/${name}.aout)
+  set(array ${CMAKE_CURRENT_BINARY_DIR}/${name}_image.cpp)
+  add_custom_command(OUTPUT ${object}
+    COMMAND ${CMAKE_LINKER} -r -m elf_i386 -o ${object} $<TARGET_OBJECTS:${name}_image_objects>
+    DEPENDS ${name}_image_objects $<TARGET_OBJECTS:${name}_image_objects>
+    COMMENT "Combining the image objects of ${name}" COMMAND_EXPAND_LISTS VERBATIM)
+  add_custom_command(OUTPUT ${image} ${array}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VX_IMAGE_DIR}
+    COMMAND vxpack ${object} ${image} ${array}
+    DEPENDS vxpack ${object}
+    COMMENT "Packing the image of ${name}" VERBATIM)
+
+  add_library(${name} SHARED ${array})
+  vx_host_target(${name})
+  target_link_libraries(${name} PRIVATE vxwrap vxloader oplib oplibcommon ${M_LIBS})
+  set(exports ${CMAKE_SOURCE_DIR}/wrapper/exports.map)
+  target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--version-script=${exports})
   set_target_properties(${name} PROPERTIES PREFIX "" POSITION_INDEPENDENT_CODE ON
-    LIBRARY_OUTPUT_DIRECTORY ${VX_PLUGIN_DIR})
+    LINK_DEPENDS ${exports} LIBRARY_OUTPUT_DIRECTORY ${VX_PLUGIN_DIR})
   set_property(GLOBAL APPEND PROPERTY VX_DELIVERABLES ${name})
 endfunction()

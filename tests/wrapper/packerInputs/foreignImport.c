@@ -1,0 +1,2 @@
+int puts(const char* text);
+int GetOperatorInfo(void) { return puts("x"); }

@@ -1,0 +1,1 @@
+int noEntryValue(void) { return 3; }

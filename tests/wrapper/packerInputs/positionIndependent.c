@@ -1,0 +1,3 @@
+/* Built with -fPIC: reaches its data through the GOT. */
+int pisShared[4];
+int* GetOperatorInfo(void) { return &pisShared[1]; }

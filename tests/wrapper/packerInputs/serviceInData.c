@@ -1,0 +1,4 @@
+#include <stddef.h>
+void* malloc(size_t size);
+void* (*serviceInDataPointer)(size_t) = malloc;
+void* GetOperatorInfo(void) { return &serviceInDataPointer; }

@@ -1,0 +1,2 @@
+static __thread int slot;
+int* GetOperatorInfo(void) { return &slot; }
