@@ -26,7 +26,7 @@ build-asan: setup $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 demo: build
-	$(BUILD)/bin/vxhost demo --out out
+	scripts/run32 $(BUILD)/bin/vxhost demo --out out
 
 test-normal: build
 	cd $(BUILD) && ctest $(CTEST_ARGS)
