@@ -37,7 +37,7 @@ test-asan: build-asan
 test: test-normal test-asan
 
 bench: build
-	$(BUILD)/bin/vxbench
+	scripts/run32 $(BUILD)/bin/vxbench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) out
