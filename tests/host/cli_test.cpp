@@ -119,6 +119,23 @@ TEST_F(VxhostCli, RendersBuiltinClipsToAParsableY4m) {
   EXPECT_EQ(files(), std::vector<std::string>{"out.y4m"});
 }
 
+TEST_F(VxhostCli, SheetAndDemoPictures) {
+  ASSERT_EQ(run("render tx_pixels --size 64x32 --frames 2 -o out.y4m --sheet sheet.png -q"), 0) << err_;
+  vxhost::RgbImage sheet;
+  std::string error;
+  ASSERT_TRUE(vxhost::readPng(path("sheet.png"), &sheet, &error)) << error;
+  // Five frame-shaped thumbnails (64 x 32 fields shown as 64 x 64) side by side.
+  EXPECT_GT(sheet.width, 5 * 64);
+  EXPECT_GT(sheet.height, 64);
+
+  ASSERT_EQ(run("demo --out demo --size 64x32 --frames 2 --quiet"), 0) << err_;
+  EXPECT_NE(out_.find("tx_pixels"), std::string::npos) << out_;
+  vxhost::RgbImage overview;
+  EXPECT_TRUE(vxhost::readPng(path("demo/overview.png"), &overview, &error)) << error;
+  EXPECT_TRUE(vxhost::readPng(path("demo/tx_pixels.png"), &sheet, &error)) << error;
+  EXPECT_EQ(parseY4m(readFile(path("demo/tx_pixels.y4m")), 64 * 32 * 2).frames.size(), 2u);
+}
+
 // An empty area leaves every output field equal to input 0's: the clip must
 // come back byte for byte through split and weave.
 TEST_F(VxhostCli, FieldsSplitAndWovenBackUnchanged) {
