@@ -14,6 +14,7 @@ constexpr int32_t kGap = 12;
 constexpr int32_t kTextScale = 2;
 constexpr int32_t kLine = (kGlyphHeight + 3) * kTextScale;
 constexpr uint8_t kBackground = 40;
+constexpr uint8_t kRule = 90;
 const uint8_t kTitleColour[3] = {240, 240, 240};
 const uint8_t kLabelColour[3] = {190, 190, 190};
 
@@ -100,14 +101,16 @@ RgbImage overviewOf(const std::vector<RgbImage>& sheets, const std::string& titl
   int32_t width = kGap * 2 + textWidth(title, kTextScale), height = kGap + kLine;
   for (const RgbImage& sheet : sheets) {
     width = std::max(width, sheet.width);
-    height += sheet.height;
+    height += sheet.height + 1;
   }
   RgbImage overview(width, height, kBackground);
   drawText(&overview, kGap, kGap, title, kTextScale, kTitleColour);
   int32_t y = kGap + kLine;
   for (const RgbImage& sheet : sheets) {
-    blit(sheet, 0, y, &overview);
-    y += sheet.height;
+    // A rule above each sheet keeps ten stacked sheets apart.
+    for (int32_t x = kGap; x < width - kGap; ++x) std::fill_n(overview.at(x, y), 3, kRule);
+    blit(sheet, 0, y + 1, &overview);
+    y += sheet.height + 1;
   }
   return overview;
 }
