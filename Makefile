@@ -26,7 +26,7 @@ build-asan: setup $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 demo: build
-	$(BUILD)/bin/vxhost demo --out out
+	scripts/run32 $(BUILD)/bin/vxhost demo --out out
 
 test-normal: build
 	cd $(BUILD) && ctest $(CTEST_ARGS)
@@ -37,7 +37,7 @@ test-asan: build-asan
 test: test-normal test-asan
 
 bench: build
-	$(BUILD)/bin/vxbench
+	scripts/run32 $(BUILD)/bin/vxbench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) out

@@ -21,8 +21,11 @@ set(VX_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefin
 add_link_options(-no-pie)
 
 # Host-side target: ordinary C++, instrumented in the sanitizer build.
+# Large-file interfaces: without them a 32-bit readdir or stat fails on
+# file systems with 64-bit inode numbers.
 function(vx_host_target target)
   target_compile_options(${target} PRIVATE ${VX_WARNINGS})
+  target_compile_definitions(${target} PRIVATE _FILE_OFFSET_BITS=64)
   if(VX_SANITIZE)
     target_compile_options(${target} PRIVATE ${VX_SANITIZE_FLAGS})
     target_link_options(${target} PRIVATE ${VX_SANITIZE_FLAGS})

@@ -1,0 +1,216 @@
+#include "host/clips/y4m.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace vxhost {
+namespace {
+
+constexpr size_t kMaxHeaderLine = 4096;
+
+struct Header {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::string rate = "25:1";
+  std::string aspect = "0:0";
+  char interlace = 'p';
+  std::string chroma = "420jpeg";  // the format's default
+};
+
+bool readLine(std::FILE* in, std::string* line) {
+  line->clear();
+  for (int c; (c = std::fgetc(in)) != EOF;) {
+    if (c == '\n') return true;
+    if (line->size() == kMaxHeaderLine) return false;
+    *line += static_cast<char>(c);
+  }
+  return false;
+}
+
+bool parseSize(const std::string& text, int32_t* value) {
+  char* end = nullptr;
+  long parsed = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || parsed <= 0 || parsed > 1000000) return false;
+  *value = static_cast<int32_t>(parsed);
+  return true;
+}
+
+bool parseHeader(const std::string& line, Header* header, std::string* why) {
+  std::istringstream tokens(line);
+  std::string token;
+  tokens >> token;
+  if (token != "YUV4MPEG2") {
+    *why = "is not a YUV4MPEG2 stream";
+    return false;
+  }
+  while (tokens >> token) {
+    std::string value = token.substr(1);
+    switch (token[0]) {
+      case 'W':
+        if (!parseSize(value, &header->width)) return *why = "has a bad width " + value, false;
+        break;
+      case 'H':
+        if (!parseSize(value, &header->height)) return *why = "has a bad height " + value, false;
+        break;
+      case 'F': header->rate = value; break;
+      case 'A': header->aspect = value; break;
+      case 'I': header->interlace = value.empty() ? '?' : value[0]; break;
+      case 'C': header->chroma = value; break;
+      default: break;  // X comments and unknown tags
+    }
+  }
+  if (header->width == 0 || header->height == 0) {
+    *why = "has no picture size";
+    return false;
+  }
+  return true;
+}
+
+bool layoutOf(const std::string& chroma, ChromaLayout* layout, std::string* why) {
+  if (chroma == "422") {
+    *layout = ChromaLayout::k422;
+  } else if (chroma == "420jpeg" || chroma == "420mpeg2" || chroma == "420paldv" ||
+             chroma == "420") {
+    *layout = ChromaLayout::k420;
+  } else if (chroma == "444") {
+    *layout = ChromaLayout::k444;
+  } else {
+    bool deep = chroma.find('p') != std::string::npos;
+    *why = deep ? "has " + chroma + " samples; only 8-bit samples are supported"
+                : "has chroma format C" + chroma + "; supported: C422, C420*, C444";
+    return false;
+  }
+  return true;
+}
+
+bool interlaceOf(char tag, FieldMode mode, Interlace* interlace, std::string* why) {
+  if (tag != 'p' && tag != 't' && tag != 'b') {
+    *why = std::string("has interlace mode I") + tag + "; supported: Ip, It, Ib";
+    return false;
+  }
+  if (mode == FieldMode::kFrames || (mode == FieldMode::kAsHeader && tag == 'p')) {
+    *interlace = Interlace::kProgressive;
+  } else {
+    *interlace = tag == 'b' ? Interlace::kBottomFirst : Interlace::kTopFirst;
+  }
+  return true;
+}
+
+bool checkSize(const ClipFormat& f, std::string* why) {
+  if (f.frameWidth % 2 != 0) return *why = "has an odd width " + std::to_string(f.frameWidth), false;
+  if (f.frameWidth > kMaxFieldWidth) {
+    return *why = "is " + std::to_string(f.frameWidth) + " pixels wide; at most " +
+                  std::to_string(kMaxFieldWidth) + " can be drawn", false;
+  }
+  if (f.fieldHeight() > kMaxFieldHeight) {
+    return *why = "has fields of " + std::to_string(f.fieldHeight()) + " lines; at most " +
+                  std::to_string(kMaxFieldHeight), false;
+  }
+  if (f.interlace != Interlace::kProgressive && f.frameHeight % 2 != 0) {
+    return *why = "is interlaced with an odd height " + std::to_string(f.frameHeight), false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool readY4m(std::FILE* in, const std::string& name, FieldMode mode, Clip* clip,
+             std::string* error) {
+  std::string line, why;
+  Header header;
+  ChromaLayout layout{};
+  ClipFormat& f = clip->format;
+  bool ok = readLine(in, &line) && parseHeader(line, &header, &why) &&
+            layoutOf(header.chroma, &layout, &why) &&
+            interlaceOf(header.interlace, mode, &f.interlace, &why);
+  if (ok) {
+    f.frameWidth = header.width;
+    f.frameHeight = header.height;
+    f.rate = header.rate;
+    f.aspect = header.aspect;
+    ok = checkSize(f, &why);
+  }
+  if (!ok) {
+    *error = name + (why.empty() ? " is not a YUV4MPEG2 stream" : " " + why);
+    return false;
+  }
+  clip->name = name;
+  size_t lumaSize = static_cast<size_t>(f.frameWidth) * f.frameHeight;
+  size_t chromaSize = layout == ChromaLayout::k444   ? lumaSize
+                      : layout == ChromaLayout::k422 ? lumaSize / 2
+                                                     : static_cast<size_t>(f.frameWidth / 2) *
+                                                           ((f.frameHeight + 1) / 2);
+  std::vector<uint8_t> frame(lumaSize + 2 * chromaSize);
+  bool interlaced = f.interlace != Interlace::kProgressive;
+  for (size_t count = 0;; ++count) {
+    if (!readLine(in, &line)) {
+      if (line.empty() && std::feof(in) && count > 0) return true;
+      *error = name + (count == 0 ? " has no frames" : " is truncated after frame " +
+                                                          std::to_string(count));
+      return false;
+    }
+    if (line.compare(0, 5, "FRAME") != 0) {
+      *error = name + ": frame " + std::to_string(count + 1) + " does not start with FRAME";
+      return false;
+    }
+    if (std::fread(frame.data(), 1, frame.size(), in) != frame.size()) {
+      *error = name + " is truncated in frame " + std::to_string(count + 1);
+      return false;
+    }
+    Planar422 planar = toPlanar422(layout, interlaced, f.frameWidth, f.frameHeight, frame.data(),
+                                   frame.data() + lumaSize, frame.data() + lumaSize + chromaSize);
+    if (!interlaced) {
+      clip->fields.push_back(pictureOfPlanar(planar));
+      continue;
+    }
+    int32_t first = f.interlace == Interlace::kTopFirst ? 0 : 1;
+    clip->fields.push_back(pictureOfPlanar(fieldOfFrame(planar, first)));
+    clip->fields.push_back(pictureOfPlanar(fieldOfFrame(planar, 1 - first)));
+  }
+}
+
+bool Y4mWriter::writeHeader(std::string* error) {
+  const char* interlace = format_.interlace == Interlace::kTopFirst      ? "t"
+                          : format_.interlace == Interlace::kBottomFirst ? "b"
+                                                                          : "p";
+  if (std::fprintf(out_, "YUV4MPEG2 W%d H%d F%s I%s A%s C422\n", format_.frameWidth,
+                   format_.frameHeight, format_.rate.c_str(), interlace,
+                   format_.aspect.c_str()) < 0) {
+    *error = "cannot write the output";
+    return false;
+  }
+  return true;
+}
+
+bool Y4mWriter::writeFrame(const Planar422& frame, std::string* error) {
+  bool ok = std::fputs("FRAME\n", out_) >= 0 &&
+            std::fwrite(frame.y.data(), 1, frame.y.size(), out_) == frame.y.size() &&
+            std::fwrite(frame.u.data(), 1, frame.u.size(), out_) == frame.u.size() &&
+            std::fwrite(frame.v.data(), 1, frame.v.size(), out_) == frame.v.size();
+  if (!ok) *error = "cannot write the output";
+  return ok;
+}
+
+bool Y4mWriter::writeField(const Picture& field, std::string* error) {
+  if (format_.interlace == Interlace::kProgressive) return writeFrame(planarOfPicture(field), error);
+  int32_t first = format_.interlace == Interlace::kTopFirst ? 0 : 1;
+  if (!hasPending_) {
+    pending_ = Planar422(format_.frameWidth, format_.frameHeight);
+    weaveField(planarOfPicture(field), first, &pending_);
+    hasPending_ = true;
+    return true;
+  }
+  weaveField(planarOfPicture(field), 1 - first, &pending_);
+  hasPending_ = false;
+  return writeFrame(pending_, error);
+}
+
+bool Y4mWriter::finish(std::string* error) {
+  if (!hasPending_) return true;
+  int32_t first = format_.interlace == Interlace::kTopFirst ? 0 : 1;
+  weaveField(fieldOfFrame(pending_, first), 1 - first, &pending_);
+  hasPending_ = false;
+  return writeFrame(pending_, error);
+}
+
+}  // namespace vxhost

@@ -1,0 +1,44 @@
+// YUV4MPEG2 clips: reading (8-bit 4:2:2, 4:2:0 and 4:4:4, progressive or
+// interlaced) into field pictures, and writing field pictures as 4:2:2.
+#ifndef VX_HOST_CLIPS_Y4M_H
+#define VX_HOST_CLIPS_Y4M_H
+
+#include <cstdio>
+#include <string>
+
+#include "host/clips/clip.h"
+#include "host/clips/planar.h"
+
+namespace vxhost {
+
+// How frames become field pictures: as the header says, split into two
+// fields (top first unless the header says bottom first), or taken whole.
+enum class FieldMode { kAsHeader, kFields, kFrames };
+
+// Reads a whole stream; false with a one-line reason (naming `name`) for a
+// malformed or truncated stream or one the operators cannot take.
+bool readY4m(std::FILE* in, const std::string& name, FieldMode mode, Clip* clip,
+             std::string* error);
+
+// Writes frames to a stream: field pictures are woven back into frames
+// (the order the format says) or written whole when progressive.
+class Y4mWriter {
+ public:
+  Y4mWriter(std::FILE* out, const ClipFormat& format) : out_(out), format_(format) {}
+  bool writeHeader(std::string* error);
+  bool writeField(const Picture& field, std::string* error);
+  // Writes a frame still missing its second field (repeating the first).
+  bool finish(std::string* error);
+
+ private:
+  bool writeFrame(const Planar422& frame, std::string* error);
+
+  std::FILE* out_;
+  ClipFormat format_;
+  Planar422 pending_;
+  bool hasPending_ = false;
+};
+
+}  // namespace vxhost
+
+#endif  // VX_HOST_CLIPS_Y4M_H

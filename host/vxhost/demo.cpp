@@ -1,0 +1,114 @@
+#include "host/vxhost/demo.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "host/clips/sheet.h"
+#include "host/vxhost/args.h"
+#include "host/vxhost/clipInputs.h"
+#include "host/vxhost/cliError.h"
+#include "host/vxhost/describe.h"
+#include "host/vxhost/help.h"
+#include "host/vxhost/outputFile.h"
+#include "host/vxhost/pluginFolder.h"
+#include "host/vxhost/render.h"
+
+namespace vxhost {
+namespace {
+
+constexpr char kFrom[] = "bars";
+constexpr char kTo[] = "checkerboard";
+
+struct DemoRow {
+  std::string name;
+  int32_t fields = 0;
+  double msPerField = 0;
+  std::string failure;
+};
+
+// The note under a sheet's title: clips and parameter settings.
+std::string sheetNote(const LoadedOperator& op) {
+  std::string note = op.description().singleInput ? std::string(kFrom)
+                                                  : std::string(kFrom) + " into " + kTo;
+  for (const ParamInfo& p : op.description().params) {
+    note += ", " + p.name + "=" + p.valueText(p.value());
+  }
+  return note;
+}
+
+DemoRow renderOne(const std::string& path, const std::vector<Clip>& clips, const std::string& dir,
+                  bool quiet, std::vector<RgbImage>* sheets) {
+  DemoRow row;
+  row.name = operatorNameOfPath(path);
+  try {
+    auto op = openOperator(dir, path);
+    RenderOptions options;
+    options.output = dir + "/" + op->name() + ".y4m";
+    options.sheet = dir + "/" + op->name() + ".png";
+    options.sheetNote = sheetNote(*op);
+    options.progress = !quiet;
+    std::vector<Clip> inputs(clips.begin(), clips.begin() + op->inputCount());
+    RenderStats stats = renderClips(*op, inputs, options);
+    row.fields = stats.fields;
+    row.msPerField = stats.msPerField;
+    sheets->push_back(std::move(stats.sheet));
+  } catch (const CliError& e) {
+    row.failure = e.what();
+  }
+  return row;
+}
+
+}  // namespace
+
+int demoCommand(int argc, char** argv) {
+  Args args(argc, argv, 2);
+  std::string dir = "out", plugins;
+  ClipOptions clipOptions;
+  bool quiet = false;
+  while (!args.done()) {
+    const std::string& arg = args.take();
+    if (arg == "--help" || arg == "-h") return printHelp("demo");
+    if (arg == "--out" || arg == "-o") dir = args.value(arg);
+    else if (arg == "--size") parseSize(args.value(arg), &clipOptions.frameWidth, &clipOptions.frameHeight);
+    else if (arg == "--frames") clipOptions.frames = parseNumber(arg, args.value(arg), 1, 100000);
+    else if (arg == "--quiet" || arg == "-q") quiet = true;
+    else if (arg == "--plugins") plugins = args.value(arg);
+    else badInput("demo: unexpected argument '" + arg + "'");
+  }
+  std::string folder = pluginFolder(plugins);
+  std::vector<std::string> paths = scanPluginFolder(folder);
+  if (paths.empty()) badInput("no operators in " + folder);
+  if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
+    badInput("cannot create " + dir + ": " + std::strerror(errno));
+  }
+  std::vector<Clip> clips = openClips({kFrom, kTo}, clipOptions);
+
+  std::vector<RgbImage> sheets;
+  std::vector<DemoRow> rows;
+  for (const std::string& path : paths) rows.push_back(renderOne(path, clips, dir, quiet, &sheets));
+
+  std::string error;
+  OutputFile overview(dir + "/overview.png");
+  if (!writePng(overview.tempPath(), overviewOf(sheets, "vxfx operators"), &error)) badInput(error);
+  overview.commit();
+
+  int status = 0;
+  std::printf("%-14s %7s %13s\n", "operator", "fields", "ms per field");
+  for (const DemoRow& row : rows) {
+    if (!row.failure.empty()) {
+      std::printf("%-14s failed: %s\n", row.name.c_str(), row.failure.c_str());
+      status = kExitOperatorFailed;
+      continue;
+    }
+    std::printf("%-14s %7d %13.2f\n", row.name.c_str(), row.fields, row.msPerField);
+  }
+  std::printf("Clips and contact sheets are in %s/ (one NAME.y4m and NAME.png per operator,\n"
+              "overview.png for all); play a clip with any Y4M player, e.g. ffplay %s/%s.y4m\n",
+              dir.c_str(), dir.c_str(), rows.front().name.c_str());
+  return status;
+}
+
+}  // namespace vxhost

@@ -1,0 +1,139 @@
+#include "host/vxhost/describe.h"
+
+#include <cstdio>
+
+#include "host/runtime/paramNames.h"
+#include "host/vxhost/args.h"
+#include "host/vxhost/cliError.h"
+#include "host/vxhost/help.h"
+#include "host/vxhost/pluginFolder.h"
+
+namespace vxhost {
+namespace {
+
+const char* tagName(uint32_t tag) {
+  switch (tag) {
+    case OP_TAG_00: return "OP_TAG_00";
+    case OP_TAG_SINGLE_INPUT: return "OP_TAG_SINGLE_INPUT";
+    case OP_TAG_ACTION: return "OP_TAG_ACTION";
+    case OP_TAG_PARAM1: return "OP_TAG_PARAM1";
+    case OP_TAG_PARAM2: return "OP_TAG_PARAM2";
+    case OP_TAG_PARAM3: return "OP_TAG_PARAM3";
+    case OP_TAG_PARAM4: return "OP_TAG_PARAM4";
+    case OP_TAG_0D: return "OP_TAG_0D";
+    case OP_TAG_IDENT: return "OP_TAG_IDENT";
+    default: return nullptr;
+  }
+}
+
+std::string choiceList(const ParamInfo& param) {
+  std::string list;
+  for (int32_t i = 0; i <= param.maximum; ++i) {
+    list += (i ? ", " : "") + param.valueText(i) + (param.choiceWords.empty() ? "" : " (" + std::to_string(i) + ")");
+  }
+  return list;
+}
+
+void printDescription(const LoadedOperator& op) {
+  const OperatorDescription& d = op.description();
+  std::printf("%s: %s\n", op.name().c_str(), kindOf(op).c_str());
+  std::printf("  inputs: %s\n", d.singleInput ? "0 (one clip)" : "0 (outgoing) and 1 (incoming)");
+  std::printf("  identification: %s\n", d.ident.empty() ? "(none)" : d.ident.c_str());
+  std::printf("  loaded from: %s\n", op.origin().c_str());
+  if (d.params.empty()) std::printf("  parameters: none\n");
+  for (const ParamInfo& p : d.params) {
+    const ParamText* text = paramText(p.nameId);
+    std::printf("  parameter %d: %s\n", p.number, p.name.c_str());
+    if (text) std::printf("    %s\n", text->meaning);
+    if (p.isChoice()) {
+      std::printf("    choice of %s; now %s\n", choiceList(p).c_str(), p.valueText(p.value()).c_str());
+      std::printf("    nameId %u, style %d, entry codes", p.nameId, p.style);
+      for (int32_t code : p.choices) std::printf(" %d", code);
+      std::printf("\n");
+    } else {
+      std::printf("    range %d to %d; now %d\n", p.minimum, p.maximum, p.value());
+      std::printf("    nameId %u, style %d, infoId %d\n", p.nameId, p.style, p.infoId);
+    }
+  }
+  std::printf("  tag list:");
+  for (const OperatorTag& tag : d.tags) {
+    const char* name = tagName(tag.tag);
+    if (name) {
+      std::printf(" %s", name);
+    } else {
+      std::printf(" 0x%08X", tag.tag);
+    }
+  }
+  std::printf(" (end)\n");
+}
+
+}  // namespace
+
+std::string paramSummary(const ParamInfo& param) {
+  if (!param.isChoice()) {
+    return param.name + " " + std::to_string(param.minimum) + ".." + std::to_string(param.maximum) +
+           " (" + std::to_string(param.value()) + ")";
+  }
+  std::string words;
+  for (int32_t i = 0; i <= param.maximum; ++i) words += (i ? "|" : "") + param.valueText(i);
+  return param.name + " " + words + " (" + param.valueText(param.value()) + ")";
+}
+
+std::string kindOf(const LoadedOperator& op) {
+  std::string summary = operatorSummary(op.name());
+  std::string kind = op.description().singleInput ? "effect" : "transition";
+  return summary.empty() ? kind : kind + ", " + summary;
+}
+
+int listCommand(int argc, char** argv) {
+  Args args(argc, argv, 2);
+  std::string plugins;
+  while (!args.done()) {
+    const std::string& arg = args.take();
+    if (arg == "--help" || arg == "-h") return printHelp("list");
+    if (arg == "--plugins") plugins = args.value(arg);
+    else badInput("list: unexpected argument '" + arg + "'");
+  }
+  std::string folder = pluginFolder(plugins);
+  std::vector<std::string> paths = scanPluginFolder(folder);
+  if (paths.empty()) badInput("no operators in " + folder);
+  int status = 0;
+  for (const std::string& path : paths) {
+    std::string error;
+    auto op = LoadedOperator::openLibrary(path, &error);
+    if (!op) {
+      std::fprintf(stderr, "vxhost: %s\n", error.c_str());
+      status = kExitOperatorFailed;
+      continue;
+    }
+    std::string params;
+    for (const ParamInfo& p : op->description().params) params += "  " + paramSummary(p);
+    std::printf("%-14s %-10s%s\n", op->name().c_str(),
+                op->description().singleInput ? "effect" : "transition",
+                params.empty() ? "  (no parameters)" : params.c_str());
+  }
+  return status;
+}
+
+int infoCommand(int argc, char** argv) {
+  Args args(argc, argv, 2);
+  std::string what, plugins, image;
+  while (!args.done()) {
+    const std::string& arg = args.take();
+    if (arg == "--help" || arg == "-h") return printHelp("info");
+    if (arg == "--plugins") plugins = args.value(arg);
+    else if (arg == "--image") image = args.value(arg);
+    else if (what.empty() && arg[0] != '-') what = arg;
+    else badInput("info: unexpected argument '" + arg + "'");
+  }
+  if (!image.empty()) {
+    // A bare module image needs the image loader as an OperatorSource
+    // (openImageFile beside openPluginLibrary); this build has none yet.
+    badInput("info --image: this vxhost cannot load bare module images yet");
+  }
+  if (what.empty()) badInput("info: name an operator (see vxhost list)");
+  printDescription(*openOperator(pluginFolder(plugins), what));
+  return 0;
+}
+
+}  // namespace vxhost

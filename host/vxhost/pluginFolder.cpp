@@ -1,0 +1,48 @@
+#include "host/vxhost/pluginFolder.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "host/vxhost/cliError.h"
+
+namespace vxhost {
+
+std::string pluginFolder(const std::string& option) {
+  if (!option.empty()) return option;
+  const char* env = std::getenv("VXFX_PLUGIN_DIR");
+  if (env && *env) return env;
+  return VX_PLUGIN_DIR;
+}
+
+std::vector<std::string> scanPluginFolder(const std::string& folder) {
+  std::vector<std::string> paths;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return paths;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0) {
+      paths.push_back(folder + "/" + name);
+    }
+  }
+  closedir(dir);
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+std::unique_ptr<LoadedOperator> openOperator(const std::string& folder, const std::string& what) {
+  bool isPath = what.find('/') != std::string::npos ||
+                (what.size() > 3 && what.compare(what.size() - 3, 3, ".so") == 0);
+  std::string path = isPath ? what : folder + "/" + what + ".so";
+  std::string error;
+  std::vector<std::string> known = isPath ? std::vector<std::string>() : scanPluginFolder(folder);
+  if (!isPath && std::find(known.begin(), known.end(), path) == known.end()) {
+    badInput("unknown operator '" + what + "' (none in " + folder + "; see vxhost list)");
+  }
+  auto op = LoadedOperator::openLibrary(path, &error);
+  if (!op) badInput(error);
+  return op;
+}
+
+}  // namespace vxhost
