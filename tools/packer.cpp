@@ -50,16 +50,26 @@ uint32_t alignUp(uint32_t value, uint32_t align) { return (value + align - 1) / 
 
 std::string relocTypeName(uint32_t type) {
   static const std::map<uint32_t, std::string> names = {
-      {R_386_NONE, "R_386_NONE"},       {R_386_GOT32, "R_386_GOT32"},
-      {R_386_COPY, "R_386_COPY"},       {R_386_GLOB_DAT, "R_386_GLOB_DAT"},
-      {R_386_JMP_SLOT, "R_386_JMP_SLOT"}, {R_386_RELATIVE, "R_386_RELATIVE"},
-      {R_386_GOTOFF, "R_386_GOTOFF"},   {R_386_GOTPC, "R_386_GOTPC"},
-      {R_386_GOT32X, "R_386_GOT32X"},   {R_386_16, "R_386_16"},
-      {R_386_PC16, "R_386_PC16"},       {R_386_8, "R_386_8"},
-      {R_386_PC8, "R_386_PC8"},         {R_386_TLS_LE, "R_386_TLS_LE"},
-      {R_386_TLS_GD, "R_386_TLS_GD"},   {R_386_TLS_LDM, "R_386_TLS_LDM"},
-      {R_386_TLS_IE, "R_386_TLS_IE"},   {R_386_TLS_LE_32, "R_386_TLS_LE_32"},
-      {R_386_TLS_GOTIE, "R_386_TLS_GOTIE"}, {R_386_TLS_LDO_32, "R_386_TLS_LDO_32"},
+      {R_386_NONE, "R_386_NONE"},
+      {R_386_GOT32, "R_386_GOT32"},
+      {R_386_COPY, "R_386_COPY"},
+      {R_386_GLOB_DAT, "R_386_GLOB_DAT"},
+      {R_386_JMP_SLOT, "R_386_JMP_SLOT"},
+      {R_386_RELATIVE, "R_386_RELATIVE"},
+      {R_386_GOTOFF, "R_386_GOTOFF"},
+      {R_386_GOTPC, "R_386_GOTPC"},
+      {R_386_GOT32X, "R_386_GOT32X"},
+      {R_386_16, "R_386_16"},
+      {R_386_PC16, "R_386_PC16"},
+      {R_386_8, "R_386_8"},
+      {R_386_PC8, "R_386_PC8"},
+      {R_386_TLS_LE, "R_386_TLS_LE"},
+      {R_386_TLS_GD, "R_386_TLS_GD"},
+      {R_386_TLS_LDM, "R_386_TLS_LDM"},
+      {R_386_TLS_IE, "R_386_TLS_IE"},
+      {R_386_TLS_LE_32, "R_386_TLS_LE_32"},
+      {R_386_TLS_GOTIE, "R_386_TLS_GOTIE"},
+      {R_386_TLS_LDO_32, "R_386_TLS_LDO_32"},
   };
   auto it = names.find(type);
   return (it != names.end() ? it->second : "relocation type") + " (" + std::to_string(type) + ")";
@@ -134,7 +144,8 @@ class Packer {
     if (h.sh_type == SHT_NOTE || s.name == ".eh_frame") return Segment::None;
     if (h.sh_type == SHT_NOBITS) return Segment::Bss;
     if (h.sh_type != SHT_PROGBITS)
-      refuse("section " + s.name + ": section type " + std::to_string(h.sh_type) + " not supported");
+      refuse("section " + s.name + ": section type " + std::to_string(h.sh_type) +
+             " not supported");
     if (h.sh_flags & SHF_EXECINSTR) return Segment::Text;
     return (h.sh_flags & SHF_WRITE) ? Segment::Data : Segment::Text;
   }
@@ -178,16 +189,20 @@ class Packer {
   // Address in the image's space: text at 0, data after it, bss after data.
   uint32_t imageAddress(const Section& s) const {
     switch (s.segment) {
-      case Segment::Text: return s.offset;
-      case Segment::Data: return textSize_ + s.offset;
-      case Segment::Bss: return textSize_ + dataSize_ + s.offset;
-      case Segment::None: break;
+      case Segment::Text:
+        return s.offset;
+      case Segment::Data:
+        return textSize_ + s.offset;
+      case Segment::Bss:
+        return textSize_ + dataSize_ + s.offset;
+      case Segment::None:
+        break;
     }
     refuse("section " + s.name + " is not part of the image");
   }
 
   static uint32_t segmentNumber(Segment segment) {
-    return segment == Segment::Text ? AOUT_SEG_TEXT
+    return segment == Segment::Text   ? AOUT_SEG_TEXT
            : segment == Segment::Data ? AOUT_SEG_DATA
                                       : AOUT_SEG_BSS;
   }
@@ -210,7 +225,8 @@ class Packer {
     const Section& target = sections_[rel.header.sh_info];
     if (target.segment == Segment::Bss) refuse("section " + target.name + ": relocations in bss");
     for (uint32_t at = 0; at + sizeof(Elf32_Rel) <= rel.header.sh_size; at += sizeof(Elf32_Rel)) {
-      const Elf32_Rel r = readAt<Elf32_Rel>(elf_, uint64_t{rel.header.sh_offset} + at, "relocation");
+      const Elf32_Rel r =
+          readAt<Elf32_Rel>(elf_, uint64_t{rel.header.sh_offset} + at, "relocation");
       packRelocation(target, r);
     }
   }
@@ -238,7 +254,8 @@ class Packer {
     if (type != R_386_32 && type != R_386_PC32 && type != R_386_PLT32)
       refuse(where + ": " + relocTypeName(type) + " cannot be represented in an image");
     const bool pcrel = type != R_386_32;
-    if (uint64_t{r.r_offset} + 4 > target.header.sh_size) refuse(where + ": field outside the section");
+    if (uint64_t{r.r_offset} + 4 > target.header.sh_size)
+      refuse(where + ": field outside the section");
     if (symIndex == 0 || symIndex >= symbols_.size()) refuse(where + ": bad symbol index");
     if (pcrel && target.segment == Segment::Data)
       refuse(where + ": pc-relative relocation in data");
@@ -252,18 +269,21 @@ class Packer {
     if (sym.st_shndx == SHN_UNDEF || sym.st_shndx == SHN_COMMON) {
       external = true;
       if (target.segment == Segment::Data)
-        refuse(where + ": data refers to symbol " + symbolNames_[symIndex] + ", which the loader binds in text only");
+        refuse(where + ": data refers to symbol " + symbolNames_[symIndex] +
+               ", which the loader binds in text only");
       symbolnum = externalSymbol(symIndex, where);
       // The loader ignores the stored field of an external: only S and S - (P + 4) are possible.
       const uint32_t expected = pcrel ? static_cast<uint32_t>(-4) : 0;
       if (addend != expected)
-        refuse(where + ": symbol " + symbolNames_[symIndex] + " with an offset cannot be represented");
+        refuse(where + ": symbol " + symbolNames_[symIndex] +
+               " with an offset cannot be represented");
       stored = pcrel ? 0 - (place + 4) : 0;
     } else {
       if (sym.st_shndx >= SHN_LORESERVE)
         refuse(where + ": symbol " + symbolNames_[symIndex] + " is absolute");
       if (!isKept(sym.st_shndx))
-        refuse(where + ": symbol " + symbolNames_[symIndex] + " lies in a section left out of the image");
+        refuse(where + ": symbol " + symbolNames_[symIndex] +
+               " lies in a section left out of the image");
       const Section& home = sections_[sym.st_shndx];
       symbolnum = segmentNumber(home.segment);
       const uint32_t address = imageAddress(home) + sym.st_value;
@@ -279,7 +299,8 @@ class Packer {
     const uint32_t address = target.offset + offset;
     segmentBytes(target, segment);
     std::memcpy(segment->data() + address, &stored, 4);
-    const uint32_t info = symbolnum | (uint32_t{pcrel} << 24) | (2u << 25) | (uint32_t{external} << 27);
+    const uint32_t info =
+        symbolnum | (uint32_t{pcrel} << 24) | (2u << 25) | (uint32_t{external} << 27);
     std::vector<uint8_t>& table = target.segment == Segment::Text ? textRelocs_ : dataRelocs_;
     appendWord(&table, address);
     appendWord(&table, info);
@@ -303,8 +324,8 @@ class Packer {
       if (ELF32_ST_BIND(sym.st_info) != STB_GLOBAL || !isKept(sym.st_shndx) ||
           !(sections_[sym.st_shndx].header.sh_flags & SHF_EXECINSTR))
         refuse("symbol GetOperatorInfo is not a global function in text");
-      imageSymbols_.push_back(
-          {"_GetOperatorInfo", AOUT_TYPE_TEXT_EXT, imageAddress(sections_[sym.st_shndx]) + sym.st_value});
+      imageSymbols_.push_back({"_GetOperatorInfo", AOUT_TYPE_TEXT_EXT,
+                               imageAddress(sections_[sym.st_shndx]) + sym.st_value});
       return;
     }
     refuse("symbol GetOperatorInfo is not defined");
@@ -329,12 +350,12 @@ class Packer {
     std::memcpy(strings.data(), &stringsSize, 4);
 
     std::vector<uint8_t> image;
-    for (uint32_t word : {AOUT_MIDMAG, textSize_, dataSize_, bssSize_,
-                          static_cast<uint32_t>(symbolTable.size()), 0u,
-                          static_cast<uint32_t>(textRelocs_.size()),
-                          static_cast<uint32_t>(dataRelocs_.size())})
+    for (uint32_t word :
+         {AOUT_MIDMAG, textSize_, dataSize_, bssSize_, static_cast<uint32_t>(symbolTable.size()),
+          0u, static_cast<uint32_t>(textRelocs_.size()), static_cast<uint32_t>(dataRelocs_.size())})
       appendWord(&image, word);
-    for (const std::vector<uint8_t>* part : {&text_, &data_, &textRelocs_, &dataRelocs_, &symbolTable, &strings})
+    for (const std::vector<uint8_t>* part :
+         {&text_, &data_, &textRelocs_, &dataRelocs_, &symbolTable, &strings})
       image.insert(image.end(), part->begin(), part->end());
     return image;
   }
@@ -352,7 +373,8 @@ class Packer {
 
 }  // namespace
 
-PackResult packObject(const std::vector<uint8_t>& object, const std::vector<std::string>& services) {
+PackResult packObject(const std::vector<uint8_t>& object,
+                      const std::vector<std::string>& services) {
   PackResult result;
   try {
     result.image = Packer(object, services).pack();

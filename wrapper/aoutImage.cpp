@@ -77,7 +77,8 @@ const char* checkSymbols(const AoutImage* image) {
   for (uint32_t i = 0; i < image->symbolCount; ++i) {
     const AoutSymbol s = aoutSymbol(image, i);
     if (s.strx == 0) continue;  // nameless
-    if (s.strx < 4 || s.strx >= image->stringsSize) return "symbol name offset outside the string table";
+    if (s.strx < 4 || s.strx >= image->stringsSize)
+      return "symbol name offset outside the string table";
     if (!memchr(image->strings + s.strx, 0, image->stringsSize - s.strx))
       return "symbol name runs past the end of the string table";
   }

@@ -39,7 +39,7 @@ struct AoutRelocation {
   uint32_t address;    // offset of the 4-byte field within its segment
   uint32_t symbolnum;  // symbol index (external) or AOUT_SEG_* (local)
   bool pcrel;
-  uint32_t length;     // log2 of the field size; only 2 is applied
+  uint32_t length;  // log2 of the field size; only 2 is applied
   bool external;
 };
 

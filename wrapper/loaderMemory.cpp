@@ -8,8 +8,8 @@ namespace {
 size_t mappedSize(uint32_t size) { return size ? size : 1; }
 
 uint8_t* systemCommit(uint32_t size) {
-  void* block = mmap(nullptr, mappedSize(size), PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* block =
+      mmap(nullptr, mappedSize(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   return block == MAP_FAILED ? nullptr : static_cast<uint8_t*>(block);
 }
 

@@ -25,8 +25,8 @@ VX_EXPORT int32_t OperatorAction(const ActionRequest* request) {
 
 VX_EXPORT OperatorTag* GetOperatorInfo(void) {
   if (objectEntry) return objectEntry();
-  if (loaderMap(embeddedObject, embeddedObjectSize, loaderStandardServices(),
-                loaderSystemMemory(), &mapped))
+  if (loaderMap(embeddedObject, embeddedObjectSize, loaderStandardServices(), loaderSystemMemory(),
+                &mapped))
     return nullptr;
   objectEntry = mapped.entry;
   OperatorTag* list = objectEntry();

@@ -52,7 +52,8 @@ struct ImageBuilder {
     for (const auto* table : {&textRelocs, &dataRelocs}) {
       for (const Reloc& r : *table) {
         word(&out, r.address);
-        word(&out, r.symbolnum | uint32_t{r.pcrel} << 24 | r.length << 25 | uint32_t{r.external} << 27);
+        word(&out,
+             r.symbolnum | uint32_t{r.pcrel} << 24 | r.length << 25 | uint32_t{r.external} << 27);
       }
     }
     std::string strings(4, '\0');

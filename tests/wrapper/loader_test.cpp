@@ -130,7 +130,8 @@ std::string mappingOf(const void* address) {
   for (std::string line; std::getline(maps, line);) {
     unsigned long start = 0, end = 0;
     char perms[5] = {};
-    if (std::sscanf(line.c_str(), "%lx-%lx %4s", &start, &end, perms) == 3 && at >= start && at < end)
+    if (std::sscanf(line.c_str(), "%lx-%lx %4s", &start, &end, perms) == 3 && at >= start &&
+        at < end)
       return perms;
   }
   return "";
@@ -166,8 +167,8 @@ TEST_F(LoaderTest, PcRelativeCallsReachTheBoundServiceWithArgumentsUnchanged) {
   EXPECT_EQ(callOne(0xDEADBEEF), reinterpret_cast<void*>(0x1234));
   EXPECT_EQ(callLog.calls, 1);
   EXPECT_EQ(callLog.args[0], 0xDEADBEEFu);
-  auto callThree = reinterpret_cast<void* (*)(uint32_t, uint32_t, uint32_t)>(
-      loaded.textBlock + GoodImage::kCallThree);
+  auto callThree = reinterpret_cast<void* (*)(uint32_t, uint32_t, uint32_t)>(loaded.textBlock +
+                                                                             GoodImage::kCallThree);
   EXPECT_EQ(callThree(11, 22, 33), reinterpret_cast<void*>(0x5678));
   EXPECT_EQ(callLog.calls, 2);
   EXPECT_EQ(callLog.args[0], 11u);

@@ -6,8 +6,8 @@
 
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "wrapper/aoutImage.h"
@@ -25,7 +25,8 @@ std::vector<std::string> serviceNames() {
 std::vector<uint8_t> inputObject(const std::string& source) {
   std::stringstream list(VX_PACKER_INPUTS);
   for (std::string path; std::getline(list, path, '|');) {
-    if (path.size() < source.size() + 3 || path.rfind("/" + source + ".o") != path.size() - source.size() - 3)
+    if (path.size() < source.size() + 3 ||
+        path.rfind("/" + source + ".o") != path.size() - source.size() - 3)
       continue;
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -121,7 +122,8 @@ TEST_F(PackedGoodObjectTest, StoresTheAoutAddends) {
 
 TEST_F(PackedGoodObjectTest, LoadsAndRunsWithItsCommonInZeroedStorage) {
   LoadedImage loaded;
-  ASSERT_EQ(loaderMap(bytes.data(), bytes.size(), loaderStandardServices(), loaderSystemMemory(), &loaded),
+  ASSERT_EQ(loaderMap(bytes.data(), bytes.size(), loaderStandardServices(), loaderSystemMemory(),
+                      &loaded),
             nullptr);
   auto entry = reinterpret_cast<int32_t* (*)()>(loaded.entry);
   int32_t* counter = entry();
