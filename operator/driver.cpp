@@ -4,7 +4,6 @@
 
 #include "operator/hostServices.h"
 #include "yuv8/yuv8Alloc.h"
-#include "yuv8/yuv8fastcopyfulllinedim.h"
 
 namespace {
 
@@ -49,7 +48,7 @@ int32_t driverRender(const ActionRequest* request, const ModuleSpec* spec) {
   yuv8ViewOfField(&job.out, input0);
   job.out.data = work;
   yuv8AreaOfField(&job.area, input0);
-  if (spec->preCopy) yuv8CopyArea(&job.view0, &job.out, &job.area);
+  if (spec->preCopy) spec->preCopy(&job.view0, &job.out, &job.area);
 
   int32_t result = spec->renderEffect(&job);
   // The copy back comes before the result is looked at: a failed effect may

@@ -29,7 +29,10 @@ typedef struct RenderJob {
 
 typedef struct ModuleSpec {
   int32_t singleInput;  // 1: only input 0 is fetched
-  int32_t preCopy;      // 1: input 0's area is copied into the work picture first
+  // Copies input 0's area into the work picture before the effect runs, or
+  // null. A pointer rather than a flag, so that modules without the pre-copy
+  // need not carry the area copy.
+  void (*preCopy)(const ImageView* src, const ImageView* dst, const ImageArea* area);
   // Calls the effect with the module's parameter arguments; 0 for done.
   int32_t (*renderEffect)(const RenderJob* job);
   void (*begin)(void);  // OP_ACTION_BEGIN, or null

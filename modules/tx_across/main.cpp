@@ -3,6 +3,7 @@
 #include "effects/across.h"
 #include "operator/driver.h"
 #include "operator/module.h"
+#include "yuv8/yuv8fastcopyfulllinedim.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ int32_t renderEffect(const RenderJob* job) {
                       &job->area, direction.value);
 }
 
-const ModuleSpec spec = {/*singleInput=*/0, /*preCopy=*/1, renderEffect, /*begin=*/0,
+const ModuleSpec spec = {/*singleInput=*/0, /*preCopy=*/yuv8CopyArea, renderEffect, /*begin=*/0,
                          /*end=*/0};
 
 OperatorTag tags[] = {

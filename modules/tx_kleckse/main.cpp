@@ -5,6 +5,7 @@
 #include "effects/kleckse.h"
 #include "operator/driver.h"
 #include "operator/module.h"
+#include "yuv8/yuv8fastcopyfulllinedim.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ void endUse(void) {
   alphaFreeMask();
 }
 
-const ModuleSpec spec = {/*singleInput=*/0, /*preCopy=*/1, renderEffect, beginUse, endUse};
+const ModuleSpec spec = {/*singleInput=*/0, /*preCopy=*/yuv8CopyArea, renderEffect, beginUse,
+                         endUse};
 
 OperatorTag tags[] = {
     {OP_TAG_00, {.number = 0}},

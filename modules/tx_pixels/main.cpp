@@ -2,6 +2,7 @@
 #include "effects/pixels.h"
 #include "operator/driver.h"
 #include "operator/module.h"
+#include "yuv8/yuv8fastcopyfulllinedim.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ int32_t renderEffect(const RenderJob* job) {
                       &job->out, &job->area, blockSize.value);
 }
 
-const ModuleSpec spec = {/*singleInput=*/0, /*preCopy=*/1, renderEffect, /*begin=*/0,
+const ModuleSpec spec = {/*singleInput=*/0, /*preCopy=*/yuv8CopyArea, renderEffect, /*begin=*/0,
                          /*end=*/pixelsFreeMask};
 
 OperatorTag tags[] = {

@@ -4,6 +4,7 @@
 #include "effects/rain.h"
 #include "operator/driver.h"
 #include "operator/module.h"
+#include "yuv8/yuv8fastcopyfulllinedim.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ int32_t renderEffect(const RenderJob* job) {
                      &job->area, direction.value);
 }
 
-const ModuleSpec spec = {/*singleInput=*/0, /*preCopy=*/1, renderEffect, /*begin=*/0,
+const ModuleSpec spec = {/*singleInput=*/0, /*preCopy=*/yuv8CopyArea, renderEffect, /*begin=*/0,
                          /*end=*/alphaFreeMask};
 
 OperatorTag tags[] = {

@@ -3,6 +3,7 @@
 #include "effects/smoke.h"
 #include "operator/driver.h"
 #include "operator/module.h"
+#include "yuv8/yuv8fastcopyfulllinedim.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ int32_t renderEffect(const RenderJob* job) {
                      &job->area, /*reverse=*/0);
 }
 
-const ModuleSpec spec = {/*singleInput=*/0, /*preCopy=*/1, renderEffect, /*begin=*/0,
+const ModuleSpec spec = {/*singleInput=*/0, /*preCopy=*/yuv8CopyArea, renderEffect, /*begin=*/0,
                          /*end=*/alphaFreeMask};
 
 OperatorTag tags[] = {

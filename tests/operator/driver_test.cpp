@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "tests/support/fakeHost.h"
+#include "yuv8/yuv8fastcopyfulllinedim.h"
 #include "yuv8/yuv8fastcopyline.h"
 
 extern "C" void* __real_malloc(size_t size);
@@ -54,8 +55,8 @@ int beginCalls = 0, endCalls = 0;
 void countBegin() { ++beginCalls; }
 void countEnd() { ++endCalls; }
 
-const ModuleSpec kTwoInputs = {0, 1, paintEffect, countBegin, countEnd};
-const ModuleSpec kSingleInput = {1, 0, paintEffect, nullptr, nullptr};
+const ModuleSpec kTwoInputs = {0, yuv8CopyArea, paintEffect, countBegin, countEnd};
+const ModuleSpec kSingleInput = {1, nullptr, paintEffect, nullptr, nullptr};
 
 ActionRequest render(int32_t lastField, int32_t fieldIndex) {
   ActionRequest r{};
