@@ -17,7 +17,8 @@ constexpr long kMaxImageBytes = 64L << 20;
 
 class ImageFile : public OperatorSource {
  public:
-  ImageFile(const LoadedImage& loaded, std::string path) : loaded_(loaded), path_(std::move(path)) {}
+  ImageFile(const LoadedImage& loaded, std::string path)
+      : loaded_(loaded), path_(std::move(path)) {}
   ~ImageFile() override { loaderRelease(&loaded_); }
   ImageFile(const ImageFile&) = delete;
   ImageFile& operator=(const ImageFile&) = delete;
