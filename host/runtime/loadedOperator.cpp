@@ -20,6 +20,13 @@ std::unique_ptr<LoadedOperator> LoadedOperator::openLibrary(const std::string& p
   return open(std::move(source), operatorNameOfPath(path), error);
 }
 
+std::unique_ptr<LoadedOperator> LoadedOperator::openImage(const std::string& path,
+                                                          std::string* error) {
+  auto source = openImageFile(path, error);
+  if (!source) return nullptr;
+  return open(std::move(source), operatorNameOfPath(path), error);
+}
+
 bool LoadedOperator::setParam(const std::string& assignment, std::string* error) {
   size_t equals = assignment.find('=');
   if (equals == std::string::npos) {
@@ -51,8 +58,12 @@ int32_t LoadedOperator::call(uint16_t action, int32_t lastField, int32_t fieldIn
 std::string operatorNameOfPath(const std::string& path) {
   size_t slash = path.find_last_of('/');
   std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-  size_t dot = file.rfind(".so");
-  return dot != std::string::npos && dot + 3 == file.size() ? file.substr(0, dot) : file;
+  for (const std::string suffix : {".so", ".aout"}) {
+    if (file.size() > suffix.size() &&
+        file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0)
+      return file.substr(0, file.size() - suffix.size());
+  }
+  return file;
 }
 
 }  // namespace vxhost

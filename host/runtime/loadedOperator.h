@@ -19,6 +19,8 @@ class LoadedOperator {
                                               const std::string& name, std::string* error);
   // Opens a plug-in library; the name is the file's stem (tx_pixels).
   static std::unique_ptr<LoadedOperator> openLibrary(const std::string& path, std::string* error);
+  // Maps a bare module image file; the name is the file's stem (tx_pixels).
+  static std::unique_ptr<LoadedOperator> openImage(const std::string& path, std::string* error);
 
   const std::string& name() const { return name_; }
   const std::string& origin() const { return source_->origin(); }
@@ -40,7 +42,7 @@ class LoadedOperator {
   OperatorDescription description_;
 };
 
-// "tx_pixels" from "/path/to/tx_pixels.so".
+// "tx_pixels" from "/path/to/tx_pixels.so" or "/path/to/tx_pixels.aout".
 std::string operatorNameOfPath(const std::string& path);
 
 }  // namespace vxhost

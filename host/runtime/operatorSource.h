@@ -1,6 +1,5 @@
 // Where an operator's GetOperatorInfo comes from: a plug-in library opened
-// with dlopen, or (through the same interface) any other loader that can
-// produce the entry, such as one mapping a bare module image.
+// with dlopen, or a bare module image file mapped by the plug-ins' loader.
 #ifndef VX_HOST_RUNTIME_OPERATORSOURCE_H
 #define VX_HOST_RUNTIME_OPERATORSOURCE_H
 
@@ -23,6 +22,12 @@ class OperatorSource {
 // Opens a plug-in library (RTLD_NOW | RTLD_LOCAL) and finds its exported
 // GetOperatorInfo; null with a one-line reason in *error on failure.
 std::unique_ptr<OperatorSource> openPluginLibrary(const std::string& path, std::string* error);
+
+// Reads an a.out module image file and maps it with the loader every plug-in
+// uses (services bound by name, the image's own GetOperatorInfo as entry);
+// the mapping lives as long as the source. Null with a one-line reason in
+// *error when the file cannot be read or the image is refused.
+std::unique_ptr<OperatorSource> openImageFile(const std::string& path, std::string* error);
 
 }  // namespace vxhost
 

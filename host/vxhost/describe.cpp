@@ -43,7 +43,8 @@ void printDescription(const LoadedOperator& op) {
   if (d.params.empty()) std::printf("  parameters: none\n");
   for (const ParamInfo& p : d.params) {
     const ParamText* text = paramText(p.nameId);
-    std::printf("  parameter %d: %s\n", p.number, p.name.c_str());
+    std::printf("  parameter %d: %s (%s)\n", p.number, p.name.c_str(),
+                p.isChoice() ? "choice" : "range");
     if (text) std::printf("    %s\n", text->meaning);
     if (p.isChoice()) {
       std::printf("    choice of %s; now %s\n", choiceList(p).c_str(), p.valueText(p.value()).c_str());
@@ -126,13 +127,7 @@ int infoCommand(int argc, char** argv) {
     else if (what.empty() && arg[0] != '-') what = arg;
     else badInput("info: unexpected argument '" + arg + "'");
   }
-  if (!image.empty()) {
-    // A bare module image needs the image loader as an OperatorSource
-    // (openImageFile beside openPluginLibrary); this build has none yet.
-    badInput("info --image: this vxhost cannot load bare module images yet");
-  }
-  if (what.empty()) badInput("info: name an operator (see vxhost list)");
-  printDescription(*openOperator(pluginFolder(plugins), what));
+  printDescription(*openOperatorOrImage(pluginFolder(plugins), what, image, "info"));
   return 0;
 }
 

@@ -33,20 +33,24 @@ const char kList[] =
 
 const char kInfo[] =
     "usage: vxhost info OPERATOR [--plugins DIR]\n"
+    "       vxhost info --image FILE\n"
     "\n"
     "Prints the operator's description as its tag list gives it: inputs, every\n"
     "parameter (kind, name, range or choices, current value) and its identification.\n"
-    "OPERATOR is a name from 'vxhost list' or a path to a plug-in library.\n"
+    "OPERATOR is a name from 'vxhost list' or a path to a plug-in library; --image FILE\n"
+    "maps a bare i386 a.out module image instead, with the loader the plug-ins use.\n"
     "\n"
     "examples:\n"
     "  vxhost info tx_pixels\n"
-    "  vxhost info build/plugins/tx_pixels.so\n";
+    "  vxhost info build/plugins/tx_pixels.so\n"
+    "  vxhost info --image build/images/tx_pixels.aout\n";
 
 const char kRender[] =
     "usage: vxhost render OPERATOR [--from CLIP] [--to CLIP] [-o OUT.y4m] [--last N]\n"
     "                     [--area X,Y,W,H] [--param NAME=VALUE]... [--seed S]\n"
     "                     [--sheet OUT.png] [--size WxH] [--frames N]\n"
     "                     [--fields | --progressive] [--quiet] [--plugins DIR]\n"
+    "       vxhost render --image FILE [the options above]\n"
     "\n"
     "Renders one use of OPERATOR: field n takes field n of each clip (a shorter clip\n"
     "repeats its last field); input 0 is --from, input 1 is --to (effects take --from only).\n"
@@ -60,6 +64,7 @@ const char kRender[] =
     "              built-in moving clips (default --from bars --to checkerboard)\n"
     "\n"
     "options:\n"
+    "  --image FILE      run a bare i386 a.out module image instead of a named operator\n"
     "  -o OUT.y4m        output clip (default OPERATOR.y4m; - for standard output), 4:2:2,\n"
     "                    the size, rate and interlacing of input 0\n"
     "  --last N          last field index (default: the longer clip's last field, at least 1)\n"
@@ -75,6 +80,7 @@ const char kRender[] =
     "\n"
     "examples:\n"
     "  vxhost render tx_pixels -o pixels.y4m --sheet pixels.png\n"
+    "  vxhost render --image build/images/tx_pixels.aout --seed 7 -o pixels.y4m\n"
     "  vxhost render tx_across --from a.y4m --to b.y4m --param direction=top-right -o out.y4m\n"
     "  ffmpeg -i in.mov -f yuv4mpegpipe -pix_fmt yuv422p - |\n"
     "    vxhost render fx_earthquake --from - -o - | ffmpeg -i - out.mp4\n";

@@ -45,4 +45,21 @@ std::unique_ptr<LoadedOperator> openOperator(const std::string& folder, const st
   return op;
 }
 
+std::unique_ptr<LoadedOperator> openOperatorOrImage(const std::string& folder,
+                                                    const std::string& what,
+                                                    const std::string& image,
+                                                    const std::string& command) {
+  if (!image.empty() && !what.empty()) {
+    badInput(command + ": name an operator or give --image FILE, not both");
+  }
+  if (image.empty()) {
+    if (what.empty()) badInput(command + ": name an operator (see vxhost list)");
+    return openOperator(folder, what);
+  }
+  std::string error;
+  auto op = LoadedOperator::openImage(image, &error);
+  if (!op) badInput(error);
+  return op;
+}
+
 }  // namespace vxhost

@@ -18,6 +18,12 @@ std::vector<std::string> scanPluginFolder(const std::string& folder);
 // Opens OPERATOR: a path (contains '/' or ends in .so) or a name in the
 // folder. Throws CliError (bad input) when it cannot.
 std::unique_ptr<LoadedOperator> openOperator(const std::string& folder, const std::string& what);
+// Opens OPERATOR or, when `image` is not empty, the bare module image file
+// (exactly one of them must be given). Throws CliError (bad input) when it cannot.
+std::unique_ptr<LoadedOperator> openOperatorOrImage(const std::string& folder,
+                                                    const std::string& what,
+                                                    const std::string& image,
+                                                    const std::string& command);
 
 }  // namespace vxhost
 

@@ -88,7 +88,7 @@ RenderStats renderClips(LoadedOperator& op, const std::vector<Clip>& clips,
 
 int renderCommand(int argc, char** argv) {
   Args args(argc, argv, 2);
-  std::string what, from = "bars", to = "checkerboard", plugins;
+  std::string what, from = "bars", to = "checkerboard", plugins, image;
   std::vector<std::string> params;
   RenderOptions options;
   ClipOptions clipOptions;
@@ -111,12 +111,12 @@ int renderCommand(int argc, char** argv) {
     else if (arg == "--progressive") clipOptions.mode = FieldMode::kFrames;
     else if (arg == "--quiet" || arg == "-q") options.progress = false;
     else if (arg == "--plugins") plugins = args.value(arg);
+    else if (arg == "--image") image = args.value(arg);
     else if (arg.size() > 1 && arg[0] == '-') badInput("render: unknown option " + arg + " (see vxhost render --help)");
     else if (what.empty()) what = arg;
     else badInput("render: unexpected argument '" + arg + "'");
   }
-  if (what.empty()) badInput("render: name an operator (see vxhost list)");
-  auto op = openOperator(pluginFolder(plugins), what);
+  auto op = openOperatorOrImage(pluginFolder(plugins), what, image, "render");
   for (const std::string& param : params) {
     std::string error;
     if (!op->setParam(param, &error)) badInput(error);

@@ -1,13 +1,16 @@
 // vxhost as a process: renders whose Y4M output is parsed here, clip
-// formats in (interlaced, 4:2:0, 4:4:4, PNG, standard input), and every
-// bad input answered with exit status 2 and no file left behind.
+// formats in (interlaced, 4:2:0, 4:4:4, PNG, standard input), bare module
+// images run beside their plug-ins, and every bad input answered with exit
+// status 2 and no file left behind.
 #include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -45,6 +48,58 @@ std::string y4m(const std::string& header, size_t frameBytes, int frames, uint32
   while (i < actual.size() && i < expected.size() && actual[i] == expected[i]) ++i;
   return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
                                        << ", first difference at byte " << i;
+}
+
+uint32_t wordOf(const std::string& bytes, size_t at) {
+  uint32_t w;
+  std::memcpy(&w, bytes.data() + at, 4);
+  return w;
+}
+
+std::string wordBytes(uint32_t w) { return std::string(reinterpret_cast<const char*>(&w), 4); }
+
+// The a.out image with local symbols another tool chain might write (a unit
+// marker, data, bss and absolute locals, debugger records) added after its
+// own symbols, their names after its own strings.
+std::string withLocalSymbols(std::string image) {
+  const struct {
+    const char* name;
+    uint8_t type;
+  } locals[] = {{"unit.o", 0x04}, {"_table", 0x06}, {"_scratch", 0x08},
+                {"_limit", 0x02}, {"unit.c", 0x64}, {"_GetOperatorInfo:F1", 0x24}};
+  size_t symbolsEnd = 32;
+  for (size_t field : {1, 2, 6, 7, 4}) symbolsEnd += wordOf(image, 4 * field);
+  std::string strings = image.substr(symbolsEnd);
+  std::string records;
+  for (const auto& local : locals) {
+    records += wordBytes(static_cast<uint32_t>(strings.size())) +
+               std::string{static_cast<char>(local.type), 0, 1, 0} + wordBytes(0);
+    strings += std::string(local.name) + '\0';
+  }
+  strings.replace(0, 4, wordBytes(static_cast<uint32_t>(strings.size())));
+  image.replace(16, 4, wordBytes(wordOf(image, 16) + static_cast<uint32_t>(records.size())));
+  return image.substr(0, symbolsEnd) + records + strings;
+}
+
+// Drops the line naming the file an operator was loaded from.
+std::string withoutOrigin(const std::string& description) {
+  size_t at = description.find("  loaded from: ");
+  if (at == std::string::npos) return description;
+  return description.substr(0, at) + description.substr(description.find('\n', at) + 1);
+}
+
+// Every bare image the build made, by operator name.
+std::vector<std::string> builtImages() {
+  std::vector<std::string> names;
+  DIR* d = opendir(VX_IMAGE_DIR);
+  while (dirent* e = d ? readdir(d) : nullptr) {
+    std::string name = e->d_name;
+    size_t dot = name.rfind(".aout");
+    if (dot != std::string::npos && dot + 5 == name.size()) names.push_back(name.substr(0, dot));
+  }
+  if (d) closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 struct Y4mFile {
@@ -284,6 +339,59 @@ TEST_F(VxhostCli, ListAndInfoNameParametersInWords) {
   ASSERT_EQ(run("info tx_pixels"), 0) << err_;
   EXPECT_NE(out_.find("$Id: pixels"), std::string::npos) << out_;
   EXPECT_NE(out_.find("range 8 to 25; now 16"), std::string::npos) << out_;
+}
+
+TEST_F(VxhostCli, InfoOfAnImageMatchesItsPlugin) {
+  ASSERT_EQ(run("info tx_pixels"), 0) << err_;
+  const std::string plugin = out_;
+  ASSERT_EQ(run("info --image " VX_IMAGE_DIR "/tx_pixels.aout"), 0) << err_;
+  EXPECT_NE(out_.find("loaded from: " VX_IMAGE_DIR "/tx_pixels.aout"), std::string::npos) << out_;
+  EXPECT_EQ(withoutOrigin(out_), withoutOrigin(plugin));
+  EXPECT_NE(out_.find("parameter 1: block-size (range)"), std::string::npos) << out_;
+}
+
+// Each image run bare renders what its plug-in renders, random operators
+// included (same seed); so does an image carrying extra local symbols.
+TEST_F(VxhostCli, ImagesRenderLikeTheirPlugins) {
+  const std::vector<std::string> names = builtImages();
+  ASSERT_FALSE(names.empty());
+  const std::string options = " --size 64x32 --frames 2 --seed 7 -q -o out.y4m";
+  for (const std::string& name : names) {
+    ASSERT_EQ(run("render " + name + options), 0) << name << ": " << err_;
+    const std::string plugin = readFile(path("out.y4m"));
+    ASSERT_EQ(run("render --image " VX_IMAGE_DIR "/" + name + ".aout" + options), 0)
+        << name << ": " << err_;
+    EXPECT_TRUE(sameBytes(readFile(path("out.y4m")), plugin)) << name;
+    if (name != "tx_pixels") continue;
+    writeFile(path("in_locals.aout"), withLocalSymbols(readFile(VX_IMAGE_DIR "/tx_pixels.aout")));
+    ASSERT_EQ(run("render --image in_locals.aout" + options), 0) << err_;
+    EXPECT_TRUE(sameBytes(readFile(path("out.y4m")), plugin)) << "with local symbols";
+  }
+}
+
+TEST_F(VxhostCli, MalformedImageExitsWithTwoInOneLine) {
+  const std::string good = readFile(VX_IMAGE_DIR "/tx_pixels.aout");
+  writeFile(path("in_truncated.aout"), good.substr(0, good.size() - 40));
+  writeFile(path("in_magic.aout"), "\x08\x01" + good.substr(2));
+  writeFile(path("in_empty.aout"), "");
+  const char* cases[] = {
+      "render --image in_truncated.aout -o out.y4m --sheet out.png",
+      "render --image in_magic.aout -o out.y4m",
+      "render --image in_empty.aout -o out.y4m",
+      "render --image in_missing.aout -o out.y4m",
+      "render tx_pixels --image in_truncated.aout -o out.y4m",
+      "info --image in_truncated.aout",
+      "info --image in_magic.aout",
+  };
+  for (const char* args : cases) {
+    EXPECT_EQ(run(args), 2) << args << ": " << err_;
+    EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << args << ": " << err_;
+    EXPECT_EQ(err_.rfind("vxhost: ", 0), 0u) << args << ": " << err_;
+    EXPECT_TRUE(out_.empty()) << args << ": " << out_;
+    EXPECT_TRUE(files().empty()) << args << ": left " << files().front();
+  }
+  run("render --image in_magic.aout");
+  EXPECT_NE(err_.find("wrong magic"), std::string::npos) << err_;
 }
 
 }  // namespace

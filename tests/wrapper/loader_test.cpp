@@ -14,6 +14,8 @@
 namespace {
 
 using vxtest::GoodImage;
+using vxtest::ImageBuilder;
+using vxtest::putWord;
 using vxtest::wordAt;
 
 // Ordinary heap memory with a ledger of what the loader did with it.
@@ -190,6 +192,44 @@ TEST_F(LoaderTest, RefusesUncompressWhereZlibIsNotLinked) {
   const char* error = load(good.build(), &heapMemory);
   ASSERT_NE(error, nullptr);
   EXPECT_NE(std::string(error).find("does not link"), std::string::npos) << error;
+}
+
+// Tool chains write local symbols of every kind beside the externals: unit
+// markers, data, bss and absolute locals, debugger records (some named like
+// the entry, with n_other and n_desc set). The loader binds by index and
+// takes the entry from the one external text symbol, so none of them counts.
+TEST_F(LoaderTest, IgnoresLocalAndDebuggerSymbolsOfOtherTypes) {
+  GoodImage good;
+  ImageBuilder& b = good.builder;
+  const std::vector<ImageBuilder::Sym> locals = {
+      {"unit.o", 0x04, 8},    {"_table", 0x06, GoodImage::kTextSize + 4}, {"_scratch", 0x08, 0x58},
+      {"_limit", 0x02, 1234}, {"_GetOperatorInfo:F(0,1)", 0x24, 6},       {"unit.c", 0x64, 0},
+      {"", 0x44, 12},
+  };
+  b.symbols.insert(b.symbols.begin(), locals.begin(), locals.end());
+  const uint32_t shift = ImageBuilder::size(locals);
+  for (ImageBuilder::Reloc& r : b.textRelocs) r.symbolnum += r.external ? shift : 0;
+  // After the real entry, where a last-one-wins search would take them.
+  b.addSymbol("_GetOperatorInfo", 0x04, 6);
+  b.addSymbol("_GetOperatorInfo", 0x1E, 40);
+  std::vector<uint8_t> bytes = b.build();
+  for (uint32_t i = 0; i < ImageBuilder::size(b.symbols); ++i) {
+    if (b.symbols[i].type == AOUT_TYPE_UNDEF_EXT || b.symbols[i].type == AOUT_TYPE_TEXT_EXT)
+      continue;
+    bytes[b.symbolAt(i) + 5] = 0x7F;                                                      // n_other
+    putWord(&bytes, b.symbolAt(i) + 4, wordAt(&bytes[b.symbolAt(i) + 4]) | 0xBEEF0000u);  // n_desc
+  }
+
+  ASSERT_EQ(load(bytes, &heapMemory), nullptr);
+  const uint32_t text = addressOf(loaded.textBlock);
+  const uint32_t malloc = addressOf(loaderFindService(loaderStandardServices(), "malloc")->address);
+  EXPECT_EQ(loaded.entry, reinterpret_cast<GetOperatorInfoFn>(loaded.textBlock));
+  EXPECT_EQ(textWord(GoodImage::kCallOne + 5), malloc - (text + GoodImage::kCallOne + 5 + 4));
+  EXPECT_EQ(textWord(GoodImage::kUnknownField), addressOf(reinterpret_cast<void*>(loaderZeroStub)));
+  const uint32_t afterBss =
+      addressOf(loaded.dataBlock) + GoodImage::kDataSize + GoodImage::kBssSize;
+  EXPECT_GE(textWord(GoodImage::kCounterField), afterBss) << "commons still get storage";
+  EXPECT_GE(textWord(GoodImage::kFlagField), afterBss);
 }
 
 struct FailedLoad {
