@@ -302,7 +302,6 @@ TEST_F(VxhostCli, BadInputExitsWithTwoAndLeavesNoFile) {
       "render tx_pixels --from in_good.y4m --bogus",
       "render tx_pixels --size 65x32",
       "render tx_pixels --from - --to -",
-      "info tx_nothing",
       "frobnicate",
   };
   for (const char* args : cases) {
@@ -311,6 +310,9 @@ TEST_F(VxhostCli, BadInputExitsWithTwoAndLeavesNoFile) {
     EXPECT_EQ(err_.rfind("vxhost: ", 0), 0u) << args << ": " << err_;
     EXPECT_TRUE(files().empty()) << args << ": left " << files().front();
   }
+  // info takes no output options: alone, so that the operator lookup is what fails.
+  EXPECT_EQ(run("info tx_nothing"), 2);
+  EXPECT_NE(err_.find("unknown operator"), std::string::npos) << err_;
 }
 
 TEST_F(VxhostCli, OperatorFailureExitsWithOneNamingTheField) {
