@@ -10,15 +10,16 @@ int32_t h = 0;
 
 namespace {
 
+int32_t minimum(int32_t a, int32_t b) { return a < b ? a : b; }
+
+// The block's positions beyond the mask's right or bottom edge are skipped
+// without being visited, so a block size far beyond the area costs nothing.
 void fillBlock(int32_t x0, int32_t y0, int32_t blockWidth, int32_t blockHeight, uint8_t level) {
-  for (int32_t by = 0; by < blockHeight; ++by) {
-    for (int32_t bx = 0; bx < blockWidth; ++bx) {
-      if (x0 + bx < w && y0 + by < h) pixelsMask[(y0 + by) * w + x0 + bx] = level;
-    }
+  const int32_t rows = minimum(blockHeight, h - y0), cols = minimum(blockWidth, w - x0);
+  for (int32_t by = 0; by < rows; ++by) {
+    for (int32_t bx = 0; bx < cols; ++bx) pixelsMask[(y0 + by) * w + x0 + bx] = level;
   }
 }
-
-int32_t minimum(int32_t a, int32_t b) { return a < b ? a : b; }
 
 }  // namespace
 

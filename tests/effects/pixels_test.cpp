@@ -122,6 +122,18 @@ TEST_F(PixelsTest, BlockSizeBelowTwoIsTreatedAsTwo) {
   }
 }
 
+TEST_F(PixelsTest, BlockSizeBeyondTheAreaGivesOneBlockQuickly) {
+  ImageArea a{0, 0, 8, 4, 8, 4, 0, 0, 0, 0, 0, 0};
+  for (int32_t size : {40, 100000, INT32_MAX}) {
+    SCOPED_TRACE(size);
+    pixelsFreeMask();
+    randCalls = 7;
+    ASSERT_EQ(pixelsMakeMask(nullptr, &a, size), 1);
+    EXPECT_EQ(randCalls, 8);
+    for (int32_t i = 0; i < 8 * 4; ++i) ASSERT_EQ(pixelsMask[i], 7) << i;
+  }
+}
+
 TEST_F(PixelsTest, MaskIsBuiltOnceAndRebuiltAfterFree) {
   Scene s(64, 16);
   ASSERT_EQ(s.render(10, 0, 16), 0);
