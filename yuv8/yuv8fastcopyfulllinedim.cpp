@@ -10,27 +10,6 @@ int32_t maximum(int32_t a, int32_t b) { return a > b ? a : b; }
 int32_t minimum(int32_t a, int32_t b) { return a < b ? a : b; }
 bool outside(int32_t v, int32_t limit) { return v < 0 || v >= limit; }
 
-// Chroma offset of the U byte of pair p (pixels 2p and 2p+1); V is 8 further.
-int32_t pairOffset(int32_t p) { return 16 * (p >> 3) + (p & 7); }
-
-void copyBytes(const uint8_t* s, uint8_t* d, int32_t first, int32_t last) {
-  memcpy(d + first, s + first, static_cast<uint32_t>(last - first + 1));
-}
-
-// U and V of pairs p0..p1 (p0 <= p1) from one chroma plane to another.
-void copyPairs(const uint8_t* s, uint8_t* d, int32_t p0, int32_t p1) {
-  const int32_t u0 = pairOffset(p0), u1 = pairOffset(p1);
-  if ((p0 >> 3) == (p1 >> 3)) {
-    copyBytes(s, d, u0, u1);
-    copyBytes(s, d, u0 + 8, u1 + 8);
-    return;
-  }
-  // The first group's V, the groups between and the last group's U are one run.
-  copyBytes(s, d, u0, u0 | 7);
-  copyBytes(s, d, u0 + 8, u1);
-  copyBytes(s, d, (u1 & ~15) + 8, u1 + 8);
-}
-
 }  // namespace
 
 void yuv8CopyArea(const ImageView* src, const ImageView* dst, const ImageArea* area) {
@@ -43,8 +22,8 @@ void yuv8CopyArea(const ImageView* src, const ImageView* dst, const ImageArea* a
   const uint8_t* sc = src->data + src->width * src->height;
   uint8_t* dc = dst->data + dst->width * dst->height;
   for (int32_t o = area->top * w; o < area->bottom * w; o += w) {
-    copyBytes(src->data, dst->data, o + x0, o + x1 - 1);
-    copyPairs(sc, dc, (o + x0) >> 1, (o + x1 - 1) >> 1);
+    memcpy(dst->data + o + x0, src->data + o + x0, static_cast<uint32_t>(x1 - x0));
+    yuv8CopyPairs(sc, dc, (o + x0) >> 1, (o + x1 - 1) >> 1);
   }
 }
 

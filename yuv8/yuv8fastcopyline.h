@@ -26,6 +26,10 @@ void yuv8GetPixel(const ImageView* view, int32_t i, YuvTriple* triple);
 void yuv8PutPixel(const ImageView* view, int32_t i, const YuvTriple* triple);
 // Luma and chroma pair of src pixel srcIndex -> dst pixel dstIndex.
 void yuv8CopyPixel(const ImageView* src, int32_t srcIndex, const ImageView* dst, int32_t dstIndex);
+// U and V of the chroma pairs p0..p1 (pair p: linear pixels 2p and 2p+1)
+// between two chroma planes, given by their first bytes, at the same offsets;
+// nothing when p1 < p0. The planes must not overlap.
+void yuv8CopyPairs(const uint8_t* srcChroma, uint8_t* dstChroma, int32_t p0, int32_t p1);
 // yuv8CopyPixel with both offsets taken from `origin` (x then y, e.g. &area->left),
 // each in its own picture's width. Nothing is checked.
 void yuv8CopyPixelRelative(const ImageView* src, int32_t srcOffset, const ImageView* dst,
