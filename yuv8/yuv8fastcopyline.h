@@ -53,7 +53,8 @@ void yuv8CopyLine(const ImageView* src, const ImageView* dst, int32_t sx0, int32
 void yuv8CopyLineRelative(const ImageView* src, const ImageView* dst, const ImageArea* area,
                           int32_t sx0, int32_t sy, int32_t sx1, int32_t dx0, int32_t dy);
 // Left to right in area coordinates, clipped to the area (the same bounds for
-// source and destination). The area must lie inside both pictures.
+// source and destination). The area must lie inside both pictures, which
+// share no bytes.
 void yuv8CopyLineInArea(const ImageView* src, const ImageView* dst, const ImageArea* area,
                         int32_t sx0, int32_t sy, int32_t sx1, int32_t dx0, int32_t dy);
 // Rows sy0..sy1 (inclusive) of column sx land at rows dy0.. of column dx, top
