@@ -66,7 +66,9 @@ struct AlphaField {
   int32_t threshold, bandEnd;
 };
 
-const uint8_t* chromaPlane(const ImageView* view) { return view->data + view->width * view->height; }
+const uint8_t* chromaPlane(const ImageView* view) {
+  return view->data + view->width * view->height;
+}
 
 // Luma of pixels i0..i1 (linear indexes of one row).
 void renderLuma(const AlphaField& f, int32_t i0, int32_t i1) {

@@ -203,9 +203,9 @@ TEST_F(PixelsTest, MatchesThePixelByPixelFieldOnRandomPicturesAndAreas) {
     const Picture before1 = input1;
     ASSERT_EQ(pixelsRender(0, N, n, nullptr, &input1.view, &input1.view, &out.view, &area, 8), 0);
     refPixelsField(N, n, &input1.view, &expected.view, area);
-    ASSERT_EQ(out.bytes, expected.bytes) << "round " << round << ": " << width << "x" << height
-                                         << ", area " << x << "," << y << " " << area.width
-                                         << "x" << area.height << ", mask " << w << "x" << h;
+    ASSERT_EQ(out.bytes, expected.bytes)
+        << "round " << round << ": " << width << "x" << height << ", area " << x << "," << y << " "
+        << area.width << "x" << area.height << ", mask " << w << "x" << h;
     ASSERT_EQ(input1.bytes, before1.bytes);
   }
 }

@@ -125,9 +125,9 @@ TEST(CopyAreaToFieldRandom, MatchesTheStepwiseCopy) {
     Picture expected = field;
     vxtest::refCopyAreaToField(&src.view, expected.field);
     yuv8CopyAreaToField(&src.view, &field.field);
-    ASSERT_EQ(field.bytes, expected.bytes) << "round " << round << ": " << w << "x" << h
-                                           << ", area " << x << "," << y << " " << aw << "x"
-                                           << field.field.areaHeight;
+    ASSERT_EQ(field.bytes, expected.bytes)
+        << "round " << round << ": " << w << "x" << h << ", area " << x << "," << y << " " << aw
+        << "x" << field.field.areaHeight;
   }
 }
 

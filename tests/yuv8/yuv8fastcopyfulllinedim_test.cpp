@@ -49,9 +49,9 @@ TEST(CopyArea, MatchesPixelByPixelCopyOnRandomPicturesAndAreas) {
     const Picture srcBefore = src;
     vxtest::refCopyArea(&src.view, &expected.view, area);
     yuv8CopyArea(&src.view, &dst.view, &area);
-    ASSERT_EQ(dst.bytes, expected.bytes) << "round " << round << ": " << w << "x" << h << " onto "
-                                         << dw << "x" << dh << ", area " << left << "," << top
-                                         << " " << width << "x" << area.height;
+    ASSERT_EQ(dst.bytes, expected.bytes)
+        << "round " << round << ": " << w << "x" << h << " onto " << dw << "x" << dh << ", area "
+        << left << "," << top << " " << width << "x" << area.height;
     ASSERT_EQ(src.bytes, srcBefore.bytes) << "round " << round;
   }
 }

@@ -244,9 +244,8 @@ TEST(CopyLineInArea, MatchesThePixelByPixelRunOnRandomPicturesAndRuns) {
     yuv8CopyLineInArea(&src.view, &dst.view, &area, sx0, sy, sx1, dx0, dy);
     ASSERT_EQ(dst.bytes, expected.bytes)
         << "round " << round << ": " << w << "x" << h << " onto " << dst.view.width << "x"
-        << dst.view.height << ", area " << x << "," << y << " " << area.width << "x"
-        << area.height << ", run " << sx0 << ".." << sx1 << " row " << sy << " onto " << dx0
-        << " row " << dy;
+        << dst.view.height << ", area " << x << "," << y << " " << area.width << "x" << area.height
+        << ", run " << sx0 << ".." << sx1 << " row " << sy << " onto " << dx0 << " row " << dy;
     ASSERT_EQ(src.bytes, srcBefore.bytes);
   }
 }
