@@ -3,7 +3,6 @@
 #include <stdlib.h>
 
 #include "yuv8/yuv8Crop.h"
-#include "yuv8/yuv8fastcopyline.h"
 
 uint8_t* alphaScaledMask = 0;
 int32_t alphaScaledSize = 0;
@@ -59,14 +58,54 @@ int32_t buildScaledMask(int32_t w, int32_t h, const ImageArea* area, int32_t rev
   return 1;
 }
 
-void blendPixel(const ImageView* a, const ImageView* b, const ImageView* work, int32_t i) {
-  YuvTriple pa, pb, mean;
-  yuv8GetPixel(a, i, &pa);
-  yuv8GetPixel(b, i, &pb);
-  mean.y = static_cast<uint8_t>((pa.y + pb.y) >> 1);
-  mean.u = static_cast<uint8_t>((pa.u + pb.u) >> 1);
-  mean.v = static_cast<uint8_t>((pa.v + pb.v) >> 1);
-  yuv8PutPixelCropped(work, i, &mean);
+// The pictures of one render, each with the start of its own chroma plane,
+// and the mask values that pick input a, input b or their mean.
+struct AlphaField {
+  const uint8_t *a, *aChroma, *b, *bChroma, *mask;
+  uint8_t *work, *workChroma;
+  int32_t threshold, bandEnd;
+};
+
+const uint8_t* chromaPlane(const ImageView* view) {
+  return view->data + view->width * view->height;
+}
+
+// Luma of pixels i0..i1 (linear indexes of one row).
+void renderLuma(const AlphaField& f, int32_t i0, int32_t i1) {
+  for (int32_t i = i0; i <= i1; ++i) {
+    const int32_t m = f.mask[i];
+    if (m < f.threshold) {
+      f.work[i] = f.a[i];
+    } else if (m >= f.bandEnd) {
+      f.work[i] = f.b[i];
+    } else {
+      f.work[i] = yuv8CropY[(f.a[i] + f.b[i]) >> 1];
+    }
+  }
+}
+
+// U and V of pixel i's pair as pixel i's mask value picks them.
+void renderPair(const AlphaField& f, int32_t i) {
+  const int32_t c = (i & ~15) + ((i >> 1) & 7);
+  const int32_t m = f.mask[i];
+  for (int32_t k = c; k <= c + 8; k += 8) {
+    if (m < f.threshold) {
+      f.workChroma[k] = f.aChroma[k];
+    } else if (m >= f.bandEnd) {
+      f.workChroma[k] = f.bChroma[k];
+    } else {
+      f.workChroma[k] = yuv8CropC[(f.aChroma[k] + f.bChroma[k]) >> 1];
+    }
+  }
+}
+
+// Pixels i0..i1 of one row. Pixel by pixel, left to right, each pair would
+// end up as written for its last pixel in the row, so only that one writes:
+// the odd pixels, and the row's last pixel when it is even.
+void renderRow(const AlphaField& f, int32_t i0, int32_t i1) {
+  renderLuma(f, i0, i1);
+  for (int32_t i = i0 | 1; i <= i1; i += 2) renderPair(f, i);
+  if (!(i1 & 1)) renderPair(f, i1);
 }
 
 }  // namespace
@@ -117,21 +156,19 @@ int32_t alphaRender(int32_t first, int32_t N, int32_t n, const ImageView* incomi
 
   const ImageView* a = reverse ? outgoing : incoming;
   const ImageView* b = reverse ? incoming : outgoing;
-  const int32_t threshold = 255 * (reverse ? fields - n : n) / fields;
-  const int32_t band = 255 / fields;
-  for (int32_t y = area->top; y < area->bottom; ++y) {
-    // Left to right: a chroma pair inside the area ends up as written for its right pixel.
-    for (int32_t x = area->left; x < area->right; ++x) {
-      const int32_t i = y * w + x;
-      const int32_t m = alphaScaledMask[i];
-      if (m < threshold) {
-        yuv8CopyPixel(a, i, work, i);
-      } else if (m >= threshold + band) {
-        yuv8CopyPixel(b, i, work, i);
-      } else {
-        blendPixel(a, b, work, i);
-      }
-    }
+  AlphaField f;
+  f.a = a->data;
+  f.aChroma = chromaPlane(a);
+  f.b = b->data;
+  f.bChroma = chromaPlane(b);
+  f.mask = alphaScaledMask;
+  f.work = work->data;
+  f.workChroma = work->data + w * h;
+  f.threshold = 255 * (reverse ? fields - n : n) / fields;
+  f.bandEnd = f.threshold + 255 / fields;
+  // Rows top to bottom: a pair shared across two rows ends up as the lower row writes it.
+  for (int32_t o = area->top * w; o < area->bottom * w; o += w) {
+    renderRow(f, o + area->left, o + area->right - 1);
   }
   return 0;
 }

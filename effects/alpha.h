@@ -55,6 +55,7 @@ uint8_t alphaSample(const uint8_t* mask, const AlphaScale* scale, const AlphaPoi
 
 // Renders field n of first..N into `work` (already holding input 0's area).
 // reverse != 0 runs the wipe backwards with the mask mirrored top to bottom.
+// `work` shares no bytes with either input.
 // Returns 0 when done, 1 when the stretched mask was needed and could not be
 // made (no memory, or no mask); the work picture is then untouched.
 int32_t alphaRender(int32_t first, int32_t N, int32_t n, const ImageView* incoming,

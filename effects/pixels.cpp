@@ -2,8 +2,6 @@
 
 #include <stdlib.h>
 
-#include "yuv8/yuv8fastcopyline.h"
-
 uint8_t* pixelsMask = 0;
 int32_t w = 0;
 int32_t h = 0;
@@ -18,6 +16,23 @@ void fillBlock(int32_t x0, int32_t y0, int32_t blockWidth, int32_t blockHeight, 
   const int32_t rows = minimum(blockHeight, h - y0), cols = minimum(blockWidth, w - x0);
   for (int32_t by = 0; by < rows; ++by) {
     for (int32_t bx = 0; bx < cols; ++bx) pixelsMask[(y0 + by) * w + x0 + bx] = level;
+  }
+}
+
+// Pixels i0.. of one row whose mask level lies below the threshold, from
+// input 1; both pixels of a pair copy the same pair, so order does not matter.
+void copyChosen(const ImageView* input1, const ImageView* out, const uint8_t* levels, int32_t cols,
+                int32_t i0, int32_t threshold) {
+  const uint8_t* s = input1->data + i0;
+  uint8_t* d = out->data + i0;
+  const uint8_t* sc = input1->data + input1->width * input1->height;
+  uint8_t* dc = out->data + out->width * out->height;
+  for (int32_t x = 0; x < cols; ++x) {
+    if (levels[x] >= threshold) continue;
+    const int32_t c = ((i0 + x) & ~15) + (((i0 + x) >> 1) & 7);
+    d[x] = s[x];
+    dc[c] = sc[c];
+    dc[c + 8] = sc[c + 8];
   }
 }
 
@@ -64,11 +79,8 @@ int32_t pixelsRender(int32_t first, int32_t N, int32_t n, const ActionRequest* r
   const int32_t cols = minimum(minimum(w, area->width), input1->width - area->left);
   const int32_t stride = input1->width;
   for (int32_t y = 0; y < rows; ++y) {
-    const uint8_t* levels = pixelsMask + y * w;
-    const int32_t rowStart = (area->top + y) * stride + area->left;
-    for (int32_t x = 0; x < cols; ++x) {
-      if (levels[x] < threshold) yuv8CopyPixel(input1, rowStart + x, out, rowStart + x);
-    }
+    copyChosen(input1, out, pixelsMask + y * w, cols, (area->top + y) * stride + area->left,
+               threshold);
   }
   return 0;
 }

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "yuv8/yuv8fastcopyline.h"
+
 int32_t yuv8FieldSize(int32_t width, int32_t height) {
   int32_t luma = width * height;
   return ((luma + 15) & ~15) + luma;
@@ -46,15 +48,14 @@ void yuv8CopyAreaToField(const ImageView* source, const FieldImage* field) {
   for (int32_t r = y; r < y + ah; ++r) {
     memcpy(dst + r * w + x, src + r * w + x, static_cast<uint32_t>(aw));
   }
-  // Chroma by pairs: with an odd areaX each step takes the pair holding column c.
-  const int32_t chroma = w * h;
+  // Chroma by pairs stepping from the first column: an odd areaX takes the
+  // pair to its left, and with an even width then leaves the last column's.
+  const int32_t pairs = (aw + 1) / 2;
+  const uint8_t* srcChroma = src + w * h;
+  uint8_t* dstChroma = dst + w * h;
   for (int32_t r = y; r < y + ah; ++r) {
-    for (int32_t c = x; c < x + aw; c += 2) {
-      int32_t i = r * w + c;
-      int32_t u = chroma + (i & ~15) + ((i >> 1) & 7);
-      dst[u] = src[u];
-      dst[u + 8] = src[u + 8];
-    }
+    const int32_t first = (r * w + x) >> 1;
+    yuv8CopyPairs(srcChroma, dstChroma, first, first + pairs - 1);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "yuv8/yuv8fastcopyfulllinedim.h"
 
+#include <string.h>
+
 #include "yuv8/yuv8fastcopyline.h"
 
 namespace {
@@ -13,8 +15,15 @@ bool outside(int32_t v, int32_t limit) { return v < 0 || v >= limit; }
 void yuv8CopyArea(const ImageView* src, const ImageView* dst, const ImageArea* area) {
   const int32_t w = src->width;
   const int32_t x0 = area->left, x1 = area->right;
+  if (x1 <= x0) return;
+  // Equal indexes on both sides: each row's luma is one block and its chroma
+  // the pairs its pixels touch, including pairs shared with pixels just
+  // outside the area, which one pixel copy at a time would copy too.
+  const uint8_t* sc = src->data + src->width * src->height;
+  uint8_t* dc = dst->data + dst->width * dst->height;
   for (int32_t o = area->top * w; o < area->bottom * w; o += w) {
-    for (int32_t x = x0; x < x1; ++x) yuv8CopyPixel(src, o + x, dst, o + x);
+    memcpy(dst->data + o + x0, src->data + o + x0, static_cast<uint32_t>(x1 - x0));
+    yuv8CopyPairs(sc, dc, (o + x0) >> 1, (o + x1 - 1) >> 1);
   }
 }
 

@@ -1,8 +1,17 @@
 #include "yuv8/yuv8fastcopyline.h"
 
+#include <string.h>
+
 #include "yuv8/yuv8Alloc.h"
 
 namespace {
+
+// Chroma offset of the U byte of pair p (pixels 2p and 2p+1); V is 8 further.
+int32_t pairOffset(int32_t p) { return 16 * (p >> 3) + (p & 7); }
+
+void copyBytes(const uint8_t* s, uint8_t* d, int32_t first, int32_t last) {
+  memcpy(d + first, s + first, static_cast<uint32_t>(last - first + 1));
+}
 
 // One picture as the run copies address it: chroma in the row form, bounded
 // by the end of the buffer.
@@ -22,15 +31,42 @@ int32_t rowChromaIndex(const RowFormPicture& p, int32_t x, int32_t y) {
   return p.chroma + y * p.width + (x & ~15) + ((x >> 1) & 7);
 }
 
-// Luma, then U, then V of pixel (sx, sy) to (dx, dy); coordinates lie inside
-// the pictures. A chroma byte whose row-form address lies past either
-// buffer's end is skipped.
-void copyRowFormPixel(const RowFormPicture& src, int32_t sx, int32_t sy, const RowFormPicture& dst,
-                      int32_t dx, int32_t dy) {
-  dst.data[dy * dst.width + dx] = src.data[sy * src.width + sx];
+// U, then V of pixel (sx, sy)'s pair onto pixel (dx, dy)'s; a byte whose
+// row-form address lies past either buffer's end is skipped.
+void copyRowFormChroma(const RowFormPicture& src, int32_t sx, int32_t sy, const RowFormPicture& dst,
+                       int32_t dx, int32_t dy) {
   const int32_t su = rowChromaIndex(src, sx, sy), du = rowChromaIndex(dst, dx, dy);
   if (su < src.end && du < dst.end) dst.data[du] = src.data[su];
   if (su + 8 < src.end && du + 8 < dst.end) dst.data[du + 8] = src.data[su + 8];
+}
+
+// Luma, then chroma of pixel (sx, sy) to (dx, dy); coordinates lie inside the pictures.
+void copyRowFormPixel(const RowFormPicture& src, int32_t sx, int32_t sy, const RowFormPicture& dst,
+                      int32_t dx, int32_t dy) {
+  dst.data[dy * dst.width + dx] = src.data[sy * src.width + sx];
+  copyRowFormChroma(src, sx, sy, dst, dx, dy);
+}
+
+int32_t maximum(int32_t a, int32_t b) { return a > b ? a : b; }
+int32_t minimum(int32_t a, int32_t b) { return a < b ? a : b; }
+
+// Whether every chroma byte of row y up to column x lies inside the buffer.
+bool rowFormReaches(const RowFormPicture& p, int32_t x, int32_t y) {
+  return rowChromaIndex(p, x, y) + 8 < p.end;
+}
+
+// Chroma of the run's pixels k = first..last (columns sx0 + k onto dx0 + k).
+// One pixel at a time, a destination pair ends up as its last pixel in the
+// run writes it, so only that one copies: odd columns and the run's last.
+// Where some bytes of the row lie past a buffer's end, the earlier pixel's
+// copy may be the one that stays, so every pixel copies.
+void copyRunChroma(const RowFormPicture& s, int32_t sx0, int32_t sy, const RowFormPicture& d,
+                   int32_t dx0, int32_t dy, int32_t first, int32_t last) {
+  const bool inside = rowFormReaches(s, sx0 + last, sy) && rowFormReaches(d, dx0 + last, dy);
+  const int32_t step = inside ? 2 : 1;
+  const int32_t start = inside && !((dx0 + first) & 1) ? first + 1 : first;
+  for (int32_t k = start; k <= last; k += step) copyRowFormChroma(s, sx0 + k, sy, d, dx0 + k, dy);
+  if (inside && !((dx0 + last) & 1)) copyRowFormChroma(s, sx0 + last, sy, d, dx0 + last, dy);
 }
 
 bool outside(int32_t v, int32_t limit) { return v < 0 || v >= limit; }
@@ -77,6 +113,20 @@ void yuv8CopyPixel(const ImageView* src, int32_t srcIndex, const ImageView* dst,
   d[dc + 8] = s[sc + 8];
 }
 
+void yuv8CopyPairs(const uint8_t* srcChroma, uint8_t* dstChroma, int32_t p0, int32_t p1) {
+  if (p1 < p0) return;
+  const int32_t u0 = pairOffset(p0), u1 = pairOffset(p1);
+  if ((p0 >> 3) == (p1 >> 3)) {
+    copyBytes(srcChroma, dstChroma, u0, u1);
+    copyBytes(srcChroma, dstChroma, u0 + 8, u1 + 8);
+    return;
+  }
+  // The first group's V, the groups between and the last group's U are one run.
+  copyBytes(srcChroma, dstChroma, u0, u0 | 7);
+  copyBytes(srcChroma, dstChroma, u0 + 8, u1);
+  copyBytes(srcChroma, dstChroma, (u1 & ~15) + 8, u1 + 8);
+}
+
 void yuv8CopyPixelRelative(const ImageView* src, int32_t srcOffset, const ImageView* dst,
                            int32_t dstOffset, const int32_t* origin) {
   const int32_t x = origin[0], y = origin[1];
@@ -113,15 +163,16 @@ void yuv8CopyLineRelative(const ImageView* src, const ImageView* dst, const Imag
 void yuv8CopyLineInArea(const ImageView* src, const ImageView* dst, const ImageArea* area,
                         int32_t sx0, int32_t sy, int32_t sx1, int32_t dx0, int32_t dy) {
   const int32_t x0 = area->left, y0 = area->top, x1 = area->right, y1 = area->bottom;
-  const int32_t n = sx1 - sx0 + 1;
   const int32_t sxa = x0 + sx0, dxa = x0 + dx0, sya = y0 + sy, dya = y0 + dy;
   if (sya < y0 || sya >= y1 || dya < y0 || dya >= y1) return;
+  // The run's pixels whose source and destination columns both lie in the area.
+  const int32_t first = maximum(0, x0 - minimum(sxa, dxa));
+  const int32_t last = minimum(sx1 - sx0, x1 - 1 - maximum(sxa, dxa));
+  if (last < first) return;
   const RowFormPicture s = rowForm(src), d = rowForm(dst);
-  for (int32_t k = 0; k < n; ++k) {
-    const int32_t sx = sxa + k, dx = dxa + k;
-    if (dx < x0 || dx >= x1 || sx < x0 || sx >= x1) continue;
-    copyRowFormPixel(s, sx, sya, d, dx, dya);
-  }
+  memcpy(d.data + dya * d.width + dxa + first, s.data + sya * s.width + sxa + first,
+         static_cast<uint32_t>(last - first + 1));
+  copyRunChroma(s, sxa, sya, d, dxa, dya, first, last);
 }
 
 void yuv8CopyColumn(const ImageView* src, const ImageView* dst, int32_t sx, int32_t sy0,

@@ -26,6 +26,10 @@ void yuv8GetPixel(const ImageView* view, int32_t i, YuvTriple* triple);
 void yuv8PutPixel(const ImageView* view, int32_t i, const YuvTriple* triple);
 // Luma and chroma pair of src pixel srcIndex -> dst pixel dstIndex.
 void yuv8CopyPixel(const ImageView* src, int32_t srcIndex, const ImageView* dst, int32_t dstIndex);
+// U and V of the chroma pairs p0..p1 (pair p: linear pixels 2p and 2p+1)
+// between two chroma planes, given by their first bytes, at the same offsets;
+// nothing when p1 < p0. The planes must not overlap.
+void yuv8CopyPairs(const uint8_t* srcChroma, uint8_t* dstChroma, int32_t p0, int32_t p1);
 // yuv8CopyPixel with both offsets taken from `origin` (x then y, e.g. &area->left),
 // each in its own picture's width. Nothing is checked.
 void yuv8CopyPixelRelative(const ImageView* src, int32_t srcOffset, const ImageView* dst,
@@ -49,7 +53,8 @@ void yuv8CopyLine(const ImageView* src, const ImageView* dst, int32_t sx0, int32
 void yuv8CopyLineRelative(const ImageView* src, const ImageView* dst, const ImageArea* area,
                           int32_t sx0, int32_t sy, int32_t sx1, int32_t dx0, int32_t dy);
 // Left to right in area coordinates, clipped to the area (the same bounds for
-// source and destination). The area must lie inside both pictures.
+// source and destination). The area must lie inside both pictures, which
+// share no bytes.
 void yuv8CopyLineInArea(const ImageView* src, const ImageView* dst, const ImageArea* area,
                         int32_t sx0, int32_t sy, int32_t sx1, int32_t dx0, int32_t dy);
 // Rows sy0..sy1 (inclusive) of column sx land at rows dy0.. of column dx, top

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/testPictures.h"
+#include "yuv8/yuv8Crop.h"
 #include "yuv8/yuv8fastcopyline.h"
 
 extern "C" void* __real_malloc(size_t size);
@@ -335,6 +336,63 @@ TEST_F(AlphaTest, ReverseMirrorsTheMaskTopToBottom) {
     for (int32_t x = 0; x < 90; ++x)
       ASSERT_EQ(mirrored[static_cast<size_t>(y * 90 + x)],
                 forward[static_cast<size_t>((69 - y) * 90 + x)]);
+}
+
+// The field loop one pixel at a time, over the stretched mask the engine made.
+void refAlphaField(int32_t N, int32_t n, const ImageView* incoming, const ImageView* outgoing,
+                   const ImageView* work, const ImageArea& area, int32_t reverse) {
+  const ImageView* a = reverse ? outgoing : incoming;
+  const ImageView* b = reverse ? incoming : outgoing;
+  const int32_t threshold = 255 * (reverse ? N - n : n) / N, band = 255 / N;
+  for (int32_t y = area.top; y < area.bottom; ++y) {
+    for (int32_t x = area.left; x < area.right; ++x) {
+      const int32_t i = y * work->width + x, m = alphaScaledMask[i];
+      if (m < threshold) {
+        yuv8CopyPixel(a, i, work, i);
+      } else if (m >= threshold + band) {
+        yuv8CopyPixel(b, i, work, i);
+      } else {
+        YuvTriple pa, pb;
+        yuv8GetPixel(a, i, &pa);
+        yuv8GetPixel(b, i, &pb);
+        const YuvTriple mean = {static_cast<uint8_t>((pa.y + pb.y) >> 1),
+                                static_cast<uint8_t>((pa.u + pb.u) >> 1),
+                                static_cast<uint8_t>((pa.v + pb.v) >> 1)};
+        yuv8PutPixelCropped(work, i, &mean);
+      }
+    }
+  }
+}
+
+// Rows and pairs written once each, against the reference: random sizes
+// (width 1, odd, not a multiple of 16), inputs taller than the work picture,
+// areas touching any edge, any field of short and long uses, both directions.
+TEST_F(AlphaTest, MatchesThePixelByPixelFieldOnRandomPicturesAndAreas) {
+  std::mt19937 gen(21);
+  auto pick = [&gen](int32_t lo, int32_t hi) {
+    return std::uniform_int_distribution<int32_t>(lo, hi)(gen);
+  };
+  for (int round = 0; round < 600; ++round) {
+    const int32_t w = pick(1, 50), h = pick(1, 12);
+    Picture input0(w, h + pick(0, 3)), input1(w, h + pick(0, 3)), work(w, h);
+    input0.fillRandom(static_cast<uint32_t>(3 * round));
+    input1.fillRandom(static_cast<uint32_t>(3 * round + 1));
+    work.fillRandom(static_cast<uint32_t>(3 * round + 2));
+    const int32_t x = pick(0, 2) ? pick(0, w - 1) : 0, y = pick(0, h - 1);
+    work.setArea(x, y, pick(0, 2) ? pick(1, w - x) : w - x, pick(1, h - y));
+    const ImageArea area = work.area();
+    const int32_t N = pick(0, 3) ? pick(1, 12) : pick(13, 300), n = pick(0, N);
+    const int32_t reverse = pick(0, 1);
+    Picture expected = work;
+    const Picture before0 = input0, before1 = input1;
+    ASSERT_EQ(alphaRender(0, N, n, &input1.view, &input0.view, &work.view, &area, reverse), 0);
+    refAlphaField(N, n, &input1.view, &input0.view, &expected.view, area, reverse);
+    ASSERT_EQ(work.bytes, expected.bytes)
+        << "round " << round << ": " << w << "x" << h << ", area " << x << "," << y << " "
+        << area.width << "x" << area.height << ", field " << n << " of " << N;
+    ASSERT_EQ(input0.bytes, before0.bytes);
+    ASSERT_EQ(input1.bytes, before1.bytes);
+  }
 }
 
 TEST_F(AlphaTest, FailureToMakeTheStretchedMaskLeavesWorkUntouched) {

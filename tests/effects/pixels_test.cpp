@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "tests/support/testPictures.h"
+#include "yuv8/yuv8fastcopyline.h"
 
 extern "C" void* __real_malloc(size_t size);
 extern "C" int __real_rand(void);
@@ -173,6 +175,50 @@ TEST_F(PixelsTest, OddBlockEdgeGivesThePairTheChromaOfInput1) {
     EXPECT_EQ(s.out.bytes[static_cast<size_t>(i8)], 100) << "luma of column 8 stays input 0";
     EXPECT_EQ(s.out.chromaU(i8), s.input1.chromaU(i8 + 1));
     EXPECT_EQ(s.out.chromaV(i8), s.input1.chromaV(i8 + 1));
+  }
+}
+
+// A render's copies one pixel at a time: every pixel inside the mask, the
+// area and both pictures whose level lies below the field's threshold.
+void refPixelsField(int32_t N, int32_t n, const ImageView* input1, const ImageView* out,
+                    const ImageArea& area) {
+  const int32_t threshold = (255 * n + 255) / (N + 2);
+  for (int32_t y = 0; y < h && y < area.height && area.top + y < out->height; ++y)
+    for (int32_t x = 0; x < w && x < area.width && area.left + x < input1->width; ++x) {
+      const int32_t i = (area.top + y) * input1->width + area.left + x;
+      if (pixelsMask[y * w + x] < threshold) yuv8CopyPixel(input1, i, out, i);
+    }
+}
+
+// Row copies against the reference: random masks, sizes (width 1, odd, not a
+// multiple of 16), input 1 taller than the output, areas touching any edge.
+TEST_F(PixelsTest, MatchesThePixelByPixelFieldOnRandomPicturesAndAreas) {
+  std::mt19937 gen(41);
+  auto pick = [&gen](int32_t lo, int32_t hi) {
+    return std::uniform_int_distribution<int32_t>(lo, hi)(gen);
+  };
+  for (int round = 0; round < 1000; ++round) {
+    const int32_t width = pick(1, 50), height = pick(1, 10);
+    Picture input1(width, height + pick(0, 3)), out(width, height);
+    input1.fillRandom(static_cast<uint32_t>(2 * round));
+    out.fillRandom(static_cast<uint32_t>(2 * round + 1));
+    const int32_t x = pick(0, 2) ? pick(0, width - 1) : 0, y = pick(0, height - 1);
+    out.setArea(x, y, pick(1, width - x), pick(1, height - y));
+    const ImageArea area = out.area();
+    pixelsFreeMask();
+    w = pick(1, area.width + 2);
+    h = pick(1, area.height + 2);
+    pixelsMask = static_cast<uint8_t*>(malloc(static_cast<size_t>(w * h)));
+    for (int32_t i = 0; i < w * h; ++i) pixelsMask[i] = static_cast<uint8_t>(gen());
+    const int32_t N = pick(1, 60), n = pick(0, N);
+    Picture expected = out;
+    const Picture before1 = input1;
+    ASSERT_EQ(pixelsRender(0, N, n, nullptr, &input1.view, &input1.view, &out.view, &area, 8), 0);
+    refPixelsField(N, n, &input1.view, &expected.view, area);
+    ASSERT_EQ(out.bytes, expected.bytes)
+        << "round " << round << ": " << width << "x" << height << ", area " << x << "," << y << " "
+        << area.width << "x" << area.height << ", mask " << w << "x" << h;
+    ASSERT_EQ(input1.bytes, before1.bytes);
   }
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "tests/support/referenceCopy.h"
 #include "tests/support/testPictures.h"
 #include "yuv8/yuv8fastcopyfulllinedim.h"
 #include "yuv8/yuv8fastcopyline.h"
@@ -81,9 +84,8 @@ struct CopyBackCase {
 
 class CopyAreaToField : public ::testing::TestWithParam<CopyBackCase> {};
 
-// Reference: luma of the area, and the pair of every area column stepped by 2
-// from the first column (an odd first column takes the pair to its left, an
-// even area width with an odd start leaves the pair of the last column).
+// An odd first column takes the pair to its left; an even area width with an
+// odd start leaves the pair of the last column.
 TEST_P(CopyAreaToField, CopiesAreaLumaAndThePairsItSteps) {
   const CopyBackCase& c = GetParam();
   Picture src(40, 6), field(40, 6);
@@ -91,14 +93,7 @@ TEST_P(CopyAreaToField, CopiesAreaLumaAndThePairsItSteps) {
   field.fillRandom(8);
   field.setArea(c.x, c.y, c.w, c.h);
   Picture expected = field;
-  for (int32_t r = c.y; r < c.y + c.h; ++r)
-    for (int32_t col = c.x; col < c.x + c.w; ++col) expected.luma(col, r) = src.luma(col, r);
-  for (int32_t r = c.y; r < c.y + c.h; ++r)
-    for (int32_t col = c.x; col < c.x + c.w; col += 2) {
-      int32_t i = r * 40 + col;
-      expected.chromaU(i) = src.chromaU(i);
-      expected.chromaV(i) = src.chromaV(i);
-    }
+  vxtest::refCopyAreaToField(&src.view, expected.field);
   yuv8CopyAreaToField(&src.view, &field.field);
   EXPECT_EQ(field.bytes, expected.bytes);
 }
@@ -111,6 +106,30 @@ INSTANTIATE_TEST_SUITE_P(Areas, CopyAreaToField,
                                            CopyBackCase{"emptyWidth", 4, 1, 0, 3},
                                            CopyBackCase{"emptyHeight", 4, 1, 8, 0}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// Rows copied in blocks and pairs in runs, against the reference on random
+// sizes (width 1, odd, not a multiple of 16) and areas touching any edge.
+TEST(CopyAreaToFieldRandom, MatchesTheStepwiseCopy) {
+  std::mt19937 gen(12);
+  auto pick = [&gen](int32_t lo, int32_t hi) {
+    return std::uniform_int_distribution<int32_t>(lo, hi)(gen);
+  };
+  for (int round = 0; round < 2000; ++round) {
+    const int32_t w = pick(1, 50), h = pick(1, 10);
+    Picture src(w, h), field(w, h);
+    src.fillRandom(static_cast<uint32_t>(2 * round));
+    field.fillRandom(static_cast<uint32_t>(2 * round + 1));
+    const int32_t x = pick(0, 2) ? pick(0, w) : 0, y = pick(0, h);
+    const int32_t aw = pick(0, 2) ? pick(0, w - x) : w - x;
+    field.setArea(x, y, aw, pick(0, h - y));
+    Picture expected = field;
+    vxtest::refCopyAreaToField(&src.view, expected.field);
+    yuv8CopyAreaToField(&src.view, &field.field);
+    ASSERT_EQ(field.bytes, expected.bytes)
+        << "round " << round << ": " << w << "x" << h << ", area " << x << "," << y << " " << aw
+        << "x" << field.field.areaHeight;
+  }
+}
 
 TEST(Yuv8CopyArea, WholePictureMakesDstEqualSrc) {
   Picture src(720, 288), dst(720, 288);

@@ -1,9 +1,13 @@
-// Area row and column copies: one row or column of the area, pixel by pixel
-// with the linear chroma pairs; anything outside the pictures is clipped.
+// Area copies: the whole area in blocks, compared with one pixel at a time;
+// one row or column of the area, pixel by pixel with the linear chroma pairs,
+// anything outside the pictures clipped.
 #include "yuv8/yuv8fastcopyfulllinedim.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "tests/support/referenceCopy.h"
 #include "tests/support/testPictures.h"
 #include "yuv8/yuv8fastcopyline.h"
 
@@ -13,6 +17,44 @@ using vxtest::Picture;
 
 // Columns 3 to 12, rows 1 to 3 of a 20 x 5 picture.
 const ImageArea kArea = {3, 1, 10, 3, 13, 4, 3, 7, 1, 1, 10, 2};
+
+ImageArea areaOf(int32_t left, int32_t top, int32_t width, int32_t height) {
+  Picture p(1, 1);
+  p.field.width = static_cast<int16_t>(left + width);
+  p.field.height = static_cast<int16_t>(top + height);
+  p.setArea(left, top, width, height);
+  return p.area();
+}
+
+// Random sizes (odd widths, widths not a multiple of 16, width 1), a
+// destination as wide or wider and of any height the area fits in, and random
+// areas inside both, often touching an edge: every byte of the destination,
+// and the source, as the pixel-by-pixel copy leaves them.
+TEST(CopyArea, MatchesPixelByPixelCopyOnRandomPicturesAndAreas) {
+  std::mt19937 gen(11);
+  auto pick = [&gen](int32_t lo, int32_t hi) {
+    return std::uniform_int_distribution<int32_t>(lo, hi)(gen);
+  };
+  for (int round = 0; round < 2000; ++round) {
+    const int32_t w = pick(1, 50), h = pick(1, 12);
+    const int32_t dw = pick(0, 1) ? w : w + pick(1, 20), dh = pick(1, 12);
+    Picture src(w, h), dst(dw, dh);
+    src.fillRandom(static_cast<uint32_t>(2 * round));
+    dst.fillRandom(static_cast<uint32_t>(2 * round + 1));
+    const int32_t maxW = w, maxH = h < dh ? h : dh;
+    const int32_t left = pick(0, 2) ? pick(0, maxW) : 0, top = pick(0, maxH);
+    const int32_t width = pick(0, 2) ? pick(0, maxW - left) : maxW - left;
+    const ImageArea area = areaOf(left, top, width, pick(0, maxH - top));
+    Picture expected = dst;
+    const Picture srcBefore = src;
+    vxtest::refCopyArea(&src.view, &expected.view, area);
+    yuv8CopyArea(&src.view, &dst.view, &area);
+    ASSERT_EQ(dst.bytes, expected.bytes)
+        << "round " << round << ": " << w << "x" << h << " onto " << dw << "x" << dh << ", area "
+        << left << "," << top << " " << width << "x" << area.height;
+    ASSERT_EQ(src.bytes, srcBefore.bytes) << "round " << round;
+  }
+}
 
 TEST(CopyAreaRow, FirstRowOntoItselfCopiesThatRowOnly) {
   Picture src(20, 5), dst(20, 5), expected(20, 5);

@@ -1,12 +1,15 @@
 // Run and column copies: per-pixel clipping, the row chroma form and its
-// buffer end, direction for overlapping shifts, area clipping.
+// buffer end, direction for overlapping shifts, area clipping, and the
+// clipped run within an area against its pixel-by-pixel reference.
 #include "yuv8/yuv8fastcopyline.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "tests/support/referenceCopy.h"
 #include "tests/support/testPictures.h"
 
 namespace {
@@ -213,6 +216,38 @@ TEST_F(InAreaAgainstRelative, AgreeInsideTheArea) {
   run(100, 1, 300, 37, 0);
   EXPECT_EQ(inArea.bytes, relative.bytes);
   expectLuma(inArea, 1, 45, src, 2, 108, 201);
+}
+
+// Luma in one block and each destination pair from its last pixel, against
+// the reference: random sizes (width 1, odd, not a multiple of 16, the last
+// rows whose row-form chroma reaches past the buffer), areas touching any
+// edge, runs starting and ending outside the area, rows outside it.
+TEST(CopyLineInArea, MatchesThePixelByPixelRunOnRandomPicturesAndRuns) {
+  std::mt19937 gen(31);
+  auto pick = [&gen](int32_t lo, int32_t hi) {
+    return std::uniform_int_distribution<int32_t>(lo, hi)(gen);
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const int32_t w = pick(1, 50), h = pick(1, 8);
+    Picture src(w, h), dst(pick(0, 1) ? w : w + pick(1, 9), pick(0, 1) ? h : h + pick(1, 3));
+    src.fillRandom(static_cast<uint32_t>(2 * round));
+    dst.fillRandom(static_cast<uint32_t>(2 * round + 1));
+    const int32_t x = pick(0, 2) ? pick(0, w - 1) : 0, y = pick(0, h - 1);
+    dst.setArea(x, y, pick(0, 2) ? pick(1, w - x) : w - x, pick(0, 2) ? pick(1, h - y) : h - y);
+    const ImageArea area = dst.area();
+    const int32_t sx0 = pick(-5, area.width), sx1 = sx0 + pick(-1, area.width + 4);
+    const int32_t dx0 = pick(-5, area.width + 1);
+    const int32_t sy = pick(-1, area.height), dy = pick(-1, area.height);
+    Picture expected = dst;
+    const Picture srcBefore = src;
+    vxtest::refCopyLineInArea(&src.view, &expected.view, area, sx0, sy, sx1, dx0, dy);
+    yuv8CopyLineInArea(&src.view, &dst.view, &area, sx0, sy, sx1, dx0, dy);
+    ASSERT_EQ(dst.bytes, expected.bytes)
+        << "round " << round << ": " << w << "x" << h << " onto " << dst.view.width << "x"
+        << dst.view.height << ", area " << x << "," << y << " " << area.width << "x" << area.height
+        << ", run " << sx0 << ".." << sx1 << " row " << sy << " onto " << dx0 << " row " << dy;
+    ASSERT_EQ(src.bytes, srcBefore.bytes);
+  }
 }
 
 TEST(CopyColumn, ClipsRowsPerPixelAndWholeColumns) {
