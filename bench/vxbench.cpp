@@ -12,6 +12,7 @@
 #include <map>
 #include <random>
 
+#include "host/runtime/allocatorTuning.h"
 #include "host/runtime/operatorUse.h"
 
 namespace {
@@ -100,6 +101,7 @@ std::vector<std::string> pluginPaths() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vxhost::keepFieldBuffersInHeap();
   benchmark::Initialize(&argc, argv);
   const char* emulated = std::getenv("VX_EMULATED");
   benchmark::AddCustomContext(

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/runtime/allocatorTuning.h"
 #include "host/vxhost/cliError.h"
 #include "host/vxhost/demo.h"
 #include "host/vxhost/describe.h"
@@ -25,6 +26,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vxhost::keepFieldBuffersInHeap();
   try {
     return run(argc, argv);
   } catch (const vxhost::CliError& e) {
