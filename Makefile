@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/i386-linux.cmake
 CTEST_ARGS := --output-on-failure -j $(JOBS)
 
-.PHONY: all setup build build-asan demo test test-normal test-asan bench clean
+.PHONY: all setup build build-asan demo test test-normal test-asan format format-check bench clean
 
 all: build
 
@@ -34,7 +34,14 @@ test-normal: build
 test-asan: build-asan
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest $(CTEST_ARGS)
 
-test: test-normal test-asan
+# Sources follow .clang-format; `make format` rewrites them in place.
+format-check: setup
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+
+format: setup
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+test: format-check test-normal test-asan
 
 bench: build
 	scripts/run32 $(BUILD)/bin/vxbench

@@ -90,7 +90,8 @@ std::vector<std::string> pluginPaths() {
   if (DIR* dir = opendir(folder.c_str())) {
     while (dirent* e = readdir(dir)) {
       std::string name = e->d_name;
-      if (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0) paths.push_back(folder + "/" + name);
+      if (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0)
+        paths.push_back(folder + "/" + name);
     }
     closedir(dir);
   }
@@ -104,10 +105,10 @@ int main(int argc, char** argv) {
   vxhost::keepFieldBuffersInHeap();
   benchmark::Initialize(&argc, argv);
   const char* emulated = std::getenv("VX_EMULATED");
-  benchmark::AddCustomContext(
-      "timings", emulated ? std::string("emulated (32-bit code under ") + emulated +
-                                "): compare ratios, not absolute times"
-                          : "native 32-bit process");
+  benchmark::AddCustomContext("timings", emulated ? std::string("emulated (32-bit code under ") +
+                                                        emulated +
+                                                        "): compare ratios, not absolute times"
+                                                  : "native 32-bit process");
   std::vector<std::unique_ptr<LoadedOperator>> operators;
   for (const std::string& path : pluginPaths()) {
     std::string error;
@@ -122,8 +123,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("memcpy/" + size.label()).c_str(), memcpyField, size)
         ->Unit(benchmark::kMicrosecond);
     for (auto& op : operators) {
-      benchmark::RegisterBenchmark((op->name() + "/" + size.label()).c_str(), renderField,
-                                   op.get(), size)
+      benchmark::RegisterBenchmark((op->name() + "/" + size.label()).c_str(), renderField, op.get(),
+                                   size)
           ->Unit(benchmark::kMicrosecond);
     }
   }

@@ -43,7 +43,7 @@ void drawDirection(const Across& a, int32_t direction, float s) {
       const int32_t ax = scaled(W - 1, rest), by = scaled(H - 1, rest);
       draw(a, a.input1, 0, 0, ax, by);
       draw(a, a.input0, effectTruncate((W - 1) * rest + 1), effectTruncate((H - 1) * rest + 1),
-             W - 1, H - 1);
+           W - 1, H - 1);
       break;
     }
     case 2: {

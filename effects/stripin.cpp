@@ -34,8 +34,7 @@ void drawVertical(const ImageView* input1, const ImageView* out, const ImageArea
   const double along = g * (r * h2);
   if (!(along > 0.1)) return;
   const CornerRect src = {2 * i * u, 0, 2 * (i + 1) * u, shape.whole};
-  const CornerRect dst = {effectTruncate((u - g * (u * r)) + 2 * i * u),
-                          effectTruncate(h2 - along),
+  const CornerRect dst = {effectTruncate((u - g * (u * r)) + 2 * i * u), effectTruncate(h2 - along),
                           effectTruncate((u + g * (u * r)) + 2 * i * u),
                           effectTruncate(along + h2)};
   yuv8StretchRectInArea(input1, &src, out, &dst, area);
@@ -47,8 +46,7 @@ void drawHorizontal(const ImageView* input1, const ImageView* out, const ImageAr
   const double along = g * (w2 * r);
   if (!(along > 0.1)) return;
   const CornerRect src = {0, 2 * i * u, shape.whole, 2 * (i + 1) * u};
-  const CornerRect dst = {effectTruncate(w2 - along),
-                          effectTruncate((u - g * (r * u)) + 2 * i * u),
+  const CornerRect dst = {effectTruncate(w2 - along), effectTruncate((u - g * (r * u)) + 2 * i * u),
                           effectTruncate(along + w2),
                           effectTruncate((u + g * (r * u)) + 2 * i * u)};
   yuv8StretchRectInArea(input1, &src, out, &dst, area);
@@ -62,8 +60,8 @@ int32_t stripinRender(int32_t first, int32_t N, int32_t n, const ImageView* inpu
   const int32_t W = area->width, H = area->height;
   yuv8CopyArea(input0, out, area);
   if (orientation != 0 && orientation != 1) return 0;
-  const StripShape shape = orientation == 0 ? StripShape{W / 14, H / 2, H}
-                                            : StripShape{H / 14, W / 2, W};
+  const StripShape shape =
+      orientation == 0 ? StripShape{W / 14, H / 2, H} : StripShape{H / 14, W / 2, W};
   for (int32_t i = 0; i < kStrips; ++i) {
     const double r = stripProgress(first, N, n, i);
     const double g = 0.5 * sin(r * 2.5 * kPi) + 0.5;

@@ -54,9 +54,9 @@ typedef struct ParamHeader {
 typedef struct ParamChoice {
   uint16_t kind;  // PARAM_CHOICE
   uint16_t nameId;
-  int32_t style;  // 1: entries are picture codes, 0: text identifiers
+  int32_t style;           // 1: entries are picture codes, 0: text identifiers
   const int32_t* choices;  // entry codes ended by a 0 entry
-  int32_t value;  // 0-based position of the chosen entry
+  int32_t value;           // 0-based position of the chosen entry
 } ParamChoice;
 
 typedef struct ParamRange {

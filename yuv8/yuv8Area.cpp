@@ -2,7 +2,6 @@
 
 #include <string.h>
 
-
 int32_t yuv8StretchSrcIndex[YUV8_STRETCH_COLUMNS];
 int32_t yuv8StretchDstIndex[YUV8_STRETCH_COLUMNS];
 
@@ -31,8 +30,8 @@ int32_t step(int32_t a, int32_t b) { return a < b ? 1 : -1; }
 int32_t inRange(int32_t v, int32_t limit) { return v >= 0 && v < limit; }
 
 // The row setup; 1 when the row was built, 0 when it was refused.
-int32_t prepareRow(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t sy,
-                   int32_t sx1, int32_t dx0, int32_t dy, int32_t dx1) {
+int32_t prepareRow(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t sy, int32_t sx1,
+                   int32_t dx0, int32_t dy, int32_t dx1) {
   const int32_t S = extent(sx0, sx1), D = extent(dx0, dx1);
   const int32_t ss = step(sx0, sx1), ds = step(dx0, dx1);
   memset(yuv8StretchSrcIndex, 0, sizeof yuv8StretchSrcIndex);
@@ -77,8 +76,8 @@ void translate(CornerRect* r, const ImageArea* area) {
 // The area variants hold only the start columns to the area's columns.
 int32_t startsInArea(const ImageView* src, const CornerRect* s, const ImageView* dst,
                      const CornerRect* d, const ImageArea* area) {
-  return s->x0 >= area->left && s->x0 < src->width - area->rightMargin &&
-         d->x0 >= area->left && d->x0 < dst->width - area->rightMargin;
+  return s->x0 >= area->left && s->x0 < src->width - area->rightMargin && d->x0 >= area->left &&
+         d->x0 < dst->width - area->rightMargin;
 }
 
 void stretchTranslated(const ImageView* src, const CornerRect* s, const ImageView* dst,
@@ -95,9 +94,8 @@ void yuv8StretchPrepare(const ImageView* src, const ImageView* dst, int32_t sx0,
   prepareRow(src, dst, sx0, sy, sx1, dx0, dy, dx1);
 }
 
-void yuv8StretchRow(const ImageView* src, const ImageView* dst, int32_t sx0,
-                    int32_t srcRowOffset, int32_t sx1, int32_t dx0, int32_t dstRowOffset,
-                    int32_t dx1) {
+void yuv8StretchRow(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t srcRowOffset,
+                    int32_t sx1, int32_t dx0, int32_t dstRowOffset, int32_t dx1) {
   (void)sx0;
   (void)sx1;
   if (!lastSetupValid || !inRange(lastSrcRow + srcRowOffset, src->height) ||

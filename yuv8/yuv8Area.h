@@ -38,9 +38,8 @@ void yuv8StretchPrepare(const ImageView* src, const ImageView* dst, int32_t sx0,
 // Copies the row set up last, shifted down by srcRowOffset rows in src and
 // dstRowOffset rows in dst; nothing when either shifted row lies outside its
 // picture. sx0 and sx1 are not used.
-void yuv8StretchRow(const ImageView* src, const ImageView* dst, int32_t sx0,
-                    int32_t srcRowOffset, int32_t sx1, int32_t dx0, int32_t dstRowOffset,
-                    int32_t dx1);
+void yuv8StretchRow(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t srcRowOffset,
+                    int32_t sx1, int32_t dx0, int32_t dstRowOffset, int32_t dx1);
 // Stretches rectangle s of src onto rectangle d of dst (picture coordinates),
 // clipped per pixel to the pictures. Nothing is copied when a start column
 // lies outside its picture or the setup refuses the first row. Returns 0.

@@ -3,6 +3,7 @@
 #include "yuv8/yuv8fastcopyline.h"
 
 // Luma first, then chroma: one block of constant data, no run-time set-up.
+// clang-format off
 const uint8_t yuv8CropY[256] = {
     16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16,
     16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,
@@ -40,6 +41,7 @@ const uint8_t yuv8CropC[256] = {
     224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239,
     240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240,
 };
+// clang-format on
 
 void yuv8CopyPixelCropped(const ImageView* src, int32_t srcIndex, const ImageView* dst,
                           int32_t dstIndex) {

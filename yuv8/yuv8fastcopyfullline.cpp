@@ -13,8 +13,8 @@ bool outside(int32_t v, int32_t limit) { return v < 0 || v >= limit; }
 }  // namespace
 
 void yuv8CopyImage(const ImageView* src, const ImageView* dst) {
-  const int32_t size = minimum(yuv8FieldSize(src->width, src->height),
-                               yuv8FieldSize(dst->width, dst->height));
+  const int32_t size =
+      minimum(yuv8FieldSize(src->width, src->height), yuv8FieldSize(dst->width, dst->height));
   if (size > 0) memcpy(dst->data, src->data, static_cast<uint32_t>(size));
 }
 

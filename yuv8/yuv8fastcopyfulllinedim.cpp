@@ -48,5 +48,6 @@ void yuv8CopyAreaRow(const ImageView* src, const ImageView* dst, const ImageArea
   if (outside(sy, src->height) || outside(dy, dst->height)) return;
   const int32_t x0 = maximum(area->left, 0);
   const int32_t x1 = minimum(area->right, minimum(src->width, dst->width));
-  for (int32_t x = x0; x < x1; ++x) yuv8CopyPixel(src, sy * src->width + x, dst, dy * dst->width + x);
+  for (int32_t x = x0; x < x1; ++x)
+    yuv8CopyPixel(src, sy * src->width + x, dst, dy * dst->width + x);
 }

@@ -46,8 +46,8 @@ void yuv8CopyLineForward(const ImageView* src, const ImageView* dst, int32_t sx0
 void yuv8CopyLineBackward(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t sy,
                           int32_t sx1, int32_t dx0, int32_t dy);
 // Right to left when sx0 < dx0, else left to right: safe for a shift within one row.
-void yuv8CopyLine(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t sy,
-                  int32_t sx1, int32_t dx0, int32_t dy);
+void yuv8CopyLine(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t sy, int32_t sx1,
+                  int32_t dx0, int32_t dy);
 // yuv8CopyLine with every coordinate relative to the area's origin; still
 // clipped to the pictures, not to the area.
 void yuv8CopyLineRelative(const ImageView* src, const ImageView* dst, const ImageArea* area,

@@ -42,7 +42,8 @@ void gradientLine(int32_t width, int32_t height, int32_t line, int32_t t, Yuv* o
 void zoneplateLine(int32_t width, int32_t height, int32_t line, int32_t t, Yuv* out) {
   static uint8_t wave[256];
   if (wave[64] == 0) {
-    for (int i = 0; i < 256; ++i) wave[i] = static_cast<uint8_t>(126 + 109 * std::sin(i * M_PI / 128));
+    for (int i = 0; i < 256; ++i)
+      wave[i] = static_cast<uint8_t>(126 + 109 * std::sin(i * M_PI / 128));
   }
   int32_t dy = line - height / 2;
   int32_t scale = width > 0 ? width : 1;
@@ -85,7 +86,8 @@ Picture makeField(LineFn fn, const ClipFormat& format, int32_t parity, int32_t t
   size_t cw = planar.chromaWidth();
   for (int32_t r = 0; r < planar.height; ++r) {
     fn(format.frameWidth, format.frameHeight, r * step + parity, t, row.data());
-    for (int32_t x = 0; x < planar.width; ++x) planar.y[static_cast<size_t>(r) * planar.width + x] = row[x].y;
+    for (int32_t x = 0; x < planar.width; ++x)
+      planar.y[static_cast<size_t>(r) * planar.width + x] = row[x].y;
     for (size_t c = 0; c < cw; ++c) {
       planar.u[r * cw + c] = static_cast<uint8_t>((row[2 * c].u + row[2 * c + 1].u + 1) / 2);
       planar.v[r * cw + c] = static_cast<uint8_t>((row[2 * c].v + row[2 * c + 1].v + 1) / 2);

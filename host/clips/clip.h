@@ -16,8 +16,8 @@ enum class Interlace { kProgressive, kTopFirst, kBottomFirst };
 struct ClipFormat {
   int32_t frameWidth = 0;
   int32_t frameHeight = 0;
-  std::string rate = "25:1";    // Y4M F value
-  std::string aspect = "0:0";   // Y4M A value (0:0 unknown)
+  std::string rate = "25:1";   // Y4M F value
+  std::string aspect = "0:0";  // Y4M A value (0:0 unknown)
   Interlace interlace = Interlace::kProgressive;
 
   int32_t fieldsPerFrame() const { return interlace == Interlace::kProgressive ? 1 : 2; }

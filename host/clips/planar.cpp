@@ -5,7 +5,9 @@
 namespace vxhost {
 namespace {
 
-size_t at(int32_t row, size_t rowWidth, size_t x) { return static_cast<size_t>(row) * rowWidth + x; }
+size_t at(int32_t row, size_t rowWidth, size_t x) {
+  return static_cast<size_t>(row) * rowWidth + x;
+}
 
 // The chroma row of a 4:2:0 picture that serves luma row `row`.
 int32_t chromaRow420(int32_t row, int32_t height, bool interlaced) {

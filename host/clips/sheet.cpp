@@ -38,7 +38,8 @@ RgbImage thumbnail(const Picture& field) {
         }
       }
       uint32_t count = static_cast<uint32_t>((y1 - y0) * (x1 - x0));
-      for (int k = 0; k < 3; ++k) thumb.at(tx, ty)[k] = static_cast<uint8_t>((sum[k] + count / 2) / count);
+      for (int k = 0; k < 3; ++k)
+        thumb.at(tx, ty)[k] = static_cast<uint8_t>((sum[k] + count / 2) / count);
     }
   }
   return thumb;
@@ -88,8 +89,8 @@ RgbImage SheetCollector::render(const std::string& title, const std::string& sub
   if (!subtitle.empty()) drawText(&sheet, kGap, kGap + kLine, subtitle, kTextScale, kLabelColour);
   int32_t x = kGap;
   for (size_t i = 0; i < thumbs.size(); ++i) {
-    std::string label = "field " + std::to_string(indexes_[i]) + " (" +
-                        std::to_string(kPercents[i]) + "%)";
+    std::string label =
+        "field " + std::to_string(indexes_[i]) + " (" + std::to_string(kPercents[i]) + "%)";
     drawText(&sheet, x, thumbTop - kLine, label, kTextScale, kLabelColour);
     blit(thumbs[i], x, thumbTop, &sheet);
     x += thumbs[i].width + kGap;

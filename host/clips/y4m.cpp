@@ -52,11 +52,20 @@ bool parseHeader(const std::string& line, Header* header, std::string* why) {
       case 'H':
         if (!parseSize(value, &header->height)) return *why = "has a bad height " + value, false;
         break;
-      case 'F': header->rate = value; break;
-      case 'A': header->aspect = value; break;
-      case 'I': header->interlace = value.empty() ? '?' : value[0]; break;
-      case 'C': header->chroma = value; break;
-      default: break;  // X comments and unknown tags
+      case 'F':
+        header->rate = value;
+        break;
+      case 'A':
+        header->aspect = value;
+        break;
+      case 'I':
+        header->interlace = value.empty() ? '?' : value[0];
+        break;
+      case 'C':
+        header->chroma = value;
+        break;
+      default:
+        break;  // X comments and unknown tags
     }
   }
   if (header->width == 0 || header->height == 0) {
@@ -97,14 +106,17 @@ bool interlaceOf(char tag, FieldMode mode, Interlace* interlace, std::string* wh
 }
 
 bool checkSize(const ClipFormat& f, std::string* why) {
-  if (f.frameWidth % 2 != 0) return *why = "has an odd width " + std::to_string(f.frameWidth), false;
+  if (f.frameWidth % 2 != 0)
+    return *why = "has an odd width " + std::to_string(f.frameWidth), false;
   if (f.frameWidth > kMaxFieldWidth) {
     return *why = "is " + std::to_string(f.frameWidth) + " pixels wide; at most " +
-                  std::to_string(kMaxFieldWidth) + " can be drawn", false;
+                  std::to_string(kMaxFieldWidth) + " can be drawn",
+           false;
   }
   if (f.fieldHeight() > kMaxFieldHeight) {
     return *why = "has fields of " + std::to_string(f.fieldHeight()) + " lines; at most " +
-                  std::to_string(kMaxFieldHeight), false;
+                  std::to_string(kMaxFieldHeight),
+           false;
   }
   if (f.interlace != Interlace::kProgressive && f.frameHeight % 2 != 0) {
     return *why = "is interlaced with an odd height " + std::to_string(f.frameHeight), false;
@@ -136,17 +148,17 @@ bool readY4m(std::FILE* in, const std::string& name, FieldMode mode, Clip* clip,
   }
   clip->name = name;
   size_t lumaSize = static_cast<size_t>(f.frameWidth) * f.frameHeight;
-  size_t chromaSize = layout == ChromaLayout::k444   ? lumaSize
-                      : layout == ChromaLayout::k422 ? lumaSize / 2
-                                                     : static_cast<size_t>(f.frameWidth / 2) *
-                                                           ((f.frameHeight + 1) / 2);
+  size_t chromaSize = layout == ChromaLayout::k444 ? lumaSize
+                      : layout == ChromaLayout::k422
+                          ? lumaSize / 2
+                          : static_cast<size_t>(f.frameWidth / 2) * ((f.frameHeight + 1) / 2);
   std::vector<uint8_t> frame(lumaSize + 2 * chromaSize);
   bool interlaced = f.interlace != Interlace::kProgressive;
   for (size_t count = 0;; ++count) {
     if (!readLine(in, &line)) {
       if (line.empty() && std::feof(in) && count > 0) return true;
-      *error = name + (count == 0 ? " has no frames" : " is truncated after frame " +
-                                                          std::to_string(count));
+      *error = name + (count == 0 ? " has no frames"
+                                  : " is truncated after frame " + std::to_string(count));
       return false;
     }
     if (line.compare(0, 5, "FRAME") != 0) {
@@ -172,7 +184,7 @@ bool readY4m(std::FILE* in, const std::string& name, FieldMode mode, Clip* clip,
 bool Y4mWriter::writeHeader(std::string* error) {
   const char* interlace = format_.interlace == Interlace::kTopFirst      ? "t"
                           : format_.interlace == Interlace::kBottomFirst ? "b"
-                                                                          : "p";
+                                                                         : "p";
   if (std::fprintf(out_, "YUV4MPEG2 W%d H%d F%s I%s A%s C422\n", format_.frameWidth,
                    format_.frameHeight, format_.rate.c_str(), interlace,
                    format_.aspect.c_str()) < 0) {
@@ -192,7 +204,8 @@ bool Y4mWriter::writeFrame(const Planar422& frame, std::string* error) {
 }
 
 bool Y4mWriter::writeField(const Picture& field, std::string* error) {
-  if (format_.interlace == Interlace::kProgressive) return writeFrame(planarOfPicture(field), error);
+  if (format_.interlace == Interlace::kProgressive)
+    return writeFrame(planarOfPicture(field), error);
   int32_t first = format_.interlace == Interlace::kTopFirst ? 0 : 1;
   if (!hasPending_) {
     pending_ = Planar422(format_.frameWidth, format_.frameHeight);

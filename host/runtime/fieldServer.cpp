@@ -51,8 +51,8 @@ FieldImage* FieldServer::getField(void* self, int32_t input, int32_t fieldIndex)
     return nullptr;
   }
   if (input < 0 || input >= server->inputCount_) {
-    server->violation("opGetField asked for input " + std::to_string(input) + " of an operator with " +
-                      std::to_string(server->inputCount_));
+    server->violation("opGetField asked for input " + std::to_string(input) +
+                      " of an operator with " + std::to_string(server->inputCount_));
     return nullptr;
   }
   const Picture* picture = fieldIndex < 0 ? nullptr : server->source_(input, fieldIndex);

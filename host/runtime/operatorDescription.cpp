@@ -50,8 +50,8 @@ bool readParam(int number, const void* address, ParamInfo* param, std::string* e
     param->minimum = 0;
     param->maximum = static_cast<int32_t>(param->choices.size()) - 1;
   } else {
-    *error = "parameter " + std::to_string(number) + " has unknown kind " +
-             std::to_string(param->kind);
+    *error =
+        "parameter " + std::to_string(number) + " has unknown kind " + std::to_string(param->kind);
     return false;
   }
   const ParamText* text = paramText(param->nameId);
@@ -141,7 +141,8 @@ bool parseParamValue(const ParamInfo& param, const std::string& text, int32_t* v
   std::string allowed = std::to_string(param.minimum) + " to " + std::to_string(param.maximum);
   if (!param.choiceWords.empty()) {
     allowed.clear();
-    for (const std::string& word : param.choiceWords) allowed += (allowed.empty() ? "" : ", ") + word;
+    for (const std::string& word : param.choiceWords)
+      allowed += (allowed.empty() ? "" : ", ") + word;
     allowed += " (or 0 to " + std::to_string(param.maximum) + ")";
   }
   int32_t parsed = 0;

@@ -16,12 +16,12 @@ struct ParamInfo {
   uint16_t kind = 0;
   uint16_t nameId = 0;
   int32_t style = 0;
-  int32_t infoId = 0;            // range only
-  int32_t minimum = 0;           // range: descriptor's; choice: 0
-  int32_t maximum = 0;           // range: descriptor's; choice: entries - 1
-  std::vector<int32_t> choices;  // choice entry codes, without the ending 0
-  std::string name;              // in words, or "param<number>" when unknown
-  std::vector<std::string> choiceWords;  // by position (choice only)
+  int32_t infoId = 0;                     // range only
+  int32_t minimum = 0;                    // range: descriptor's; choice: 0
+  int32_t maximum = 0;                    // range: descriptor's; choice: entries - 1
+  std::vector<int32_t> choices;           // choice entry codes, without the ending 0
+  std::string name;                       // in words, or "param<number>" when unknown
+  std::vector<std::string> choiceWords;   // by position (choice only)
   ParamDescriptor* descriptor = nullptr;  // the module's own, for its `value`
 
   bool isChoice() const { return kind == PARAM_CHOICE; }

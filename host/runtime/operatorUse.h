@@ -25,8 +25,8 @@ enum class UseOutcome { kDone, kRenderFailed, kContractViolation, kOutputFailed 
 
 struct UseResult {
   UseOutcome outcome = UseOutcome::kDone;
-  int32_t field = -1;     // the field at which the use stopped
-  std::string message;    // one line, empty when done
+  int32_t field = -1;        // the field at which the use stopped
+  std::string message;       // one line, empty when done
   double renderSeconds = 0;  // time spent in RENDER calls
   int32_t fieldsRendered = 0;
 };

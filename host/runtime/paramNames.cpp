@@ -17,7 +17,10 @@ const std::map<uint16_t, ParamText>& table() {
       {181, {"shake-x", "horizontal shake strength", {}}},
       {182, {"shake-y", "vertical shake strength", {}}},
       {183, {"shake-zoom", "zoom shake strength", {}}},
-      {184, {"ramp-percent", "share of the use, in percent, over which the shake swells and dies away", {}}},
+      {184,
+       {"ramp-percent",
+        "share of the use, in percent, over which the shake swells and dies away",
+        {}}},
       {241, {"block-size", "block width in pixels (blocks are half as tall)", {}}},
       {221, {"direction", "input 1 whirls in, or input 0 whirls out", {"in", "out"}}},
   };

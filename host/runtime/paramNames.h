@@ -10,8 +10,8 @@
 namespace vxhost {
 
 struct ParamText {
-  const char* name;     // word used on the command line, e.g. "block-size"
-  const char* meaning;  // one line for help and info
+  const char* name;                  // word used on the command line, e.g. "block-size"
+  const char* meaning;               // one line for help and info
   std::vector<const char*> choices;  // words by position, empty for ranges
 };
 

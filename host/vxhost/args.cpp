@@ -16,10 +16,11 @@ int32_t parseNumber(const std::string& what, const std::string& text, int32_t mi
   errno = 0;
   char* end = nullptr;
   long long parsed = std::strtoll(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || errno != 0) badInput(what + " needs a number, got '" + text + "'");
+  if (text.empty() || *end != '\0' || errno != 0)
+    badInput(what + " needs a number, got '" + text + "'");
   if (parsed < min || parsed > max) {
-    badInput(what + " must lie in " + std::to_string(min) + " to " + std::to_string(max) + ", got " +
-             text);
+    badInput(what + " must lie in " + std::to_string(min) + " to " + std::to_string(max) +
+             ", got " + text);
   }
   return static_cast<int32_t>(parsed);
 }

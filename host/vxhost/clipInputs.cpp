@@ -122,9 +122,10 @@ std::vector<Clip> openClips(const std::vector<std::string>& names, const ClipOpt
       clips.push_back(makeBuiltinClip(names[i], format, options.frames));
     }
     const ClipFormat& f = clips.back().format;
-    bool sameInterlace = (f.interlace == Interlace::kProgressive) ==
-                         (format.interlace == Interlace::kProgressive);
-    if (f.frameWidth != format.frameWidth || f.frameHeight != format.frameHeight || !sameInterlace) {
+    bool sameInterlace =
+        (f.interlace == Interlace::kProgressive) == (format.interlace == Interlace::kProgressive);
+    if (f.frameWidth != format.frameWidth || f.frameHeight != format.frameHeight ||
+        !sameInterlace) {
       badInput("clips differ: " + clips.front().name + " is " + describe(clips.front().format) +
                ", " + clips.back().name + " is " + describe(f));
     }

@@ -16,7 +16,7 @@ struct ClipOptions {
   FieldMode mode = FieldMode::kAsHeader;  // --fields / --progressive
   int32_t frameWidth = 720;               // --size
   int32_t frameHeight = 576;
-  int32_t frames = 25;                    // --frames, built-in clips
+  int32_t frames = 25;  // --frames, built-in clips
 };
 
 // Opens every named clip and checks they agree in size and interlacing.

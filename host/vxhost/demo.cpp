@@ -8,8 +8,8 @@
 
 #include "host/clips/sheet.h"
 #include "host/vxhost/args.h"
-#include "host/vxhost/clipInputs.h"
 #include "host/vxhost/cliError.h"
+#include "host/vxhost/clipInputs.h"
 #include "host/vxhost/describe.h"
 #include "host/vxhost/help.h"
 #include "host/vxhost/outputFile.h"
@@ -31,8 +31,8 @@ struct DemoRow {
 
 // The note under a sheet's title: clips and parameter settings.
 std::string sheetNote(const LoadedOperator& op) {
-  std::string note = op.description().singleInput ? std::string(kFrom)
-                                                  : std::string(kFrom) + " into " + kTo;
+  std::string note =
+      op.description().singleInput ? std::string(kFrom) : std::string(kFrom) + " into " + kTo;
   for (const ParamInfo& p : op.description().params) {
     note += ", " + p.name + "=" + p.valueText(p.value());
   }
@@ -71,12 +71,18 @@ int demoCommand(int argc, char** argv) {
   while (!args.done()) {
     const std::string& arg = args.take();
     if (arg == "--help" || arg == "-h") return printHelp("demo");
-    if (arg == "--out" || arg == "-o") dir = args.value(arg);
-    else if (arg == "--size") parseSize(args.value(arg), &clipOptions.frameWidth, &clipOptions.frameHeight);
-    else if (arg == "--frames") clipOptions.frames = parseNumber(arg, args.value(arg), 1, 100000);
-    else if (arg == "--quiet" || arg == "-q") quiet = true;
-    else if (arg == "--plugins") plugins = args.value(arg);
-    else badInput("demo: unexpected argument '" + arg + "'");
+    if (arg == "--out" || arg == "-o")
+      dir = args.value(arg);
+    else if (arg == "--size")
+      parseSize(args.value(arg), &clipOptions.frameWidth, &clipOptions.frameHeight);
+    else if (arg == "--frames")
+      clipOptions.frames = parseNumber(arg, args.value(arg), 1, 100000);
+    else if (arg == "--quiet" || arg == "-q")
+      quiet = true;
+    else if (arg == "--plugins")
+      plugins = args.value(arg);
+    else
+      badInput("demo: unexpected argument '" + arg + "'");
   }
   std::string folder = pluginFolder(plugins);
   std::vector<std::string> paths = scanPluginFolder(folder);
@@ -105,9 +111,10 @@ int demoCommand(int argc, char** argv) {
     }
     std::printf("%-14s %7d %13.2f\n", row.name.c_str(), row.fields, row.msPerField);
   }
-  std::printf("Clips and contact sheets are in %s/ (one NAME.y4m and NAME.png per operator,\n"
-              "overview.png for all); play a clip with any Y4M player, e.g. ffplay %s/%s.y4m\n",
-              dir.c_str(), dir.c_str(), rows.front().name.c_str());
+  std::printf(
+      "Clips and contact sheets are in %s/ (one NAME.y4m and NAME.png per operator,\n"
+      "overview.png for all); play a clip with any Y4M player, e.g. ffplay %s/%s.y4m\n",
+      dir.c_str(), dir.c_str(), rows.front().name.c_str());
   return status;
 }
 

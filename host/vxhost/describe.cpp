@@ -13,23 +13,34 @@ namespace {
 
 const char* tagName(uint32_t tag) {
   switch (tag) {
-    case OP_TAG_00: return "OP_TAG_00";
-    case OP_TAG_SINGLE_INPUT: return "OP_TAG_SINGLE_INPUT";
-    case OP_TAG_ACTION: return "OP_TAG_ACTION";
-    case OP_TAG_PARAM1: return "OP_TAG_PARAM1";
-    case OP_TAG_PARAM2: return "OP_TAG_PARAM2";
-    case OP_TAG_PARAM3: return "OP_TAG_PARAM3";
-    case OP_TAG_PARAM4: return "OP_TAG_PARAM4";
-    case OP_TAG_0D: return "OP_TAG_0D";
-    case OP_TAG_IDENT: return "OP_TAG_IDENT";
-    default: return nullptr;
+    case OP_TAG_00:
+      return "OP_TAG_00";
+    case OP_TAG_SINGLE_INPUT:
+      return "OP_TAG_SINGLE_INPUT";
+    case OP_TAG_ACTION:
+      return "OP_TAG_ACTION";
+    case OP_TAG_PARAM1:
+      return "OP_TAG_PARAM1";
+    case OP_TAG_PARAM2:
+      return "OP_TAG_PARAM2";
+    case OP_TAG_PARAM3:
+      return "OP_TAG_PARAM3";
+    case OP_TAG_PARAM4:
+      return "OP_TAG_PARAM4";
+    case OP_TAG_0D:
+      return "OP_TAG_0D";
+    case OP_TAG_IDENT:
+      return "OP_TAG_IDENT";
+    default:
+      return nullptr;
   }
 }
 
 std::string choiceList(const ParamInfo& param) {
   std::string list;
   for (int32_t i = 0; i <= param.maximum; ++i) {
-    list += (i ? ", " : "") + param.valueText(i) + (param.choiceWords.empty() ? "" : " (" + std::to_string(i) + ")");
+    list += (i ? ", " : "") + param.valueText(i) +
+            (param.choiceWords.empty() ? "" : " (" + std::to_string(i) + ")");
   }
   return list;
 }
@@ -47,7 +58,8 @@ void printDescription(const LoadedOperator& op) {
                 p.isChoice() ? "choice" : "range");
     if (text) std::printf("    %s\n", text->meaning);
     if (p.isChoice()) {
-      std::printf("    choice of %s; now %s\n", choiceList(p).c_str(), p.valueText(p.value()).c_str());
+      std::printf("    choice of %s; now %s\n", choiceList(p).c_str(),
+                  p.valueText(p.value()).c_str());
       std::printf("    nameId %u, style %d, entry codes", p.nameId, p.style);
       for (int32_t code : p.choices) std::printf(" %d", code);
       std::printf("\n");
@@ -92,8 +104,10 @@ int listCommand(int argc, char** argv) {
   while (!args.done()) {
     const std::string& arg = args.take();
     if (arg == "--help" || arg == "-h") return printHelp("list");
-    if (arg == "--plugins") plugins = args.value(arg);
-    else badInput("list: unexpected argument '" + arg + "'");
+    if (arg == "--plugins")
+      plugins = args.value(arg);
+    else
+      badInput("list: unexpected argument '" + arg + "'");
   }
   std::string folder = pluginFolder(plugins);
   std::vector<std::string> paths = scanPluginFolder(folder);
@@ -122,10 +136,14 @@ int infoCommand(int argc, char** argv) {
   while (!args.done()) {
     const std::string& arg = args.take();
     if (arg == "--help" || arg == "-h") return printHelp("info");
-    if (arg == "--plugins") plugins = args.value(arg);
-    else if (arg == "--image") image = args.value(arg);
-    else if (what.empty() && arg[0] != '-') what = arg;
-    else badInput("info: unexpected argument '" + arg + "'");
+    if (arg == "--plugins")
+      plugins = args.value(arg);
+    else if (arg == "--image")
+      image = args.value(arg);
+    else if (what.empty() && arg[0] != '-')
+      what = arg;
+    else
+      badInput("info: unexpected argument '" + arg + "'");
   }
   printDescription(*openOperatorOrImage(pluginFolder(plugins), what, image, "info"));
   return 0;

@@ -7,8 +7,8 @@
 #include "host/clips/y4m.h"
 #include "host/runtime/operatorUse.h"
 #include "host/vxhost/args.h"
-#include "host/vxhost/clipInputs.h"
 #include "host/vxhost/cliError.h"
+#include "host/vxhost/clipInputs.h"
 #include "host/vxhost/help.h"
 #include "host/vxhost/outputFile.h"
 #include "host/vxhost/pluginFolder.h"
@@ -43,9 +43,8 @@ RenderStats renderClips(LoadedOperator& op, const std::vector<Clip>& clips,
   FieldArea area = options.hasArea ? options.area : FieldArea{0, 0, picture.width, picture.height};
   if (!areaInside(area, picture.width, picture.height)) {
     badInput("area " + std::to_string(area.x) + "," + std::to_string(area.y) + "," +
-             std::to_string(area.width) + "," + std::to_string(area.height) +
-             " lies outside the " + std::to_string(picture.width) + "x" +
-             std::to_string(picture.height) + " field");
+             std::to_string(area.width) + "," + std::to_string(area.height) + " lies outside the " +
+             std::to_string(picture.width) + "x" + std::to_string(picture.height) + " field");
   }
   int32_t lastField = options.lastField >= 0 ? options.lastField : defaultLastField(clips);
 
@@ -82,7 +81,8 @@ RenderStats renderClips(LoadedOperator& op, const std::vector<Clip>& clips,
     sheetFile.commit();
   }
   stats.fields = result.fieldsRendered;
-  stats.msPerField = result.fieldsRendered ? result.renderSeconds * 1000 / result.fieldsRendered : 0;
+  stats.msPerField =
+      result.fieldsRendered ? result.renderSeconds * 1000 / result.fieldsRendered : 0;
   return stats;
 }
 
@@ -97,24 +97,42 @@ int renderCommand(int argc, char** argv) {
   while (!args.done()) {
     const std::string& arg = args.take();
     if (arg == "--help" || arg == "-h") return printHelp("render");
-    if (arg == "--from") from = args.value(arg);
-    else if (arg == "--to") to = args.value(arg);
-    else if (arg == "-o" || arg == "--out") options.output = args.value(arg);
-    else if (arg == "--last") options.lastField = parseNumber(arg, args.value(arg), 1, 1 << 30);
-    else if (arg == "--area") options.hasArea = true, options.area = parseArea(args.value(arg));
-    else if (arg == "--param") params.push_back(args.value(arg));
-    else if (arg == "--seed") seeded = true, seed = static_cast<unsigned>(parseNumber(arg, args.value(arg), 0, INT32_MAX));
-    else if (arg == "--sheet") options.sheet = args.value(arg);
-    else if (arg == "--size") parseSize(args.value(arg), &clipOptions.frameWidth, &clipOptions.frameHeight);
-    else if (arg == "--frames") clipOptions.frames = parseNumber(arg, args.value(arg), 1, 100000);
-    else if (arg == "--fields") clipOptions.mode = FieldMode::kFields;
-    else if (arg == "--progressive") clipOptions.mode = FieldMode::kFrames;
-    else if (arg == "--quiet" || arg == "-q") options.progress = false;
-    else if (arg == "--plugins") plugins = args.value(arg);
-    else if (arg == "--image") image = args.value(arg);
-    else if (arg.size() > 1 && arg[0] == '-') badInput("render: unknown option " + arg + " (see vxhost render --help)");
-    else if (what.empty()) what = arg;
-    else badInput("render: unexpected argument '" + arg + "'");
+    if (arg == "--from")
+      from = args.value(arg);
+    else if (arg == "--to")
+      to = args.value(arg);
+    else if (arg == "-o" || arg == "--out")
+      options.output = args.value(arg);
+    else if (arg == "--last")
+      options.lastField = parseNumber(arg, args.value(arg), 1, 1 << 30);
+    else if (arg == "--area")
+      options.hasArea = true, options.area = parseArea(args.value(arg));
+    else if (arg == "--param")
+      params.push_back(args.value(arg));
+    else if (arg == "--seed")
+      seeded = true, seed = static_cast<unsigned>(parseNumber(arg, args.value(arg), 0, INT32_MAX));
+    else if (arg == "--sheet")
+      options.sheet = args.value(arg);
+    else if (arg == "--size")
+      parseSize(args.value(arg), &clipOptions.frameWidth, &clipOptions.frameHeight);
+    else if (arg == "--frames")
+      clipOptions.frames = parseNumber(arg, args.value(arg), 1, 100000);
+    else if (arg == "--fields")
+      clipOptions.mode = FieldMode::kFields;
+    else if (arg == "--progressive")
+      clipOptions.mode = FieldMode::kFrames;
+    else if (arg == "--quiet" || arg == "-q")
+      options.progress = false;
+    else if (arg == "--plugins")
+      plugins = args.value(arg);
+    else if (arg == "--image")
+      image = args.value(arg);
+    else if (arg.size() > 1 && arg[0] == '-')
+      badInput("render: unknown option " + arg + " (see vxhost render --help)");
+    else if (what.empty())
+      what = arg;
+    else
+      badInput("render: unexpected argument '" + arg + "'");
   }
   auto op = openOperatorOrImage(pluginFolder(plugins), what, image, "render");
   for (const std::string& param : params) {

@@ -86,8 +86,7 @@ TEST_F(AlphaTest, WorkedExamplePositionsOnA720x288Picture) {
     int32_t x, y;
     uint32_t mx, fx, my, fy;
   };
-  const Case cases[] = {
-      {1, 0, 0, 405, 0, 0}, {3, 0, 1, 192, 0, 0}, {719, 287, 284, 655, 227, 242}};
+  const Case cases[] = {{1, 0, 0, 405, 0, 0}, {3, 0, 1, 192, 0, 0}, {719, 287, 284, 655, 227, 242}};
   for (const Case& c : cases) {
     AlphaPoint p;
     alphaLocate(&scale, c.x, c.y, &p);
@@ -126,8 +125,8 @@ TEST_F(AlphaTest, SampleIsPlainBilinearAwayFromTheBottomEdge) {
         const uint32_t plain = ((1024 - p.fy) * ((1024 - p.fx) * mask[k] + p.fx * mask[k + 1]) +
                                 p.fy * ((1024 - p.fx) * mask[k + 285] + p.fx * mask[k + 286])) >>
                                20;
-        ASSERT_EQ(alphaSample(mask.data(), &scale, &p), plain) << w << "x" << h << " " << x << ","
-                                                               << y;
+        ASSERT_EQ(alphaSample(mask.data(), &scale, &p), plain)
+            << w << "x" << h << " " << x << "," << y;
         if (w == 285) {
           ASSERT_EQ(plain, mask[k]) << "a mask-sized picture takes the mask as it is";
         }
@@ -146,7 +145,8 @@ TEST_F(AlphaTest, NeverReadsOutsideTheMask) {
     alphaFreeMask();
     Scene s(w, h);
     ASSERT_EQ(s.render(10, 5), 0);
-    for (int32_t i = 0; i < w * h; ++i) ASSERT_EQ(alphaScaledMask[i], 0) << w << "x" << h << " " << i;
+    for (int32_t i = 0; i < w * h; ++i)
+      ASSERT_EQ(alphaScaledMask[i], 0) << w << "x" << h << " " << i;
   }
 }
 
@@ -178,8 +178,7 @@ struct ThresholdCase {
   Shows shows;
 };
 
-class AlphaThresholdTest : public AlphaTest,
-                           public ::testing::WithParamInterface<ThresholdCase> {};
+class AlphaThresholdTest : public AlphaTest, public ::testing::WithParamInterface<ThresholdCase> {};
 
 TEST_P(AlphaThresholdTest, FieldShowsInputOrMeanByMaskValue) {
   const ThresholdCase c = GetParam();
@@ -195,24 +194,25 @@ TEST_P(AlphaThresholdTest, FieldShowsInputOrMeanByMaskValue) {
 // N = 256 on the band is 0.
 INSTANTIATE_TEST_SUITE_P(
     Fields, AlphaThresholdTest,
-    ::testing::Values(
-        ThresholdCase{10, 0, 0, 0, kMean}, ThresholdCase{10, 0, 0, 24, kMean},
-        ThresholdCase{10, 0, 0, 25, kInput0}, ThresholdCase{10, 1, 0, 26, kMean},
-        ThresholdCase{10, 1, 0, 50, kInput0}, ThresholdCase{10, 2, 0, 50, kInput1},
-        ThresholdCase{10, 4, 0, 101, kInput1}, ThresholdCase{10, 4, 0, 102, kMean},
-        ThresholdCase{10, 4, 0, 126, kMean}, ThresholdCase{10, 4, 0, 127, kInput0},
-        ThresholdCase{10, 9, 0, 253, kMean}, ThresholdCase{10, 9, 0, 254, kInput0},
-        ThresholdCase{10, 10, 0, 254, kInput1}, ThresholdCase{10, 10, 0, 255, kMean},
-        ThresholdCase{1, 0, 0, 0, kMean}, ThresholdCase{1, 0, 0, 254, kMean},
-        ThresholdCase{1, 0, 0, 255, kInput0}, ThresholdCase{1, 1, 0, 254, kInput1},
-        ThresholdCase{1, 1, 0, 255, kMean}, ThresholdCase{256, 0, 0, 0, kInput0},
-        ThresholdCase{256, 128, 0, 126, kInput1}, ThresholdCase{256, 128, 0, 127, kInput0},
-        ThresholdCase{300, 300, 0, 254, kInput1}, ThresholdCase{300, 300, 0, 255, kInput0},
-        // Reverse: T falls from 255 to 0 and the inputs change roles.
-        ThresholdCase{10, 0, 1, 254, kInput0}, ThresholdCase{10, 0, 1, 255, kMean},
-        ThresholdCase{10, 6, 1, 101, kInput0}, ThresholdCase{10, 6, 1, 102, kMean},
-        ThresholdCase{10, 6, 1, 127, kInput1}, ThresholdCase{10, 10, 1, 24, kMean},
-        ThresholdCase{10, 10, 1, 25, kInput1}));
+    ::testing::Values(ThresholdCase{10, 0, 0, 0, kMean}, ThresholdCase{10, 0, 0, 24, kMean},
+                      ThresholdCase{10, 0, 0, 25, kInput0}, ThresholdCase{10, 1, 0, 26, kMean},
+                      ThresholdCase{10, 1, 0, 50, kInput0}, ThresholdCase{10, 2, 0, 50, kInput1},
+                      ThresholdCase{10, 4, 0, 101, kInput1}, ThresholdCase{10, 4, 0, 102, kMean},
+                      ThresholdCase{10, 4, 0, 126, kMean}, ThresholdCase{10, 4, 0, 127, kInput0},
+                      ThresholdCase{10, 9, 0, 253, kMean}, ThresholdCase{10, 9, 0, 254, kInput0},
+                      ThresholdCase{10, 10, 0, 254, kInput1}, ThresholdCase{10, 10, 0, 255, kMean},
+                      ThresholdCase{1, 0, 0, 0, kMean}, ThresholdCase{1, 0, 0, 254, kMean},
+                      ThresholdCase{1, 0, 0, 255, kInput0}, ThresholdCase{1, 1, 0, 254, kInput1},
+                      ThresholdCase{1, 1, 0, 255, kMean}, ThresholdCase{256, 0, 0, 0, kInput0},
+                      ThresholdCase{256, 128, 0, 126, kInput1},
+                      ThresholdCase{256, 128, 0, 127, kInput0},
+                      ThresholdCase{300, 300, 0, 254, kInput1},
+                      ThresholdCase{300, 300, 0, 255, kInput0},
+                      // Reverse: T falls from 255 to 0 and the inputs change roles.
+                      ThresholdCase{10, 0, 1, 254, kInput0}, ThresholdCase{10, 0, 1, 255, kMean},
+                      ThresholdCase{10, 6, 1, 101, kInput0}, ThresholdCase{10, 6, 1, 102, kMean},
+                      ThresholdCase{10, 6, 1, 127, kInput1}, ThresholdCase{10, 10, 1, 24, kMean},
+                      ThresholdCase{10, 10, 1, 25, kInput1}));
 
 TEST_F(AlphaTest, MeanIsClampedWhileCopiesKeepTheirValues) {
   // A mask-sized picture takes the mask unstretched: the left half changes
@@ -318,15 +318,18 @@ TEST_P(AlphaCacheTest, StretchedMaskIsKeptOnlyForTheSameRequest) {
 INSTANTIATE_TEST_SUITE_P(
     Requests, AlphaCacheTest,
     ::testing::Values(
-        CacheCase{"SameRequest", {64, 32, 0, 0, 64, 32, 0}, {64, 32, 0, 0, 64, 32, 0}, false,
-                  false},
+        CacheCase{
+            "SameRequest", {64, 32, 0, 0, 64, 32, 0}, {64, 32, 0, 0, 64, 32, 0}, false, false},
         CacheCase{"EndBetween", {64, 32, 0, 0, 64, 32, 0}, {64, 32, 0, 0, 64, 32, 0}, true, true},
-        CacheCase{"ReverseSwitched", {64, 32, 0, 0, 64, 32, 0}, {64, 32, 0, 0, 64, 32, 1}, false,
-                  true},
-        CacheCase{"AnotherArea", {64, 32, 0, 0, 20, 10, 0}, {64, 32, 30, 12, 20, 10, 0}, false,
-                  true},
-        CacheCase{"SameSizeOtherShape", {64, 32, 0, 0, 64, 32, 0}, {32, 64, 0, 0, 32, 64, 0},
-                  false, true}),
+        CacheCase{
+            "ReverseSwitched", {64, 32, 0, 0, 64, 32, 0}, {64, 32, 0, 0, 64, 32, 1}, false, true},
+        CacheCase{
+            "AnotherArea", {64, 32, 0, 0, 20, 10, 0}, {64, 32, 30, 12, 20, 10, 0}, false, true},
+        CacheCase{"SameSizeOtherShape",
+                  {64, 32, 0, 0, 64, 32, 0},
+                  {32, 64, 0, 0, 32, 64, 0},
+                  false,
+                  true}),
     [](const ::testing::TestParamInfo<CacheCase>& row) { return row.param.name; });
 
 TEST_F(AlphaTest, ReverseMirrorsTheMaskTopToBottom) {

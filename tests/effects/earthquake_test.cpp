@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         QuakeCase{"Worked", 100, 50, 15, 10, 0, 25, {15, 0, 0}, {7, -5, 727, 283}},
         // a = 0.4: 7, -8, 5 become 2, -3, 2.
         QuakeCase{"Swell", 100, 5, 15, 10, 0, 25, {15, 0, 13}, {2, -2, 722, 286}},
-        QuakeCase{"HighBitsIgnored", 100, 50, 15, 10, 0, 25, {0x7FF0 | 15, 0x10, 0}, {7, -5, 727, 283}},
+        QuakeCase{
+            "HighBitsIgnored", 100, 50, 15, 10, 0, 25, {0x7FF0 | 15, 0x10, 0}, {7, -5, 727, 283}},
         // -8 * 15 / 15 = -8; -8 * 1 / 15 truncates to 0.
         QuakeCase{"TruncatedTowardZero", 100, 50, 15, 1, 0, 0, {0, 0, 8}, {-8, 0, 712, 288}},
         QuakeCase{"ZoomIn3", 100, 50, 15, 15, 15, 25, {15, 8, 11}, {4, -3, 730, 291}},
@@ -116,7 +117,8 @@ TEST(Earthquake, ZoomIn3MapsEachLineOf721ColumnsOnto727) {
   // Area column x is destination column i = x + 3, which takes (i * 721) / 727.
   for (int32_t x : {0, 100, 500, 719}) {
     const int32_t source = (x + 3) * 721 / 727;
-    EXPECT_EQ(scene.out.luma(8 + x, 4 + 10), scene.input0.luma(8 + source, 4 + (10 + 3) * 289 / 295))
+    EXPECT_EQ(scene.out.luma(8 + x, 4 + 10),
+              scene.input0.luma(8 + source, 4 + (10 + 3) * 289 / 295))
         << x;
   }
 }

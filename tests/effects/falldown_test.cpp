@@ -191,14 +191,13 @@ TEST_P(FalldownAgainstReference, EveryByteOfEveryPhaseAndSide) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Areas, FalldownAgainstReference,
-    ::testing::Values(AreaCase{"WholePicture", 96, 40, 0, 0, 96, 40},
-                      AreaCase{"OddLeftAndWidth", 100, 37, 3, 2, 91, 33},
-                      AreaCase{"TouchingRightAndBottom", 50, 20, 7, 5, 43, 15},
-                      AreaCase{"OneColumn", 20, 12, 5, 1, 1, 10},
-                      AreaCase{"OneLine", 20, 12, 0, 11, 20, 1},
-                      AreaCase{"Empty", 20, 12, 4, 4, 0, 0}),
-    [](const ::testing::TestParamInfo<AreaCase>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Areas, FalldownAgainstReference,
+                         ::testing::Values(AreaCase{"WholePicture", 96, 40, 0, 0, 96, 40},
+                                           AreaCase{"OddLeftAndWidth", 100, 37, 3, 2, 91, 33},
+                                           AreaCase{"TouchingRightAndBottom", 50, 20, 7, 5, 43, 15},
+                                           AreaCase{"OneColumn", 20, 12, 5, 1, 1, 10},
+                                           AreaCase{"OneLine", 20, 12, 0, 11, 20, 1},
+                                           AreaCase{"Empty", 20, 12, 4, 4, 0, 0}),
+                         [](const ::testing::TestParamInfo<AreaCase>& p) { return p.param.name; });
 
 }  // namespace

@@ -24,8 +24,8 @@ struct PoweroffCase {
   const char* name;
   int32_t N, n;
   Stage stage;
-  CornerRect band;  // collapse: where input 0 is squeezed (area coordinates)
-  int32_t gain;     // collapse
+  CornerRect band;           // collapse: where input 0 is squeezed (area coordinates)
+  int32_t gain;              // collapse
   int32_t lineFrom, lineTo;  // line: first and last area column of the middle line
 };
 

@@ -39,16 +39,15 @@ TEST_P(WhirlMotionTest, MatchesTheWorkedNumbers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, WhirlMotionTest,
-    ::testing::Values(
-        MotionCase{"In", 0, 10, 4, 0.4466667f, 0.4166156f, 2.6176732f, 420.0367641,
-                   168.0147057, 210, -145, -363, 84},
-        MotionCase{"OtherValuesWhirlIn", 5, 10, 4, 0.4466667f, 0.4166156f, 2.6176732f,
-                   420.0367641, 168.0147057, 210, -145, -363, 84},
-        // rH uses 1 - s rounded to a float (unrounded: 223.0592866).
-        MotionCase{"OutRoundsTheVerticalRadius", 1, 10, 8, 0.685f, 0.2254886f, 1.4167866f,
-                   557.6482165, 223.0592823, 551, 34, 85, 220},
-        MotionCase{"OutLast", 1, 10, 10, 0.835f, 0.0656843f, 0.4127064f, 672.7073336,
-                   269.0829334, 269, 246, 616, 107}),
+    ::testing::Values(MotionCase{"In", 0, 10, 4, 0.4466667f, 0.4166156f, 2.6176732f, 420.0367641,
+                                 168.0147057, 210, -145, -363, 84},
+                      MotionCase{"OtherValuesWhirlIn", 5, 10, 4, 0.4466667f, 0.4166156f, 2.6176732f,
+                                 420.0367641, 168.0147057, 210, -145, -363, 84},
+                      // rH uses 1 - s rounded to a float (unrounded: 223.0592866).
+                      MotionCase{"OutRoundsTheVerticalRadius", 1, 10, 8, 0.685f, 0.2254886f,
+                                 1.4167866f, 557.6482165, 223.0592823, 551, 34, 85, 220},
+                      MotionCase{"OutLast", 1, 10, 10, 0.835f, 0.0656843f, 0.4127064f, 672.7073336,
+                                 269.0829334, 269, 246, 616, 107}),
     [](const ::testing::TestParamInfo<MotionCase>& p) { return p.param.name; });
 
 // A W x H area at (8, 2) of pictures 16 columns and 4 rows larger, rendered

@@ -3,10 +3,9 @@
 // images run beside their plug-ins, and every bad input answered with exit
 // status 2 and no file left behind.
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -137,9 +136,9 @@ class VxhostCli : public ::testing::Test {
 
   // Runs vxhost with `args` (shell words) in the test's folder.
   int run(const std::string& args, const std::string& input = "") {
-    std::string command = "cd " + dir_ + " && " VX_SOURCE_DIR "/scripts/run32 " VX_BIN_DIR
-                          "/vxhost " + args + (input.empty() ? "" : " <" + input) +
-                          " >stdout.txt 2>stderr.txt";
+    std::string command = "cd " + dir_ +
+                          " && " VX_SOURCE_DIR "/scripts/run32 " VX_BIN_DIR "/vxhost " + args +
+                          (input.empty() ? "" : " <" + input) + " >stdout.txt 2>stderr.txt";
     int status = std::system(command.c_str());
     out_ = readFile(path("stdout.txt"));
     err_ = readFile(path("stderr.txt"));
@@ -175,7 +174,8 @@ TEST_F(VxhostCli, RendersBuiltinClipsToAParsableY4m) {
 }
 
 TEST_F(VxhostCli, SheetAndDemoPictures) {
-  ASSERT_EQ(run("render tx_pixels --size 64x32 --frames 2 -o out.y4m --sheet sheet.png -q"), 0) << err_;
+  ASSERT_EQ(run("render tx_pixels --size 64x32 --frames 2 -o out.y4m --sheet sheet.png -q"), 0)
+      << err_;
   vxhost::RgbImage sheet;
   std::string error;
   ASSERT_TRUE(vxhost::readPng(path("sheet.png"), &sheet, &error)) << error;
@@ -195,11 +195,13 @@ TEST_F(VxhostCli, SheetAndDemoPictures) {
 // come back byte for byte through split and weave.
 TEST_F(VxhostCli, FieldsSplitAndWovenBackUnchanged) {
   for (const char* mode : {"Ip", "It", "Ib"}) {
-    std::string in = y4m(std::string("YUV4MPEG2 W48 H20 F30000:1001 ") + mode + " A1:1 C422",
-                         48 * 20 * 2, 3);
+    std::string in =
+        y4m(std::string("YUV4MPEG2 W48 H20 F30000:1001 ") + mode + " A1:1 C422", 48 * 20 * 2, 3);
     writeFile(path("in.y4m"), in);
     ASSERT_EQ(run("render tx_pixels --from in.y4m --to checkerboard --frames 1 --area 0,0,0,0 "
-                  "-o out.y4m"), 0) << mode << ": " << err_;
+                  "-o out.y4m"),
+              0)
+        << mode << ": " << err_;
     EXPECT_TRUE(sameBytes(readFile(path("out.y4m")), in)) << mode;
   }
 }
@@ -209,7 +211,8 @@ TEST_F(VxhostCli, ChromaFormatsConvertedTo422) {
   // 4:2:0 progressive: chroma row j serves luma rows 2j and 2j + 1.
   std::string in420 = y4m("YUV4MPEG2 W16 H8 Ip C420jpeg", w * h * 3 / 2, 1);
   writeFile(path("in420.y4m"), in420);
-  ASSERT_EQ(run("render tx_pixels --from in420.y4m --frames 1 --area 0,0,0,0 -o out.y4m"), 0) << err_;
+  ASSERT_EQ(run("render tx_pixels --from in420.y4m --frames 1 --area 0,0,0,0 -o out.y4m"), 0)
+      << err_;
   Y4mFile out = parseY4m(readFile(path("out.y4m")), w * h * 2);
   ASSERT_EQ(out.frames.size(), 2u);  // a use has at least two fields
   EXPECT_EQ(out.header, "YUV4MPEG2 W16 H8 F25:1 Ip A0:0 C422");
@@ -224,18 +227,21 @@ TEST_F(VxhostCli, ChromaFormatsConvertedTo422) {
   // 4:2:0 interlaced: each field takes its chroma from its own lines.
   std::string in420i = y4m("YUV4MPEG2 W16 H8 It C420mpeg2", w * h * 3 / 2, 1);
   writeFile(path("in420i.y4m"), in420i);
-  ASSERT_EQ(run("render tx_pixels --from in420i.y4m --frames 1 --area 0,0,0,0 -o out.y4m"), 0) << err_;
+  ASSERT_EQ(run("render tx_pixels --from in420i.y4m --frames 1 --area 0,0,0,0 -o out.y4m"), 0)
+      << err_;
   out = parseY4m(readFile(path("out.y4m")), w * h * 2);
   const std::string srci = in420i.substr(in420i.find("FRAME\n") + 6);
   for (int y = 0; y < h; ++y) {
     int chromaRow = ((y >> 1) & ~1) + (y & 1);
     EXPECT_TRUE(sameBytes(out.frames[0].substr(w * h + y * w / 2, w / 2),
-                          srci.substr(w * h + chromaRow * w / 2, w / 2))) << "row " << y;
+                          srci.substr(w * h + chromaRow * w / 2, w / 2)))
+        << "row " << y;
   }
   // 4:4:4: each chroma pair is the rounded mean of its two samples.
   std::string in444 = y4m("YUV4MPEG2 W16 H8 Ip C444", w * h * 3, 1);
   writeFile(path("in444.y4m"), in444);
-  ASSERT_EQ(run("render tx_pixels --from in444.y4m --frames 1 --area 0,0,0,0 -o out.y4m"), 0) << err_;
+  ASSERT_EQ(run("render tx_pixels --from in444.y4m --frames 1 --area 0,0,0,0 -o out.y4m"), 0)
+      << err_;
   out = parseY4m(readFile(path("out.y4m")), w * h * 2);
   const std::string src444 = in444.substr(in444.find("FRAME\n") + 6);
   auto byte = [](const std::string& s, size_t i) { return static_cast<uint8_t>(s[i]); };
@@ -251,13 +257,16 @@ TEST_F(VxhostCli, PngStillIsRepeatedForEveryField) {
     for (int x = 0; x < 16; ++x) red.at(x, y)[0] = 255;
   std::string error;
   ASSERT_TRUE(vxhost::writePng(path("in.png"), red, &error)) << error;
-  ASSERT_EQ(run("render tx_pixels --from in.png --to zoneplate --frames 2 --area 0,0,0,0 -o out.y4m"), 0) << err_;
+  ASSERT_EQ(
+      run("render tx_pixels --from in.png --to zoneplate --frames 2 --area 0,0,0,0 -o out.y4m"), 0)
+      << err_;
   Y4mFile out = parseY4m(readFile(path("out.y4m")), 16 * 8 * 2);
   EXPECT_EQ(out.header, "YUV4MPEG2 W16 H8 F25:1 It A1:1 C422");
   ASSERT_EQ(out.frames.size(), 2u);
   for (const std::string& frame : out.frames) {
     // BT.601 limited range: pure red is Y 81, U 90, V 240.
-    EXPECT_TRUE(sameBytes(frame, std::string(128, '\x51') + std::string(64, '\x5A') + std::string(64, '\xF0')));
+    EXPECT_TRUE(sameBytes(
+        frame, std::string(128, '\x51') + std::string(64, '\x5A') + std::string(64, '\xF0')));
   }
 }
 
@@ -275,7 +284,8 @@ TEST_F(VxhostCli, BadInputExitsWithTwoAndLeavesNoFile) {
   writeFile(path("in_other.y4m"), y4m("YUV4MPEG2 W48 H16 Ip C422", 48 * 16 * 2, 2));
   writeFile(path("in_interlaced.y4m"), y4m("YUV4MPEG2 W32 H16 It C422", 32 * 16 * 2, 2));
   writeFile(path("in_garbage.y4m"), "this is not a clip\n");
-  writeFile(path("in_truncated.y4m"), y4m("YUV4MPEG2 W32 H16 Ip C422", 32 * 16 * 2, 2).substr(0, 1500));
+  writeFile(path("in_truncated.y4m"),
+            y4m("YUV4MPEG2 W32 H16 Ip C422", 32 * 16 * 2, 2).substr(0, 1500));
   writeFile(path("in_deep.y4m"), y4m("YUV4MPEG2 W32 H16 Ip C422p10", 32 * 16 * 4, 1));
   writeFile(path("in_mono.y4m"), y4m("YUV4MPEG2 W32 H16 Ip Cmono", 32 * 16, 1));
   writeFile(path("in_odd.y4m"), y4m("YUV4MPEG2 W33 H16 Ip C422", 34 * 16, 1));
@@ -337,7 +347,8 @@ TEST_F(VxhostCli, HelpForEveryCommand) {
 
 TEST_F(VxhostCli, ListAndInfoNameParametersInWords) {
   ASSERT_EQ(run("list"), 0) << err_;
-  EXPECT_NE(out_.find("tx_pixels      transition  block-size 8..25 (16)"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("tx_pixels      transition  block-size 8..25 (16)"), std::string::npos)
+      << out_;
   ASSERT_EQ(run("info tx_pixels"), 0) << err_;
   EXPECT_NE(out_.find("$Id: pixels"), std::string::npos) << out_;
   EXPECT_NE(out_.find("range 8 to 25; now 16"), std::string::npos) << out_;

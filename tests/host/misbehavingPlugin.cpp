@@ -16,11 +16,23 @@ int32_t render(const ActionRequest* request) {
   if (!input0 || !input1) return -1;
   FieldImage stranger = *input1;
   switch (mode.value) {
-    case 1: break;
-    case 2: opFreeImage(input1); opFreeImage(input1); break;
-    case 3: opFreeImage(&stranger); opFreeImage(input1); break;
-    case 4: opFreeImage(input1); opFreeImage(input0); return -1;
-    default: opFreeImage(input1); break;
+    case 1:
+      break;
+    case 2:
+      opFreeImage(input1);
+      opFreeImage(input1);
+      break;
+    case 3:
+      opFreeImage(&stranger);
+      opFreeImage(input1);
+      break;
+    case 4:
+      opFreeImage(input1);
+      opFreeImage(input0);
+      return -1;
+    default:
+      opFreeImage(input1);
+      break;
   }
   return opPutField(input0);
 }
@@ -30,12 +42,14 @@ int32_t action(const ActionRequest* request) {
 }
 
 OperatorTag tags[] = {
-    {OP_TAG_00, {.number = 0}},        {OP_TAG_SINGLE_INPUT, {.number = 0}},
+    {OP_TAG_00, {.number = 0}},          {OP_TAG_SINGLE_INPUT, {.number = 0}},
     {OP_TAG_PARAM1, {.pointer = &mode}}, {OP_TAG_ACTION, {.action = action}},
-    {OP_TAG_IDENT, {.pointer = ident}}, {OP_TAG_0D, {.number = 1}},
+    {OP_TAG_IDENT, {.pointer = ident}},  {OP_TAG_0D, {.number = 1}},
     {OP_TAG_END, {.number = 0}},
 };
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) OperatorTag* GetOperatorInfo(void) { return tags; }
+extern "C" __attribute__((visibility("default"))) OperatorTag* GetOperatorInfo(void) {
+  return tags;
+}

@@ -26,7 +26,8 @@ Picture flat(int32_t w, int32_t h, uint8_t luma, uint8_t chroma) {
   Picture p(w, h);
   std::fill(p.bytes.begin(), p.bytes.begin() + static_cast<long>(p.lumaSize()), luma);
   for (int32_t y = 0; y < h; ++y) {
-    for (int32_t x = 0; x < w; ++x) p.bytes[p.chromaOffset(x, y)] = p.bytes[p.chromaOffset(x, y) + 8] = chroma;
+    for (int32_t x = 0; x < w; ++x)
+      p.bytes[p.chromaOffset(x, y)] = p.bytes[p.chromaOffset(x, y) + 8] = chroma;
   }
   return p;
 }
@@ -64,8 +65,8 @@ TEST(HostDescription, TxPixelsAsItsTagListGivesIt) {
   EXPECT_EQ(op->inputCount(), 2);
   EXPECT_EQ(d.ident.rfind("$Id: pixels", 0), 0u) << d.ident;
   ASSERT_EQ(d.tags.size(), 6u);
-  const uint32_t order[] = {OP_TAG_00, OP_TAG_SINGLE_INPUT, OP_TAG_PARAM1,
-                            OP_TAG_ACTION, OP_TAG_IDENT, OP_TAG_0D};
+  const uint32_t order[] = {OP_TAG_00,     OP_TAG_SINGLE_INPUT, OP_TAG_PARAM1,
+                            OP_TAG_ACTION, OP_TAG_IDENT,        OP_TAG_0D};
   for (size_t i = 0; i < 6; ++i) EXPECT_EQ(d.tags[i].tag, order[i]) << i;
   ASSERT_EQ(d.params.size(), 1u);
   const ParamInfo& p = d.params[0];
@@ -86,8 +87,10 @@ int32_t noAction(const ActionRequest*) { return 0; }
 TEST(HostDescription, ReadsUpToTheFirstZeroTagOnly) {
   ParamRange range = {PARAM_RANGE, 241, 4, 242, 0, 8, 25, 16};
   OperatorTag list[] = {
-      {OP_TAG_SINGLE_INPUT, {.number = 1}}, {OP_TAG_PARAM1, {.pointer = &range}},
-      {OP_TAG_ACTION, {.action = noAction}}, {OP_TAG_END, {.number = 0}},
+      {OP_TAG_SINGLE_INPUT, {.number = 1}},
+      {OP_TAG_PARAM1, {.pointer = &range}},
+      {OP_TAG_ACTION, {.action = noAction}},
+      {OP_TAG_END, {.number = 0}},
       // Beyond the end: never read (a reader that went on would fail here).
       {OP_TAG_PARAM3, {.pointer = nullptr}},
   };
@@ -133,9 +136,9 @@ TEST(HostParams, SettingsCheckedAgainstTheDescriptor) {
     bool accepted;
     int32_t valueAfter;
   } cases[] = {
-      {"block-size=8", true, 8},   {"1=25", true, 25},         {"block-size=26", false, 25},
+      {"block-size=8", true, 8},   {"1=25", true, 25},           {"block-size=26", false, 25},
       {"block-size=7", false, 25}, {"block-size=-1", false, 25}, {"block-size=x", false, 25},
-      {"block-size=", false, 25},  {"size=10", false, 25},     {"2=10", false, 25},
+      {"block-size=", false, 25},  {"size=10", false, 25},       {"2=10", false, 25},
       {"block-size", false, 25},   {"block-size=16", true, 16},
   };
   for (const Case& c : cases) {
@@ -196,8 +199,8 @@ TEST(HostOwnership, SingleInputOperatorsAreServedInputZeroOnly) {
   ASSERT_EQ(run.result.outcome, UseOutcome::kDone) << run.result.message;
   ASSERT_EQ(run.outputs.size(), 3u);
   EXPECT_EQ(run.inputsAsked, std::vector<int32_t>(3, 0));
-  EXPECT_EQ(*run.outputs[2].luma(4, 2), 205);   // inside the area
-  EXPECT_EQ(*run.outputs[2].luma(3, 2), 50);    // outside it
+  EXPECT_EQ(*run.outputs[2].luma(4, 2), 205);  // inside the area
+  EXPECT_EQ(*run.outputs[2].luma(3, 2), 50);   // outside it
 
   std::string error;
   ASSERT_TRUE(op->setParam("param1=1", &error));

@@ -31,12 +31,17 @@ int32_t action(const ActionRequest* request) {
 }
 
 OperatorTag tags[] = {
-    {OP_TAG_00, {.number = 0}},             {OP_TAG_SINGLE_INPUT, {.number = 1}},
-    {OP_TAG_PARAM1, {.pointer = &askInput1}}, {OP_TAG_ACTION, {.action = action}},
-    {OP_TAG_IDENT, {.pointer = ident}},      {OP_TAG_0D, {.number = 1}},
+    {OP_TAG_00, {.number = 0}},
+    {OP_TAG_SINGLE_INPUT, {.number = 1}},
+    {OP_TAG_PARAM1, {.pointer = &askInput1}},
+    {OP_TAG_ACTION, {.action = action}},
+    {OP_TAG_IDENT, {.pointer = ident}},
+    {OP_TAG_0D, {.number = 1}},
     {OP_TAG_END, {.number = 0}},
 };
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) OperatorTag* GetOperatorInfo(void) { return tags; }
+extern "C" __attribute__((visibility("default"))) OperatorTag* GetOperatorInfo(void) {
+  return tags;
+}

@@ -39,8 +39,9 @@ TEST(FxEarthquake, TagListAndRangeDescriptors) {
     uint16_t nameId;
     int32_t maximum, value;
   };
-  for (const Expected& e : {Expected{OP_TAG_PARAM1, 181, 15, 5}, Expected{OP_TAG_PARAM2, 182, 15, 5},
-                            Expected{OP_TAG_PARAM3, 183, 15, 5}, Expected{OP_TAG_PARAM4, 184, 99, 25}}) {
+  for (const Expected& e :
+       {Expected{OP_TAG_PARAM1, 181, 15, 5}, Expected{OP_TAG_PARAM2, 182, 15, 5},
+        Expected{OP_TAG_PARAM3, 183, 15, 5}, Expected{OP_TAG_PARAM4, 184, 99, 25}}) {
     const ParamRange* p = vxtest::descriptor<ParamRange>(e.tag);
     EXPECT_EQ(p->kind, PARAM_RANGE);
     EXPECT_EQ(p->nameId, e.nameId);

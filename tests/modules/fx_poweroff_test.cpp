@@ -11,8 +11,9 @@ namespace {
 using vxtest::Picture;
 
 TEST(FxPoweroff, TagListWithoutParameters) {
-  EXPECT_EQ(vxtest::tagWords(), (std::vector<uint32_t>{OP_TAG_00, OP_TAG_SINGLE_INPUT, OP_TAG_ACTION,
-                                                       OP_TAG_IDENT, OP_TAG_0D, OP_TAG_END}));
+  EXPECT_EQ(vxtest::tagWords(),
+            (std::vector<uint32_t>{OP_TAG_00, OP_TAG_SINGLE_INPUT, OP_TAG_ACTION, OP_TAG_IDENT,
+                                   OP_TAG_0D, OP_TAG_END}));
   EXPECT_EQ(vxtest::tagNumber(OP_TAG_00), 0u);
   EXPECT_EQ(vxtest::tagNumber(OP_TAG_SINGLE_INPUT), 1u);
   EXPECT_EQ(vxtest::tagNumber(OP_TAG_0D), 1u);

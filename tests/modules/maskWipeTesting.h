@@ -20,8 +20,7 @@ namespace vxtest {
 
 // The pixels of assets/masks/NAME.pgm.
 inline std::vector<uint8_t> maskAsset(const std::string& name) {
-  std::ifstream in(std::string(VX_SOURCE_DIR) + "/assets/masks/" + name + ".pgm",
-                   std::ios::binary);
+  std::ifstream in(std::string(VX_SOURCE_DIR) + "/assets/masks/" + name + ".pgm", std::ios::binary);
   std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const std::string header = "P5\n285 228\n255\n";
   EXPECT_EQ(bytes.size(), header.size() + ALPHA_MASK_SIZE) << name;
@@ -56,8 +55,7 @@ inline void expectTagList(const ParamChoice* choice, const char* identFile) {
   EXPECT_EQ(tags[action + 2].value.number, 1u);
 }
 
-inline ActionRequest actionRequest(uint16_t action, int32_t lastField = 0,
-                                   int32_t fieldIndex = 0) {
+inline ActionRequest actionRequest(uint16_t action, int32_t lastField = 0, int32_t fieldIndex = 0) {
   ActionRequest r{};
   r.action = action;
   r.lastField = lastField;

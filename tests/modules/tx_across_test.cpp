@@ -24,7 +24,8 @@ TEST(TxAcross, TagListAndDirectionDescriptor) {
   EXPECT_EQ(p->kind, PARAM_CHOICE);
   EXPECT_EQ(p->nameId, 171);
   EXPECT_EQ(p->style, 1);
-  EXPECT_EQ(std::vector<int32_t>(p->choices, p->choices + 5), (std::vector<int32_t>{2, 4, 6, 8, 0}));
+  EXPECT_EQ(std::vector<int32_t>(p->choices, p->choices + 5),
+            (std::vector<int32_t>{2, 4, 6, 8, 0}));
   EXPECT_EQ(p->value, 0);
   vxtest::expectOtherActionsAnswerZero();
 }

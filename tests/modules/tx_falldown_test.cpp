@@ -10,7 +10,8 @@ namespace {
 using vxtest::Picture;
 
 ParamChoice* side() {
-  return const_cast<ParamChoice*>(static_cast<const ParamChoice*>(GetOperatorInfo()[2].value.pointer));
+  return const_cast<ParamChoice*>(
+      static_cast<const ParamChoice*>(GetOperatorInfo()[2].value.pointer));
 }
 
 TEST(TxFalldown, PublishesItsTagListAndSideChoice) {

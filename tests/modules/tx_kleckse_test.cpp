@@ -49,9 +49,9 @@ using vxtest::WipeUse;
 std::vector<uint8_t> inflatedStream() {
   std::vector<uint8_t> out(ALPHA_MASK_SIZE + 100);
   uLongf length = static_cast<uLongf>(out.size());
-  EXPECT_EQ(uncompress(out.data(), &length, kleckseMaskPacked,
-                       static_cast<uLong>(kleckseMaskPackedSize)),
-            Z_OK);
+  EXPECT_EQ(
+      uncompress(out.data(), &length, kleckseMaskPacked, static_cast<uLong>(kleckseMaskPackedSize)),
+      Z_OK);
   out.resize(length);
   return out;
 }
@@ -163,11 +163,12 @@ TEST_P(TxKleckseFailureTest, NoMaskMeansTheRenderFails) {
   EXPECT_NE(kleckseMask, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, TxKleckseFailureTest,
-    ::testing::Values(FailureCase{"AllocationRefused", true, Z_OK, 0},
-                      FailureCase{"StreamCorrupt", false, Z_DATA_ERROR, 0},
-                      FailureCase{"StreamShort", false, Z_OK, 1}),
-    [](const ::testing::TestParamInfo<FailureCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Failures, TxKleckseFailureTest,
+                         ::testing::Values(FailureCase{"AllocationRefused", true, Z_OK, 0},
+                                           FailureCase{"StreamCorrupt", false, Z_DATA_ERROR, 0},
+                                           FailureCase{"StreamShort", false, Z_OK, 1}),
+                         [](const ::testing::TestParamInfo<FailureCase>& row) {
+                           return row.param.name;
+                         });
 
 }  // namespace

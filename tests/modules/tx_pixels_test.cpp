@@ -38,8 +38,8 @@ const ParamRange* blockSizeDescriptor() {
 TEST(TxPixels, TagListAndDescriptor) {
   const OperatorTag* tags = GetOperatorInfo();
   EXPECT_EQ(tags, GetOperatorInfo());
-  const uint32_t order[] = {OP_TAG_00, OP_TAG_SINGLE_INPUT, OP_TAG_PARAM1, OP_TAG_ACTION,
-                            OP_TAG_IDENT, OP_TAG_0D, OP_TAG_END};
+  const uint32_t order[] = {OP_TAG_00,    OP_TAG_SINGLE_INPUT, OP_TAG_PARAM1, OP_TAG_ACTION,
+                            OP_TAG_IDENT, OP_TAG_0D,           OP_TAG_END};
   for (size_t i = 0; i < 7; ++i) EXPECT_EQ(tags[i].tag, order[i]) << i;
   EXPECT_EQ(tags[0].value.number, 0u);
   EXPECT_EQ(tags[1].value.number, 0u);
@@ -79,7 +79,8 @@ TEST_F(TxPixelsUse, FieldTwelveOfTwentyFiveShowsBlocksBelow122) {
   for (int32_t y = 0; y < 288; y += 7)
     for (int32_t x = 0; x < 720; x += 5) {
       bool fromInput1 = pixelsMask[y * 720 + x] < 122;
-      ASSERT_EQ(out.bytes[static_cast<size_t>(y * 720 + x)], fromInput1 ? 180 : 60) << x << "," << y;
+      ASSERT_EQ(out.bytes[static_cast<size_t>(y * 720 + x)], fromInput1 ? 180 : 60)
+          << x << "," << y;
     }
 }
 

@@ -9,7 +9,9 @@ namespace {
 
 using vxtest::WipeUse;
 
-TEST(TxSmokeTest, PublishesItsTagsWithoutParameters) { vxtest::expectTagList(nullptr, "smoke.cpp"); }
+TEST(TxSmokeTest, PublishesItsTagsWithoutParameters) {
+  vxtest::expectTagList(nullptr, "smoke.cpp");
+}
 
 TEST(TxSmokeTest, MaskTableIsTheCommittedAsset) {
   const std::vector<uint8_t> asset = vxtest::maskAsset("smoke");

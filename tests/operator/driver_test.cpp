@@ -41,13 +41,13 @@ int32_t paintEffect(const RenderJob* job) {
   ++effectLog.calls;
   effectLog.job = *job;
   const ImageArea& a = job->area;
-  effectLog.sawInput0InWork =
-      a.width > 0 && a.height > 0 &&
-      job->out.data[a.top * job->out.width + a.left] ==
-          job->view0.data[a.top * job->view0.width + a.left];
+  effectLog.sawInput0InWork = a.width > 0 && a.height > 0 &&
+                              job->out.data[a.top * job->out.width + a.left] ==
+                                  job->view0.data[a.top * job->view0.width + a.left];
   YuvTriple seven = {7, 7, 7};
   for (int32_t y = a.top; y < a.bottom; ++y)
-    for (int32_t x = a.left; x < a.right; ++x) yuv8PutPixel(&job->out, y * job->out.width + x, &seven);
+    for (int32_t x = a.left; x < a.right; ++x)
+      yuv8PutPixel(&job->out, y * job->out.width + x, &seven);
   return effectLog.result;
 }
 

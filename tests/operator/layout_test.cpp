@@ -8,8 +8,8 @@
 #include "yuv8/yuv8Types.h"
 
 TEST(OperatorLayout, TagWordsAreTheirBytesInMemory) {
-  const uint32_t words[] = {OP_TAG_00, OP_TAG_SINGLE_INPUT, OP_TAG_ACTION, OP_TAG_PARAM4,
-                            OP_TAG_0D, OP_TAG_IDENT};
+  const uint32_t words[] = {OP_TAG_00,     OP_TAG_SINGLE_INPUT, OP_TAG_ACTION,
+                            OP_TAG_PARAM4, OP_TAG_0D,           OP_TAG_IDENT};
   const uint8_t low[] = {0x00, 0x01, 0x03, 0x07, 0x0D, 0x10};
   for (size_t i = 0; i < 6; ++i) {
     uint8_t bytes[4];

@@ -57,7 +57,8 @@ inline void refStretchRectInArea(const ImageView* src, const CornerRect& s, cons
 
 inline void refFillArea(const ImageView* view, const ImageArea& area, YuvTriple colour) {
   for (int32_t y = area.top; y < area.bottom; ++y)
-    for (int32_t x = area.left; x < area.right; ++x) yuv8PutPixel(view, y * view->width + x, &colour);
+    for (int32_t x = area.left; x < area.right; ++x)
+      yuv8PutPixel(view, y * view->width + x, &colour);
 }
 
 }  // namespace vxtest

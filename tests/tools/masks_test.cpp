@@ -52,9 +52,9 @@ TEST(MasksTest, EveryMaskIsEvenlySpread) {
 
 // Differences between horizontal and vertical neighbours.
 struct Texture {
-  double meanStep = 0;     // mean absolute difference
-  double flatShare = 0;    // share of equal neighbours
-  double sharpShare = 0;   // of unequal neighbours, the share 8 or more apart
+  double meanStep = 0;    // mean absolute difference
+  double flatShare = 0;   // share of equal neighbours
+  double sharpShare = 0;  // of unequal neighbours, the share 8 or more apart
 };
 
 Texture textureOf(const Greymap& map) {

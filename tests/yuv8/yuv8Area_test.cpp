@@ -13,8 +13,8 @@
 
 namespace {
 
-using vxtest::Picture;
 using vxtest::caseName;
+using vxtest::Picture;
 // A picture whose luma at (x, y) is x + 10 * y (unique for small pictures).
 Picture numbered(int32_t width, int32_t height) {
   Picture p(width, height);
@@ -48,10 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
     Columns, StretchMapping,
     ::testing::Values(
         MappingCase{"TenOntoFive", {0, 0, 9, 0}, {0, 0, 4, 0}, {0, 2, 4, 6, 8}},
-        MappingCase{"TenOntoTwenty",
-                    {0, 0, 9, 0},
-                    {0, 0, 19, 0},
-                    {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9}},
+        MappingCase{"TenOntoTwenty", {0, 0, 9, 0}, {0, 0, 19, 0}, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4,
+                                                                   5, 5, 6, 6, 7, 7, 8, 8, 9, 9}},
         MappingCase{"Mirrored", {9, 0, 0, 0}, {0, 0, 9, 0}, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
         MappingCase{"SameSize", {3, 0, 8, 0}, {0, 0, 5, 0}, {3, 4, 5, 6, 7, 8}}),
     caseName<MappingCase>);

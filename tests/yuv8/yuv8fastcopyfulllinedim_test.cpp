@@ -89,8 +89,8 @@ TEST(CopyAreaColumn, CopiesOverTheAreaRowsWithTheOddColumnsPair) {
 TEST(AreaLineCopies, ClipArgumentsOutsideThePictures) {
   Picture src(20, 5), dst(20, 5);
   src.fillRandom(4);
-  yuv8CopyAreaRow(&src.view, &dst.view, &kArea, 4, 0);    // source row 5
-  yuv8CopyAreaRow(&src.view, &dst.view, &kArea, 0, -2);   // destination row -1
+  yuv8CopyAreaRow(&src.view, &dst.view, &kArea, 4, 0);      // source row 5
+  yuv8CopyAreaRow(&src.view, &dst.view, &kArea, 0, -2);     // destination row -1
   yuv8CopyAreaColumn(&src.view, &dst.view, &kArea, 17, 0);  // source column 20
   yuv8CopyAreaColumn(&src.view, &dst.view, &kArea, 0, -4);  // destination column -1
   EXPECT_EQ(dst.bytes, Picture(20, 5).bytes);

@@ -167,9 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, OverlappingShift,
                                            ShiftCase{"LeftByTwo", 2, 11, 0},
                                            ShiftCase{"RightByOne", 5, 20, 6},
                                            ShiftCase{"LeftByThree", 8, 30, 5}),
-                         [](const ::testing::TestParamInfo<ShiftCase>& p) {
-                           return p.param.name;
-                         });
+                         [](const ::testing::TestParamInfo<ShiftCase>& p) { return p.param.name; });
 
 TEST(CopyLineRelative, TranslatesByTheAreaOriginAndPicksTheDirection) {
   Picture inPlace(64, 4);

@@ -25,7 +25,8 @@ class Random {
   uint32_t next() { return hash32(seed_ + 0x9E3779B9u * ++counter_); }
   // 0 .. bound-1.
   int32_t below(int32_t bound) {
-    return static_cast<int32_t>((static_cast<uint64_t>(next()) * static_cast<uint32_t>(bound)) >> 32);
+    return static_cast<int32_t>((static_cast<uint64_t>(next()) * static_cast<uint32_t>(bound)) >>
+                                32);
   }
   int32_t between(int32_t low, int32_t high) { return low + below(high - low + 1); }
 
@@ -89,9 +90,9 @@ uint32_t valueNoise(int64_t x, int64_t y, int32_t period, uint32_t seed) {
   const int64_t ty = ((y - cy * cell) << 16) / cell;
   auto smooth = [](int64_t t) { return (t * t >> 16) * (3 * 65536 - 2 * t) >> 16; };
   auto lattice = [&](int64_t lx, int64_t ly) {
-    return static_cast<int64_t>(
-        hash32(seed ^ hash32(static_cast<uint32_t>(lx) * 73856093u ^
-                             static_cast<uint32_t>(ly) * 19349663u)) >> 16);
+    return static_cast<int64_t>(hash32(seed ^ hash32(static_cast<uint32_t>(lx) * 73856093u ^
+                                                     static_cast<uint32_t>(ly) * 19349663u)) >>
+                                16);
   };
   const int64_t sx = smooth(tx), sy = smooth(ty);
   const int64_t top = lattice(cx, cy) + ((lattice(cx + 1, cy) - lattice(cx, cy)) * sx >> 16);
@@ -116,9 +117,9 @@ uint32_t fractalNoise(int64_t x, int64_t y, int32_t period, int32_t octaves, uin
 // ---- rain ------------------------------------------------------------------
 
 struct Drop {
-  int32_t x, y;       // centre, pixels
-  int32_t radius;     // in 1/16 pixels
-  uint32_t moment;    // when it lands, 0 .. 2^20
+  int32_t x, y;     // centre, pixels
+  int32_t radius;   // in 1/16 pixels
+  uint32_t moment;  // when it lands, 0 .. 2^20
 };
 
 }  // namespace
@@ -126,7 +127,7 @@ struct Drop {
 Greymap makeRainMask() {
   Random random(0x5241494Eu);
   constexpr int32_t kDrops = 5200;
-  constexpr uint32_t kSpread = 1u << 20;    // the moments of the whole wipe
+  constexpr uint32_t kSpread = 1u << 20;     // the moments of the whole wipe
   constexpr uint32_t kGrowth = kSpread / 6;  // a landed drop spreads 6 pixels over the wipe
   constexpr int32_t kReach = 20;
   std::vector<uint32_t> keys(kCount, 0xFFFFFFFFu);
@@ -135,10 +136,11 @@ Greymap makeRainMask() {
               static_cast<uint32_t>(random.below(static_cast<int32_t>(kSpread)))};
     for (int32_t y = std::max(0, drop.y - kReach); y <= std::min(kMaskHeight - 1, drop.y + kReach);
          ++y) {
-      for (int32_t x = std::max(0, drop.x - kReach);
-           x <= std::min(kMaskWidth - 1, drop.x + kReach); ++x) {
+      for (int32_t x = std::max(0, drop.x - kReach); x <= std::min(kMaskWidth - 1, drop.x + kReach);
+           ++x) {
         const int32_t dx = x - drop.x, dy = y - drop.y;
-        const int32_t distance = static_cast<int32_t>(isqrt(static_cast<uint64_t>(dx * dx + dy * dy) << 8));
+        const int32_t distance =
+            static_cast<int32_t>(isqrt(static_cast<uint64_t>(dx * dx + dy * dy) << 8));
         const int32_t beyond = std::max(0, distance - drop.radius);  // 1/16 pixels
         const uint32_t key = drop.moment + kGrowth / 16 * static_cast<uint32_t>(beyond);
         uint32_t& slot = keys[y * kMaskWidth + x];

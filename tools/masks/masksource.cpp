@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
                 std::to_string(mask.height) + ", not 285 x 228");
   }
 
-  std::string text = "// Made by vxmasksource from " + input + "; edit the asset, not this file.\n" +
-                     "#include \"" + header + "\"\n\n";
+  std::string text = "// Made by vxmasksource from " + input +
+                     "; edit the asset, not this file.\n" + "#include \"" + header + "\"\n\n";
   if (kind == "table") {
     text += "const uint8_t " + symbol + "[ALPHA_MASK_SIZE] = {\n" + byteLines(mask.pixels) + "};\n";
   } else {
