@@ -17,11 +17,11 @@ void giveBack(FieldImage* input1, FieldImage* input0) {
 
 }  // namespace
 
-int32_t driverRender(const ActionRequest* request, const ModuleSpec* spec) {
+int32_t driverRender(const ActionRequest* request, const ModuleSpec* moduleSpec) {
   FieldImage* input0 = opGetField(0, request->fieldIndex);
   if (!input0) return -1;
   FieldImage* input1 = 0;
-  if (!spec->singleInput) {
+  if (!moduleSpec->singleInput) {
     input1 = opGetField(1, request->fieldIndex);
     if (!input1) {
       opFreeImage(input0);
@@ -48,9 +48,9 @@ int32_t driverRender(const ActionRequest* request, const ModuleSpec* spec) {
   yuv8ViewOfField(&job.out, input0);
   job.out.data = work;
   yuv8AreaOfField(&job.area, input0);
-  if (spec->preCopy) spec->preCopy(&job.view0, &job.out, &job.area);
+  if (moduleSpec->preCopy) moduleSpec->preCopy(&job.view0, &job.out, &job.area);
 
-  int32_t result = spec->renderEffect(&job);
+  int32_t result = moduleSpec->renderEffect(&job);
   // The copy back comes before the result is looked at: a failed effect may
   // leave partial output in input 0's area.
   yuv8CopyAreaToField(&job.out, input0);
@@ -63,15 +63,15 @@ int32_t driverRender(const ActionRequest* request, const ModuleSpec* spec) {
   return opPutField(input0);
 }
 
-int32_t driverAction(const ActionRequest* request, const ModuleSpec* spec) {
+int32_t driverAction(const ActionRequest* request, const ModuleSpec* moduleSpec) {
   switch (request->action) {
     case OP_ACTION_RENDER:
-      return driverRender(request, spec);
+      return driverRender(request, moduleSpec);
     case OP_ACTION_BEGIN:
-      if (spec->begin) spec->begin();
+      if (moduleSpec->begin) moduleSpec->begin();
       return 0;
     case OP_ACTION_END:
-      if (spec->end) spec->end();
+      if (moduleSpec->end) moduleSpec->end();
       return 0;
     default:
       return 0;

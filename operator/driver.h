@@ -40,9 +40,9 @@ typedef struct ModuleSpec {
 } ModuleSpec;
 
 // Dispatches on request->action: render, begin, end; any other code returns 0.
-int32_t driverAction(const ActionRequest* request, const ModuleSpec* spec);
+int32_t driverAction(const ActionRequest* request, const ModuleSpec* moduleSpec);
 // Renders request->fieldIndex: -1 on failure, else opPutField's result.
-int32_t driverRender(const ActionRequest* request, const ModuleSpec* spec);
+int32_t driverRender(const ActionRequest* request, const ModuleSpec* moduleSpec);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -23,8 +23,8 @@ void endUse(void) {
   alphaFreeMask();
 }
 
-const ModuleSpec spec = {/*singleInput=*/0, /*preCopy=*/yuv8CopyArea, renderEffect, beginUse,
-                         endUse};
+const ModuleSpec moduleSpec = {/*singleInput=*/0, /*preCopy=*/yuv8CopyArea, renderEffect, beginUse,
+                               endUse};
 
 OperatorTag tags[] = {
     {OP_TAG_00, {.number = 0}},
@@ -41,6 +41,6 @@ OperatorTag tags[] = {
 // itself; if that fails too, the render fails.
 const uint8_t* alphaMask(void) { return kleckseMask ? kleckseMask : kleckseLoadMask(); }
 
-int32_t mainRender(const ActionRequest* request) { return driverRender(request, &spec); }
-int32_t mainAction(const ActionRequest* request) { return driverAction(request, &spec); }
+int32_t mainRender(const ActionRequest* request) { return driverRender(request, &moduleSpec); }
+int32_t mainAction(const ActionRequest* request) { return driverAction(request, &moduleSpec); }
 OperatorTag* GetOperatorInfo(void) { return tags; }

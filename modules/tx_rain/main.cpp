@@ -18,8 +18,9 @@ int32_t renderEffect(const RenderJob* job) {
                      &job->area, direction.value);
 }
 
-const ModuleSpec spec = {/*singleInput=*/0, /*preCopy=*/yuv8CopyArea, renderEffect, /*begin=*/0,
-                         /*end=*/alphaFreeMask};
+const ModuleSpec moduleSpec = {/*singleInput=*/0, /*preCopy=*/yuv8CopyArea, renderEffect,
+                               /*begin=*/0,
+                               /*end=*/alphaFreeMask};
 
 OperatorTag tags[] = {
     {OP_TAG_00, {.number = 0}},
@@ -35,6 +36,6 @@ OperatorTag tags[] = {
 
 const uint8_t* alphaMask(void) { return rainMask; }
 
-int32_t mainRender(const ActionRequest* request) { return driverRender(request, &spec); }
-int32_t mainAction(const ActionRequest* request) { return driverAction(request, &spec); }
+int32_t mainRender(const ActionRequest* request) { return driverRender(request, &moduleSpec); }
+int32_t mainAction(const ActionRequest* request) { return driverAction(request, &moduleSpec); }
 OperatorTag* GetOperatorInfo(void) { return tags; }

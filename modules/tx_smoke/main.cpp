@@ -14,8 +14,9 @@ int32_t renderEffect(const RenderJob* job) {
                      &job->area, /*reverse=*/0);
 }
 
-const ModuleSpec spec = {/*singleInput=*/0, /*preCopy=*/yuv8CopyArea, renderEffect, /*begin=*/0,
-                         /*end=*/alphaFreeMask};
+const ModuleSpec moduleSpec = {/*singleInput=*/0, /*preCopy=*/yuv8CopyArea, renderEffect,
+                               /*begin=*/0,
+                               /*end=*/alphaFreeMask};
 
 OperatorTag tags[] = {
     {OP_TAG_00, {.number = 0}},
@@ -30,6 +31,6 @@ OperatorTag tags[] = {
 
 const uint8_t* alphaMask(void) { return smokeMask; }
 
-int32_t mainRender(const ActionRequest* request) { return driverRender(request, &spec); }
-int32_t mainAction(const ActionRequest* request) { return driverAction(request, &spec); }
+int32_t mainRender(const ActionRequest* request) { return driverRender(request, &moduleSpec); }
+int32_t mainAction(const ActionRequest* request) { return driverAction(request, &moduleSpec); }
 OperatorTag* GetOperatorInfo(void) { return tags; }

@@ -16,8 +16,8 @@ int32_t renderEffect(const RenderJob* job) {
                        &job->area, orientation.value);
 }
 
-const ModuleSpec spec = {/*singleInput=*/0, /*preCopy=*/0, renderEffect, /*begin=*/0,
-                         /*end=*/0};
+const ModuleSpec moduleSpec = {/*singleInput=*/0, /*preCopy=*/0, renderEffect, /*begin=*/0,
+                               /*end=*/0};
 
 OperatorTag tags[] = {
     {OP_TAG_00, {.number = 0}},
@@ -31,6 +31,6 @@ OperatorTag tags[] = {
 
 }  // namespace
 
-int32_t mainRender(const ActionRequest* request) { return driverRender(request, &spec); }
-int32_t mainAction(const ActionRequest* request) { return driverAction(request, &spec); }
+int32_t mainRender(const ActionRequest* request) { return driverRender(request, &moduleSpec); }
+int32_t mainAction(const ActionRequest* request) { return driverAction(request, &moduleSpec); }
 OperatorTag* GetOperatorInfo(void) { return tags; }
