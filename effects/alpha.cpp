@@ -1,8 +1,10 @@
 #include "effects/alpha.h"
 
 #include <stdlib.h>
+#include <string.h>
 
 #include "yuv8/yuv8Crop.h"
+#include "yuv8/yuv8fastcopyline.h"
 
 uint8_t* alphaScaledMask = 0;
 int32_t alphaScaledSize = 0;
@@ -14,6 +16,8 @@ ImageArea alphaScaledArea;
 namespace {
 
 const uint32_t kLastByte = ALPHA_MASK_SIZE - 1;
+// Runs of at most this many pixels are copied without memcpy.
+const int32_t kShortRun = 16;
 
 uint32_t maskByte(const uint8_t* mask, uint32_t k) { return mask[k < kLastByte ? k : kLastByte]; }
 
@@ -70,42 +74,74 @@ const uint8_t* chromaPlane(const ImageView* view) {
   return view->data + view->width * view->height;
 }
 
-// Luma of pixels i0..i1 (linear indexes of one row).
-void renderLuma(const AlphaField& f, int32_t i0, int32_t i1) {
-  for (int32_t i = i0; i <= i1; ++i) {
-    const int32_t m = f.mask[i];
-    if (m < f.threshold) {
-      f.work[i] = f.a[i];
-    } else if (m >= f.bandEnd) {
-      f.work[i] = f.b[i];
-    } else {
-      f.work[i] = yuv8CropY[(f.a[i] + f.b[i]) >> 1];
-    }
-  }
-}
+enum AlphaPick { kPickA, kPickB, kPickMean };
 
-// U and V of pixel i's pair as pixel i's mask value picks them.
-void renderPair(const AlphaField& f, int32_t i) {
-  const int32_t c = (i & ~15) + ((i >> 1) & 7);
+AlphaPick pickOf(const AlphaField& f, int32_t i) {
   const int32_t m = f.mask[i];
-  for (int32_t k = c; k <= c + 8; k += 8) {
-    if (m < f.threshold) {
-      f.workChroma[k] = f.aChroma[k];
-    } else if (m >= f.bandEnd) {
-      f.workChroma[k] = f.bChroma[k];
-    } else {
-      f.workChroma[k] = yuv8CropC[(f.aChroma[k] + f.bChroma[k]) >> 1];
-    }
+  if (m < f.threshold) return kPickA;
+  return m >= f.bandEnd ? kPickB : kPickMean;
+}
+
+// The last pixel j >= i (up to i1) that picks the same as pixel i.
+int32_t runEnd(const AlphaField& f, int32_t i, int32_t i1, AlphaPick pick) {
+  int32_t j = i;
+  if (pick == kPickA) {
+    while (j < i1 && f.mask[j + 1] < f.threshold) ++j;
+  } else if (pick == kPickB) {
+    while (j < i1 && f.mask[j + 1] >= f.bandEnd) ++j;
+  } else {
+    while (j < i1 && f.mask[j + 1] >= f.threshold && f.mask[j + 1] < f.bandEnd) ++j;
+  }
+  return j;
+}
+
+// Luma and chroma pairs p0..p1 as the mean of a and b.
+void renderMean(const AlphaField& f, int32_t i0, int32_t i1, int32_t p0, int32_t p1) {
+  for (int32_t i = i0; i <= i1; ++i) f.work[i] = yuv8CropY[(f.a[i] + f.b[i]) >> 1];
+  for (int32_t p = p0; p <= p1; ++p) {
+    const int32_t u = 16 * (p >> 3) + (p & 7);
+    f.workChroma[u] = yuv8CropC[(f.aChroma[u] + f.bChroma[u]) >> 1];
+    f.workChroma[u + 8] = yuv8CropC[(f.aChroma[u + 8] + f.bChroma[u + 8]) >> 1];
   }
 }
 
-// Pixels i0..i1 of one row. Pixel by pixel, left to right, each pair would
-// end up as written for its last pixel in the row, so only that one writes:
-// the odd pixels, and the row's last pixel when it is even.
+// Luma i0..i1 and chroma pairs p0..p1 from one input. Short runs go byte by
+// byte: the calls would cost more than they save.
+void copyRun(const uint8_t* src, const uint8_t* srcChroma, const AlphaField& f, int32_t i0,
+             int32_t i1, int32_t p0, int32_t p1) {
+  if (i1 - i0 + 1 > kShortRun) {
+    memcpy(f.work + i0, src + i0, static_cast<uint32_t>(i1 - i0 + 1));
+    yuv8CopyPairs(srcChroma, f.workChroma, p0, p1);
+    return;
+  }
+  for (int32_t i = i0; i <= i1; ++i) f.work[i] = src[i];
+  for (int32_t p = p0; p <= p1; ++p) {
+    const int32_t u = 16 * (p >> 3) + (p & 7);
+    f.workChroma[u] = srcChroma[u];
+    f.workChroma[u + 8] = srcChroma[u + 8];
+  }
+}
+
+// Pixels i0..i1 of one row, in runs that pick alike. Pixel by pixel, left to
+// right, each pair would end up as written for its last pixel in the row, so
+// only that one decides it: the odd pixels, and the row's last pixel when it
+// is even. A run r0..r1 therefore decides the pairs from r0's (odd r0 is its
+// pair's last pixel, even r0 is followed by r0 + 1 in the run or ends the row)
+// to r1's when r1 is odd or ends the row, else to the pair before r1's.
 void renderRow(const AlphaField& f, int32_t i0, int32_t i1) {
-  renderLuma(f, i0, i1);
-  for (int32_t i = i0 | 1; i <= i1; i += 2) renderPair(f, i);
-  if (!(i1 & 1)) renderPair(f, i1);
+  for (int32_t r0 = i0; r0 <= i1;) {
+    const AlphaPick pick = pickOf(f, r0);
+    const int32_t r1 = runEnd(f, r0, i1, pick);
+    const int32_t p0 = r0 >> 1, p1 = (r1 & 1) || r1 == i1 ? r1 >> 1 : (r1 >> 1) - 1;
+    if (pick == kPickMean) {
+      renderMean(f, r0, r1, p0, p1);
+    } else if (pick == kPickA) {
+      copyRun(f.a, f.aChroma, f, r0, r1, p0, p1);
+    } else {
+      copyRun(f.b, f.bChroma, f, r0, r1, p0, p1);
+    }
+    r0 = r1 + 1;
+  }
 }
 
 }  // namespace

@@ -34,6 +34,71 @@ void visibleSteps(int32_t start, int32_t dir, int32_t count, int32_t limit, int3
   *end = static_cast<int32_t>(hi > lo ? hi : lo);
 }
 
+// How the destination columns dx0..dx1 of a line take source columns
+// sx0..sx1: only steps [begin, end) land in the area. source, when not null,
+// holds each visible step's source column (or -1 outside the area).
+struct ColumnMap {
+  int32_t sx0, srcW, sStep, dx0, dStep, dstW, begin, end;
+  int32_t* source;
+};
+
+// The source column of step i, or -1 when it lies outside the area's columns.
+int32_t sourceColumn(const ColumnMap& map, int32_t i, int32_t columns) {
+  const int32_t sc = map.sx0 + i * map.srcW * map.sStep / map.dstW;
+  return sc < 0 || sc >= columns ? -1 : sc;
+}
+
+// Without memory for the table the columns are worked out per pixel, alike.
+void mapColumns(int32_t sx0, int32_t sx1, int32_t dx0, int32_t dx1, const ImageArea* area,
+                ColumnMap* map, int32_t tabulate) {
+  const int32_t columns = area->right - area->left;
+  map->sx0 = sx0;
+  map->srcW = extent(sx0, sx1);
+  map->sStep = step(sx0, sx1);
+  map->dx0 = dx0;
+  map->dStep = step(dx0, dx1);
+  map->dstW = extent(dx0, dx1);
+  visibleSteps(dx0, map->dStep, map->dstW, columns, &map->begin, &map->end);
+  map->source = 0;
+  const int32_t count = map->end - map->begin;
+  if (!tabulate || count <= 0) return;
+  map->source = static_cast<int32_t*>(malloc(static_cast<uint32_t>(count) * sizeof(int32_t)));
+  if (!map->source) return;
+  for (int32_t i = map->begin; i < map->end; ++i) {
+    map->source[i - map->begin] = sourceColumn(*map, i, columns);
+  }
+}
+
+// The pixels of one line from the column table, starting at destination
+// pixel di: kept apart so the loop has few values to hold.
+void copyTabulatedLine(const uint8_t* s, int32_t sPlane, int32_t srcRow, uint8_t* d, int32_t dPlane,
+                       int32_t di, const ColumnMap& map) {
+  const int32_t* column = map.source;
+  const int32_t* const last = column + (map.end - map.begin);
+  const int32_t dStep = map.dStep;
+  for (; column != last; ++column, di += dStep) {
+    if (*column >= 0) copyPixel(s, sPlane, srcRow + *column, d, dPlane, di);
+  }
+}
+
+// Source line sy onto destination line dy (area coordinates), columns as mapped.
+void copyMappedLine(const ImageView* src, const ImageView* dst, const ImageArea* area,
+                    const ColumnMap& map, int32_t sy, int32_t dy) {
+  const int32_t rows = area->bottom - area->top, columns = area->right - area->left;
+  if (sy < 0 || sy >= rows || dy < 0 || dy >= rows) return;
+  const int32_t srcRow = (area->top + sy) * src->width + area->left;
+  const int32_t sPlane = src->width * src->height, dPlane = dst->width * dst->height;
+  int32_t di = (area->top + dy) * dst->width + area->left + map.dx0 + map.begin * map.dStep;
+  if (map.source) {
+    copyTabulatedLine(src->data, sPlane, srcRow, dst->data, dPlane, di, map);
+    return;
+  }
+  for (int32_t i = map.begin; i < map.end; ++i, di += map.dStep) {
+    const int32_t sc = sourceColumn(map, i, columns);
+    if (sc >= 0) copyPixel(src->data, sPlane, srcRow + sc, dst->data, dPlane, di);
+  }
+}
+
 // Swell and die-away factor: 1 outside the ramps, held to 0..1 so a field
 // index outside 0..N (or N = first) cannot blow the offsets up. No ramp at
 // all when k is 0.
@@ -84,28 +149,21 @@ int32_t earthquakeStretchRect(const ImageView* src, const CornerRect* s, const I
   const int32_t sStep = step(s->y0, s->y1), dStep = step(d->y0, d->y1);
   int32_t begin, end;
   visibleSteps(d->y0, dStep, dstH, area->bottom - area->top, &begin, &end);
+  if (begin >= end) return 0;
+  // Every line maps its columns alike: the divisions are done once here.
+  ColumnMap map;
+  mapColumns(s->x0, s->x1, d->x0, d->x1, area, &map, /*tabulate=*/1);
   for (int32_t i = begin; i < end; ++i) {
-    earthquakeStretchLine(src, dst, area, s->x0, s->y0 + i * srcH * sStep / dstH, s->x1, d->x0,
-                          d->y0 + i * dStep, d->x1);
+    copyMappedLine(src, dst, area, map, s->y0 + i * srcH * sStep / dstH, d->y0 + i * dStep);
   }
+  free(map.source);
   return 0;
 }
 
 void earthquakeStretchLine(const ImageView* src, const ImageView* dst, const ImageArea* area,
                            int32_t sx0, int32_t sy, int32_t sx1, int32_t dx0, int32_t dy,
                            int32_t dx1) {
-  const int32_t srcW = extent(sx0, sx1), dstW = extent(dx0, dx1);
-  const int32_t sStep = step(sx0, sx1), dStep = step(dx0, dx1);
-  const int32_t rows = area->bottom - area->top, columns = area->right - area->left;
-  if (sy < 0 || sy >= rows || dy < 0 || dy >= rows) return;
-  const int32_t srcRow = (area->top + sy) * src->width + area->left;
-  const int32_t dstRow = (area->top + dy) * dst->width + area->left;
-  const int32_t sPlane = src->width * src->height, dPlane = dst->width * dst->height;
-  int32_t begin, end;
-  visibleSteps(dx0, dStep, dstW, columns, &begin, &end);
-  for (int32_t i = begin; i < end; ++i) {
-    const int32_t sc = sx0 + i * srcW * sStep / dstW;
-    if (sc < 0 || sc >= columns) continue;
-    copyPixel(src->data, sPlane, srcRow + sc, dst->data, dPlane, dstRow + dx0 + i * dStep);
-  }
+  ColumnMap map;
+  mapColumns(sx0, sx1, dx0, dx1, area, &map, /*tabulate=*/0);
+  copyMappedLine(src, dst, area, map, sy, dy);
 }

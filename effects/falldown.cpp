@@ -15,34 +15,131 @@ int32_t falldownTruncate(double v) {
   return static_cast<int32_t>(v);
 }
 
+// Where one output line takes its pixels: hinged counts the columns from the
+// hinge (x, or W - x on the right), and column x reads source column
+// hinged*S/1024 - rowX (mirrored on the right) of source line
+// (hinged*C/1024 + rowY)/2, each quotient rounded down.
+struct FalldownLineMap {
+  int32_t S, C, rowX, rowY, W, H;
+  bool rightHinge;
+};
+
+// The source of column x; false when it lies outside the area.
+bool falldownSource(const FalldownLineMap& map, int32_t x, int32_t* sx, int32_t* sy) {
+  const int32_t hinged = map.rightHinge ? map.W - x : x;
+  int32_t column = ((hinged * map.S) >> 10) - map.rowX;
+  if (map.rightHinge) column = map.W - column;
+  *sx = column;
+  *sy = (((hinged * map.C) >> 10) + map.rowY) >> 1;
+  return *sy >= 0 && *sy < map.H && column >= 0 && column < map.W;
+}
+
+// One of the four bounds of column x's source: 0 <= sx, sx < W, 0 <= sy, sy < H.
+bool falldownWithin(const FalldownLineMap& map, int32_t x, int32_t bound) {
+  int32_t sx, sy;
+  falldownSource(map, x, &sx, &sy);
+  switch (bound) {
+    case 0:
+      return sx >= 0;
+    case 1:
+      return sx < map.W;
+    case 2:
+      return sy >= 0;
+    default:
+      return sy < map.H;
+  }
+}
+
+// Narrows the columns [*begin, *end) to those meeting one bound. Source
+// column and line are each a rounded-down linear function of x, so they move
+// one way only (while hinged*S and hinged*C fit in 32 bits: widths below
+// 2^20): the bound holds for a prefix or a suffix of the line, and its
+// switching column is found by halving.
+void falldownNarrow(const FalldownLineMap& map, int32_t bound, int32_t* begin, int32_t* end) {
+  const bool first = falldownWithin(map, 0, bound);
+  if (first == falldownWithin(map, map.W - 1, bound)) {
+    if (!first) *end = *begin;
+    return;
+  }
+  int32_t lo = 0, hi = map.W - 1;  // holds(lo) == first, holds(hi) != first
+  while (hi - lo > 1) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    if (falldownWithin(map, mid, bound) == first) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  if (first) {
+    if (*end > hi) *end = hi;
+  } else if (*begin < hi) {
+    *begin = hi;
+  }
+  if (*end < *begin) *end = *begin;
+}
+
+// The chroma pair of source pixel si onto that of output pixel di.
+void copyPair(const uint8_t* src, int32_t si, uint8_t* dst, int32_t di, int32_t srcChroma,
+              int32_t dstChroma) {
+  const int32_t su = srcChroma + (si & ~15) + ((si >> 1) & 7);
+  const int32_t du = dstChroma + (di & ~15) + ((di >> 1) & 7);
+  dst[du] = src[su];
+  dst[du + 8] = src[su + 8];
+}
+
+void copyPixel(const uint8_t* src, int32_t si, uint8_t* dst, int32_t di, int32_t srcChroma,
+               int32_t dstChroma) {
+  dst[di] = src[si];
+  copyPair(src, si, dst, di, srcChroma, dstChroma);
+}
+
+// Where one output line's pixels go and come from.
+struct FalldownLinePlace {
+  const uint8_t* src;
+  uint8_t* dst;
+  int32_t srcChroma, dstChroma, srcOrigin, srcWidth, rowStart;
+};
+
+// Every column checked on its own: for lines so wide that hinged*S can wrap.
+void falldownLinePixelwise(const FalldownLineMap& map, const FalldownLinePlace& at) {
+  int32_t sx, sy;
+  for (int32_t x = 0; x < map.W; ++x) {
+    if (!falldownSource(map, x, &sx, &sy)) continue;
+    copyPixel(at.src, at.srcOrigin + sy * at.srcWidth + sx, at.dst, at.rowStart + x, at.srcChroma,
+              at.dstChroma);
+  }
+}
+
 // One output line: columns left to right, so where both pixels of a chroma
-// pair are covered the right one's source chroma wins. hinged counts the
-// columns from the hinge (x, or W - x on the right); the products hinged*S and
-// hinged*C are carried from column to column.
+// pair are covered the right one's source chroma wins. The covered columns
+// are one run (see falldownNarrow), copied with each pair written once: from
+// its odd pixel, or from the run's last pixel when that is even.
 void falldownLine(const ImageView* input0, const ImageView* out, const ImageArea* area,
                   const FalldownMotion& m, int32_t y, bool rightHinge) {
-  const int32_t W = area->width, H = area->height;
+  const int32_t W = area->width;
   // Field lines count twice: the picture turns as a rigid shape in frame geometry.
-  const int32_t rowX = (2 * y * m.C) >> 10, rowY = (2 * y * m.S) >> 10;
-  const int32_t step = rightHinge ? -1 : 1;
-  int32_t hingedS = (rightHinge ? W : 0) * m.S, hingedC = (rightHinge ? W : 0) * m.C;
-  const uint8_t* src = input0->data;
-  uint8_t* dst = out->data;
-  const int32_t srcChroma = input0->width * input0->height;
-  const int32_t dstChroma = out->width * out->height;
-  const int32_t srcOrigin = area->top * input0->width + area->left;
-  int32_t di = (area->top + y + m.yOff) * out->width + area->left;
-  for (int32_t x = 0; x < W; ++x, ++di, hingedS += step * m.S, hingedC += step * m.C) {
-    int32_t sx = (hingedS >> 10) - rowX;
-    const int32_t sy = ((hingedC >> 10) + rowY) >> 1;
-    if (rightHinge) sx = W - sx;
-    if (sy < 0 || sy >= H || sx < 0 || sx >= W) continue;
-    const int32_t si = srcOrigin + sy * input0->width + sx;
-    const int32_t su = srcChroma + (si & ~15) + ((si >> 1) & 7);
-    const int32_t du = dstChroma + (di & ~15) + ((di >> 1) & 7);
-    dst[di] = src[si];
-    dst[du] = src[su];
-    dst[du + 8] = src[su + 8];
+  FalldownLineMap map = {m.S, m.C, (2 * y * m.C) >> 10, (2 * y * m.S) >> 10, W, 0, rightHinge};
+  map.H = area->height;
+  FalldownLinePlace at = {input0->data, out->data, 0, 0, 0, input0->width, 0};
+  at.srcChroma = input0->width * input0->height;
+  at.dstChroma = out->width * out->height;
+  at.srcOrigin = area->top * input0->width + area->left;
+  at.rowStart = (area->top + y + m.yOff) * out->width + area->left;
+  if (W >= (1 << 20)) {
+    falldownLinePixelwise(map, at);
+    return;
+  }
+  int32_t runStart = 0, runEnd = W;
+  for (int32_t bound = 0; bound < 4; ++bound) falldownNarrow(map, bound, &runStart, &runEnd);
+  int32_t sx, sy, si = 0, di = at.rowStart + runStart;
+  for (int32_t x = runStart; x < runEnd; ++x, ++di) {
+    falldownSource(map, x, &sx, &sy);
+    si = at.srcOrigin + sy * at.srcWidth + sx;
+    at.dst[di] = at.src[si];
+    if (di & 1) copyPair(at.src, si, at.dst, di, at.srcChroma, at.dstChroma);
+  }
+  if (runEnd > runStart && !((di - 1) & 1)) {
+    copyPair(at.src, si, at.dst, di - 1, at.srcChroma, at.dstChroma);
   }
 }
 

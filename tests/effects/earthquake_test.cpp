@@ -174,7 +174,7 @@ TEST(Earthquake, FieldsOutsideTheRangeStayBounded) {
   EXPECT_EQ(wide.out.bytes, outside.bytes);
 }
 
-TEST(EarthquakeStretch, MatchesTheReferenceOnRandomRectangles) {
+TEST(EarthquakeStretch, MatchesTheReferenceOnRandomRectanglesAndLines) {
   std::mt19937 gen(5);
   for (int round = 0; round < 300; ++round) {
     std::uniform_int_distribution<int32_t> size(1, 40);
@@ -191,8 +191,15 @@ TEST(EarthquakeStretch, MatchesTheReferenceOnRandomRectangles) {
     const CornerRect s = {c(gen), c(gen), c(gen), c(gen)}, d = {c(gen), c(gen), c(gen), c(gen)};
     Picture expected = dst;
     refRect(&src.view, s, &expected.view, d, area);
+    Picture lineOnly = dst;
     EXPECT_EQ(earthquakeStretchRect(&src.view, &s, &dst.view, &d, &area), 0);
     ASSERT_EQ(dst.bytes, expected.bytes) << "round " << round;
+    // A single line works its columns out without the rectangle's table.
+    const int32_t sy = c(gen) % 41, dy = c(gen) % 41;
+    Picture lineExpected = lineOnly;
+    refLine(&src.view, &lineExpected.view, area, s.x0, sy, s.x1, d.x0, dy, d.x1);
+    earthquakeStretchLine(&src.view, &lineOnly.view, &area, s.x0, sy, s.x1, d.x0, dy, d.x1);
+    ASSERT_EQ(lineOnly.bytes, lineExpected.bytes) << "line, round " << round;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,30 @@ TEST_P(FalldownAgainstReference, EveryByteOfEveryPhaseAndSide) {
         ASSERT_EQ(fast.bytes, plain.bytes) << "N " << N << " n " << n << " side " << side;
       }
     }
+  }
+}
+
+// Random sizes, areas, phases and sides: the covered run of every line is
+// found by halving, so its ends are checked wherever they fall.
+TEST(FalldownRandom, MatchesTheReferenceOnRandomAreasAndFields) {
+  std::mt19937 gen(17);
+  auto pick = [&gen](int32_t lo, int32_t hi) {
+    return std::uniform_int_distribution<int32_t>(lo, hi)(gen);
+  };
+  for (int round = 0; round < 300; ++round) {
+    const int32_t width = pick(1, 70), height = pick(1, 40);
+    Picture input0(width, height), input1(width, height);
+    input0.fillRandom(static_cast<uint32_t>(2 * round));
+    input1.fillRandom(static_cast<uint32_t>(2 * round + 1));
+    const int32_t x = pick(0, width - 1), y = pick(0, height - 1);
+    input0.setArea(x, y, pick(1, width - x), pick(1, height - y));
+    const ImageArea area = input0.area();
+    const int32_t N = pick(1, 60), n = pick(0, N), side = pick(0, 1);
+    Picture fast(width, height), plain(width, height);
+    falldownRender(0, N, n, &input1.view, &input0.view, &fast.view, &area, side);
+    referenceRender(N, n, &input1.view, &input0.view, &plain.view, &area, side);
+    ASSERT_EQ(fast.bytes, plain.bytes) << "round " << round << ": " << width << "x" << height
+                                       << ", field " << n << " of " << N << ", side " << side;
   }
 }
 
