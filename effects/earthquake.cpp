@@ -3,19 +3,10 @@
 #include <stdlib.h>
 
 #include "effects/effectMath.h"
+#include "yuv8/yuv8fastcopyline.h"
 #include "yuv8/yuv8filldim.h"
 
 namespace {
-
-// yuv8CopyPixel without the call, for the inner loop: luma, then U, then V.
-inline void copyPixel(const uint8_t* s, int32_t sPlane, int32_t si, uint8_t* d, int32_t dPlane,
-                      int32_t di) {
-  const int32_t sc = sPlane + (si & ~15) + ((si >> 1) & 7);
-  const int32_t dc = dPlane + (di & ~15) + ((di >> 1) & 7);
-  d[di] = s[si];
-  d[dc] = s[sc];
-  d[dc + 8] = s[sc + 8];
-}
 
 int32_t extent(int32_t a, int32_t b) { return (b > a ? b - a : a - b) + 1; }
 int32_t step(int32_t a, int32_t b) { return a < b ? 1 : -1; }
@@ -77,7 +68,7 @@ void copyTabulatedLine(const uint8_t* s, int32_t sPlane, int32_t srcRow, uint8_t
   const int32_t* const last = column + (map.end - map.begin);
   const int32_t dStep = map.dStep;
   for (; column != last; ++column, di += dStep) {
-    if (*column >= 0) copyPixel(s, sPlane, srcRow + *column, d, dPlane, di);
+    if (*column >= 0) yuv8CopyPixelInPlanes(s, sPlane, srcRow + *column, d, dPlane, di);
   }
 }
 
@@ -95,7 +86,7 @@ void copyMappedLine(const ImageView* src, const ImageView* dst, const ImageArea*
   }
   for (int32_t i = map.begin; i < map.end; ++i, di += map.dStep) {
     const int32_t sc = sourceColumn(map, i, columns);
-    if (sc >= 0) copyPixel(src->data, sPlane, srcRow + sc, dst->data, dPlane, di);
+    if (sc >= 0) yuv8CopyPixelInPlanes(src->data, sPlane, srcRow + sc, dst->data, dPlane, di);
   }
 }
 

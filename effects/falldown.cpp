@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "yuv8/yuv8fastcopyfulllinedim.h"
+#include "yuv8/yuv8fastcopyline.h"
 
 namespace {
 
@@ -78,21 +79,6 @@ void falldownNarrow(const FalldownLineMap& map, int32_t bound, int32_t* begin, i
   if (*end < *begin) *end = *begin;
 }
 
-// The chroma pair of source pixel si onto that of output pixel di.
-void copyPair(const uint8_t* src, int32_t si, uint8_t* dst, int32_t di, int32_t srcChroma,
-              int32_t dstChroma) {
-  const int32_t su = srcChroma + (si & ~15) + ((si >> 1) & 7);
-  const int32_t du = dstChroma + (di & ~15) + ((di >> 1) & 7);
-  dst[du] = src[su];
-  dst[du + 8] = src[su + 8];
-}
-
-void copyPixel(const uint8_t* src, int32_t si, uint8_t* dst, int32_t di, int32_t srcChroma,
-               int32_t dstChroma) {
-  dst[di] = src[si];
-  copyPair(src, si, dst, di, srcChroma, dstChroma);
-}
-
 // Where one output line's pixels go and come from.
 struct FalldownLinePlace {
   const uint8_t* src;
@@ -105,8 +91,8 @@ void falldownLinePixelwise(const FalldownLineMap& map, const FalldownLinePlace& 
   int32_t sx, sy;
   for (int32_t x = 0; x < map.W; ++x) {
     if (!falldownSource(map, x, &sx, &sy)) continue;
-    copyPixel(at.src, at.srcOrigin + sy * at.srcWidth + sx, at.dst, at.rowStart + x, at.srcChroma,
-              at.dstChroma);
+    yuv8CopyPixelInPlanes(at.src, at.srcChroma, at.srcOrigin + sy * at.srcWidth + sx, at.dst,
+                          at.dstChroma, at.rowStart + x);
   }
 }
 
@@ -136,10 +122,10 @@ void falldownLine(const ImageView* input0, const ImageView* out, const ImageArea
     falldownSource(map, x, &sx, &sy);
     si = at.srcOrigin + sy * at.srcWidth + sx;
     at.dst[di] = at.src[si];
-    if (di & 1) copyPair(at.src, si, at.dst, di, at.srcChroma, at.dstChroma);
+    if (di & 1) yuv8CopyPairInPlanes(at.src, at.srcChroma, si, at.dst, at.dstChroma, di);
   }
   if (runEnd > runStart && !((di - 1) & 1)) {
-    copyPair(at.src, si, at.dst, di - 1, at.srcChroma, at.dstChroma);
+    yuv8CopyPairInPlanes(at.src, at.srcChroma, si, at.dst, at.dstChroma, di - 1);
   }
 }
 

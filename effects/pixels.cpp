@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include "yuv8/yuv8fastcopyline.h"
+
 uint8_t* pixelsMask = 0;
 int32_t w = 0;
 int32_t h = 0;
@@ -29,7 +31,7 @@ void copyChosen(const ImageView* input1, const ImageView* out, const uint8_t* le
   uint8_t* dc = out->data + out->width * out->height;
   for (int32_t x = 0; x < cols; ++x) {
     if (levels[x] >= threshold) continue;
-    const int32_t c = ((i0 + x) & ~15) + (((i0 + x) >> 1) & 7);
+    const int32_t c = yuv8PairOffset(i0 + x);
     d[x] = s[x];
     dc[c] = sc[c];
     dc[c + 8] = sc[c + 8];

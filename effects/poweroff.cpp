@@ -26,7 +26,7 @@ void brighten(const ImageView* out, const ImageArea* area, int32_t topBand, int3
   for (int32_t y = topBand; y < H - topBand; ++y) {
     const int32_t row = (area->top + y) * w + area->left;
     for (int32_t i = row + sideBand; i < row + W - sideBand; ++i) {
-      const int32_t c = plane + (i & ~15) + ((i >> 1) & 7);
+      const int32_t c = plane + yuv8PairOffset(i);
       d[i] = raised(d[i], gain);
       d[c] = raised(d[c], gain);
       d[c + 8] = raised(d[c + 8], gain);

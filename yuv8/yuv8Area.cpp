@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "yuv8/yuv8fastcopyline.h"
+
 int32_t yuv8StretchSrcIndex[YUV8_STRETCH_COLUMNS];
 int32_t yuv8StretchDstIndex[YUV8_STRETCH_COLUMNS];
 
@@ -11,18 +13,6 @@ namespace {
 int32_t lastSrcRow = 0;
 int32_t lastDstRow = 0;
 int32_t lastSetupValid = 0;
-
-// yuv8CopyPixel without the call, for the row copy's inner loop: luma, then
-// U, then V, so a picture stretched onto itself reads and writes in the same
-// order as the pixel operation.
-inline void copyPixel(const uint8_t* s, int32_t sPlane, int32_t si, uint8_t* d, int32_t dPlane,
-                      int32_t di) {
-  const int32_t sc = sPlane + (si & ~15) + ((si >> 1) & 7);
-  const int32_t dc = dPlane + (di & ~15) + ((di >> 1) & 7);
-  d[di] = s[si];
-  d[dc] = s[sc];
-  d[dc + 8] = s[sc + 8];
-}
 
 int32_t extent(int32_t a, int32_t b) { return (b > a ? b - a : a - b) + 1; }
 // Equal coordinates step -1, which does not matter for a one-pixel extent.
@@ -109,8 +99,8 @@ void yuv8StretchRow(const ImageView* src, const ImageView* dst, int32_t sx0, int
   const int32_t sPlane = src->width * src->height, dPlane = dst->width * dst->height;
   for (int32_t k = 0; k < D; ++k) {
     if (yuv8StretchDstIndex[k] < 0) continue;
-    copyPixel(src->data, sPlane, yuv8StretchSrcIndex[k] + srcShift, dst->data, dPlane,
-              yuv8StretchDstIndex[k] + dstShift);
+    yuv8CopyPixelInPlanes(src->data, sPlane, yuv8StretchSrcIndex[k] + srcShift, dst->data, dPlane,
+                          yuv8StretchDstIndex[k] + dstShift);
   }
 }
 

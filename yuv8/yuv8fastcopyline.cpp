@@ -104,13 +104,8 @@ void yuv8PutPixel(const ImageView* view, int32_t i, const YuvTriple* triple) {
 }
 
 void yuv8CopyPixel(const ImageView* src, int32_t srcIndex, const ImageView* dst, int32_t dstIndex) {
-  const uint8_t* s = src->data;
-  uint8_t* d = dst->data;
-  int32_t sc = yuv8ChromaIndex(src->width, src->height, srcIndex);
-  int32_t dc = yuv8ChromaIndex(dst->width, dst->height, dstIndex);
-  d[dstIndex] = s[srcIndex];
-  d[dc] = s[sc];
-  d[dc + 8] = s[sc + 8];
+  yuv8CopyPixelInPlanes(src->data, src->width * src->height, srcIndex, dst->data,
+                        dst->width * dst->height, dstIndex);
 }
 
 void yuv8CopyPairs(const uint8_t* srcChroma, uint8_t* dstChroma, int32_t p0, int32_t p1) {

@@ -15,9 +15,29 @@
 extern "C" {
 #endif
 
+// Offset of the U byte of linear pixel i within the chroma plane; V is 8 further.
+static inline int32_t yuv8PairOffset(int32_t i) { return (i & ~15) + ((i >> 1) & 7); }
+
 // Offset of the U byte of linear pixel i in a w x h picture; V is 8 further.
 static inline int32_t yuv8ChromaIndex(int32_t width, int32_t height, int32_t i) {
-  return width * height + (i & ~15) + ((i >> 1) & 7);
+  return width * height + yuv8PairOffset(i);
+}
+
+// U and V of pixel si's pair -> pixel di's pair, the chroma planes starting
+// at byte sPlane of s and dPlane of d. For inner loops that hoist the planes.
+static inline void yuv8CopyPairInPlanes(const uint8_t* s, int32_t sPlane, int32_t si, uint8_t* d,
+                                        int32_t dPlane, int32_t di) {
+  const int32_t sc = sPlane + yuv8PairOffset(si), dc = dPlane + yuv8PairOffset(di);
+  d[dc] = s[sc];
+  d[dc + 8] = s[sc + 8];
+}
+
+// yuv8CopyPixel without the call: luma, then U, then V, so a picture copied
+// onto itself reads and writes in the same order as the pixel operation.
+static inline void yuv8CopyPixelInPlanes(const uint8_t* s, int32_t sPlane, int32_t si, uint8_t* d,
+                                         int32_t dPlane, int32_t di) {
+  d[di] = s[si];
+  yuv8CopyPairInPlanes(s, sPlane, si, d, dPlane, di);
 }
 
 // triple <- Y, U, V of pixel i. Indexes are not checked.

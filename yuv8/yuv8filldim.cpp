@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "yuv8/yuv8colors.h"
+#include "yuv8/yuv8fastcopyline.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ void fillRun(const ImageView* view, int32_t first, int32_t last, const YuvTriple
   const int32_t plane = view->width * view->height;
   memset(d + first, colour->y, static_cast<uint32_t>(last - first + 1));
   for (int32_t i = first & ~1; i <= last; i += 2) {
-    const int32_t c = plane + (i & ~15) + ((i >> 1) & 7);
+    const int32_t c = plane + yuv8PairOffset(i);
     d[c] = colour->u;
     d[c + 8] = colour->v;
   }
