@@ -67,7 +67,7 @@ TEST(FxEarthquake, SingleInputRenderWithTheStrengthsTheHostSet) {
   ramp->value = 0;
   const int shake[] = {15, 0, 3};
   draws.assign(shake, shake + 3);
-  const ActionRequest r = vxtest::request(OP_ACTION_RENDER, 100, 0);
+  const ActionRequest r = vxtest::actionRequest(OP_ACTION_RENDER, 100, 0);
   EXPECT_EQ(mainAction(&r), 1);
   EXPECT_EQ(host.calls(), (std::vector<std::string>{"get 0", "put 0"}));
   EXPECT_EQ(host.outstanding(), 0);
@@ -78,7 +78,7 @@ TEST(FxEarthquake, SingleInputRenderWithTheStrengthsTheHostSet) {
   draws.assign(shake, shake + 3);
   earthquakeRender(0, 100, 0, &input0.view, &work.view, &area, 15, 5, 5, 0);
   ASSERT_NE(host.output(), nullptr);
-  EXPECT_EQ(host.output()->bytes, vxtest::withArea(input0, work).bytes);
+  EXPECT_EQ(host.output()->bytes, vxtest::withAreaOf(input0, work).bytes);
   x->value = 5;
   ramp->value = 25;
 }
@@ -86,7 +86,7 @@ TEST(FxEarthquake, SingleInputRenderWithTheStrengthsTheHostSet) {
 TEST(FxEarthquake, InputMissingGivesNoField) {
   vxtest::FakeHost host;
   host.failInput(0);
-  const ActionRequest r = vxtest::request(OP_ACTION_RENDER, 10, 3);
+  const ActionRequest r = vxtest::actionRequest(OP_ACTION_RENDER, 10, 3);
   EXPECT_EQ(mainAction(&r), -1);
   EXPECT_EQ(host.calls(), (std::vector<std::string>{"get 0"}));
 }

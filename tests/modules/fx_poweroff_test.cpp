@@ -31,7 +31,7 @@ TEST(FxPoweroff, SingleInputRenderOfEachStage) {
   for (int32_t n : {0, 9, 15, 30}) {
     SCOPED_TRACE(n);
     host.clear();
-    const ActionRequest r = vxtest::request(OP_ACTION_RENDER, 30, n);
+    const ActionRequest r = vxtest::actionRequest(OP_ACTION_RENDER, 30, n);
     EXPECT_EQ(mainAction(&r), 1);
     EXPECT_EQ(host.calls(), (std::vector<std::string>{"get 0", "put 0"}));
     EXPECT_EQ(host.fieldIndexes(), (std::vector<int32_t>{n}));
@@ -42,7 +42,7 @@ TEST(FxPoweroff, SingleInputRenderOfEachStage) {
     const ImageArea area = input0.area();
     poweroffRender(0, 30, n, &input0.view, &work.view, &area);
     ASSERT_NE(host.output(), nullptr);
-    EXPECT_EQ(host.output()->bytes, vxtest::withArea(input0, work).bytes);
+    EXPECT_EQ(host.output()->bytes, vxtest::withAreaOf(input0, work).bytes);
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "effects/alpha.h"
 #include "operator/module.h"
+#include "tests/support/actionRequest.h"
 #include "tests/support/fakeHost.h"
 
 namespace vxtest {
@@ -53,14 +54,6 @@ inline void expectTagList(const ParamChoice* choice, const char* identFile) {
   const std::string prefix = std::string("$Id: ") + identFile + ",v ";
   EXPECT_EQ(std::strncmp(ident, prefix.c_str(), prefix.size()), 0) << ident;
   EXPECT_EQ(tags[action + 2].value.number, 1u);
-}
-
-inline ActionRequest actionRequest(uint16_t action, int32_t lastField = 0, int32_t fieldIndex = 0) {
-  ActionRequest r{};
-  r.action = action;
-  r.lastField = lastField;
-  r.fieldIndex = fieldIndex;
-  return r;
 }
 
 // A fake host serving two random pictures of one size and area.

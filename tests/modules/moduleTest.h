@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "operator/module.h"
+#include "tests/modules/moduleChecks.h"
+#include "tests/support/actionRequest.h"
 #include "tests/support/testPictures.h"
 #include "yuv8/yuv8Alloc.h"
 
@@ -45,25 +47,10 @@ inline bool identNames(const char* file) {
   return std::strncmp(ident, expected.c_str(), expected.size()) == 0;
 }
 
-inline ActionRequest request(uint16_t action, int32_t lastField = 0, int32_t fieldIndex = 0) {
-  ActionRequest r{};
-  r.action = action;
-  r.lastField = lastField;
-  r.fieldIndex = fieldIndex;
-  return r;
-}
-
-// Input 0 with the work picture's area copied over it.
-inline Picture withArea(const Picture& input0, const Picture& work) {
-  Picture expected = input0;
-  yuv8CopyAreaToField(&work.view, &expected.field);
-  return expected;
-}
-
 // The module's action function answers every code but render with 0.
 inline void expectOtherActionsAnswerZero() {
   for (uint16_t code : {0, 1, 2, 2, 4, 99}) {
-    const ActionRequest r = request(code);
+    const ActionRequest r = actionRequest(code);
     EXPECT_EQ(mainAction(&r), 0) << code;
   }
 }

@@ -44,7 +44,7 @@ TEST(TxAcross, RendersWithTheDirectionTheHostSet) {
     SCOPED_TRACE(value);
     host.clear();
     direction->value = value;
-    const ActionRequest r = vxtest::request(OP_ACTION_RENDER, 25, 12);
+    const ActionRequest r = vxtest::actionRequest(OP_ACTION_RENDER, 25, 12);
     EXPECT_EQ(mainAction(&r), 1);
     EXPECT_EQ(host.calls(), (std::vector<std::string>{"get 0", "get 1", "free 1", "put 0"}));
     EXPECT_EQ(host.fieldIndexes(), (std::vector<int32_t>{12, 12}));
@@ -56,7 +56,7 @@ TEST(TxAcross, RendersWithTheDirectionTheHostSet) {
     yuv8CopyArea(&input0.view, &work.view, &area);
     acrossRender(0, 25, 12, &input1.view, &input0.view, &work.view, &area, value);
     ASSERT_NE(host.output(), nullptr);
-    EXPECT_EQ(host.output()->bytes, vxtest::withArea(input0, work).bytes);
+    EXPECT_EQ(host.output()->bytes, vxtest::withAreaOf(input0, work).bytes);
   }
   direction->value = 0;
 }

@@ -7,6 +7,7 @@
 
 #include "effects/pixels.h"
 #include "operator/module.h"
+#include "tests/support/actionRequest.h"
 #include "tests/support/fakeHost.h"
 
 extern "C" void* __real_malloc(size_t size);
@@ -22,14 +23,6 @@ namespace {
 using vxtest::FakeHost;
 using vxtest::Picture;
 using Calls = std::vector<std::string>;
-
-ActionRequest request(uint16_t action, int32_t lastField = 0, int32_t fieldIndex = 0) {
-  ActionRequest r{};
-  r.action = action;
-  r.lastField = lastField;
-  r.fieldIndex = fieldIndex;
-  return r;
-}
 
 const ParamRange* blockSizeDescriptor() {
   return static_cast<const ParamRange*>(GetOperatorInfo()[2].value.pointer);
@@ -54,14 +47,14 @@ TEST(TxPixels, TagListAndDescriptor) {
 class TxPixelsUse : public ::testing::Test {
  protected:
   void SetUp() override {
-    ActionRequest end = request(OP_ACTION_END);
+    ActionRequest end = vxtest::actionRequest(OP_ACTION_END);
     mainAction(&end);
     Picture a(720, 288, 60), b(720, 288, 180);
     host.setInput(0, a);
     host.setInput(1, b);
   }
   void TearDown() override {
-    ActionRequest end = request(OP_ACTION_END);
+    ActionRequest end = vxtest::actionRequest(OP_ACTION_END);
     EXPECT_EQ(mainAction(&end), 0);
     EXPECT_EQ(host.outstanding(), 0);
     EXPECT_TRUE(host.violations().empty());
@@ -71,7 +64,7 @@ class TxPixelsUse : public ::testing::Test {
 
 TEST_F(TxPixelsUse, FieldTwelveOfTwentyFiveShowsBlocksBelow122) {
   srand(5);
-  ActionRequest r = request(OP_ACTION_RENDER, 25, 12);
+  ActionRequest r = vxtest::actionRequest(OP_ACTION_RENDER, 25, 12);
   host.setPutResult(77);
   EXPECT_EQ(mainAction(&r), 77);
   EXPECT_EQ(host.calls(), (Calls{"get 0", "get 1", "free 1", "put 0"}));
@@ -85,13 +78,13 @@ TEST_F(TxPixelsUse, FieldTwelveOfTwentyFiveShowsBlocksBelow122) {
 }
 
 TEST_F(TxPixelsUse, EndBetweenUsesGivesANewPattern) {
-  ActionRequest r = request(OP_ACTION_RENDER, 10, 5);
+  ActionRequest r = vxtest::actionRequest(OP_ACTION_RENDER, 10, 5);
   srand(1);
   mainAction(&r);
   std::vector<uint8_t> first(pixelsMask, pixelsMask + 720 * 288);
   mainAction(&r);
   EXPECT_TRUE(std::equal(first.begin(), first.end(), pixelsMask)) << "same use, same mask";
-  ActionRequest end = request(OP_ACTION_END);
+  ActionRequest end = vxtest::actionRequest(OP_ACTION_END);
   EXPECT_EQ(mainAction(&end), 0);
   EXPECT_EQ(pixelsMask, nullptr);
   EXPECT_EQ(mainAction(&end), 0);
@@ -100,7 +93,7 @@ TEST_F(TxPixelsUse, EndBetweenUsesGivesANewPattern) {
 }
 
 TEST_F(TxPixelsUse, FailedMaskAllocationAnswersMinusOneAndRetries) {
-  ActionRequest r = request(OP_ACTION_RENDER, 10, 5);
+  ActionRequest r = vxtest::actionRequest(OP_ACTION_RENDER, 10, 5);
   failSize = 720 * 288;  // the mask; the work picture is twice that
   EXPECT_EQ(mainAction(&r), -1);
   failSize = 0;
@@ -113,12 +106,12 @@ TEST_F(TxPixelsUse, FailedMaskAllocationAnswersMinusOneAndRetries) {
 
 TEST_F(TxPixelsUse, OtherCodesAndBlockSizeSetting) {
   for (uint16_t code : {0, 1, 4}) {
-    ActionRequest r = request(code);
+    ActionRequest r = vxtest::actionRequest(code);
     EXPECT_EQ(mainAction(&r), 0);
   }
   EXPECT_TRUE(host.calls().empty());
   const_cast<ParamRange*>(blockSizeDescriptor())->value = 25;
-  ActionRequest r = request(OP_ACTION_RENDER, 10, 0);
+  ActionRequest r = vxtest::actionRequest(OP_ACTION_RENDER, 10, 0);
   mainAction(&r);
   EXPECT_EQ(w, 720);
   // Blocks 25 x 12: the last block of a row is 20 pixels wide.

@@ -42,7 +42,7 @@ TEST(TxStripin, RendersWithTheOrientationTheHostSet) {
     SCOPED_TRACE(value);
     host.clear();
     orientation->value = value;
-    const ActionRequest r = vxtest::request(OP_ACTION_RENDER, 25, 20);
+    const ActionRequest r = vxtest::actionRequest(OP_ACTION_RENDER, 25, 20);
     EXPECT_EQ(mainAction(&r), 1);
     EXPECT_EQ(host.calls(), (std::vector<std::string>{"get 0", "get 1", "free 1", "put 0"}));
     EXPECT_EQ(host.outstanding(), 0);
@@ -52,7 +52,7 @@ TEST(TxStripin, RendersWithTheOrientationTheHostSet) {
     const ImageArea area = input0.area();
     stripinRender(0, 25, 20, &input1.view, &input0.view, &work.view, &area, value);
     ASSERT_NE(host.output(), nullptr);
-    EXPECT_EQ(host.output()->bytes, vxtest::withArea(input0, work).bytes);
+    EXPECT_EQ(host.output()->bytes, vxtest::withAreaOf(input0, work).bytes);
   }
   orientation->value = 0;
 }

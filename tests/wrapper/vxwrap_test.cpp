@@ -7,6 +7,7 @@
 #include <string>
 
 #include "operator/operator.h"
+#include "tests/support/actionRequest.h"
 
 namespace {
 
@@ -27,13 +28,6 @@ class Library {
   void* handle_;
 };
 
-ActionRequest request(uint16_t action) {
-  ActionRequest r{};
-  r.action = action;
-  r.lastField = 4;
-  return r;
-}
-
 const OperatorTag* actionTag(const OperatorTag* list) {
   for (const OperatorTag* tag = list; tag->tag != OP_TAG_END; ++tag)
     if (tag->tag == OP_TAG_ACTION) return tag;
@@ -45,7 +39,7 @@ TEST(VxwrapTest, RedirectsTheActionEntryOnceAndForwards) {
   auto getInfo = plugin.symbol<GetOperatorInfoFn>("GetOperatorInfo");
   auto action = plugin.symbol<OperatorActionFn>("OperatorAction");
   ASSERT_TRUE(getInfo && action);
-  const ActionRequest other = request(4);
+  const ActionRequest other = vxtest::actionRequest(4, /*lastField=*/4);
   EXPECT_EQ(action(&other), -1) << "nothing to forward to before the first GetOperatorInfo";
 
   OperatorTag* first = getInfo();
@@ -57,7 +51,7 @@ TEST(VxwrapTest, RedirectsTheActionEntryOnceAndForwards) {
   EXPECT_EQ(tag->value.action, action);
   // Codes the module ignores answer 0 once forwarded; END with nothing held too.
   EXPECT_EQ(action(&other), 0);
-  const ActionRequest end = request(OP_ACTION_END);
+  const ActionRequest end = vxtest::actionRequest(OP_ACTION_END, /*lastField=*/4);
   EXPECT_EQ(action(&end), 0);
 }
 
@@ -66,7 +60,7 @@ TEST(VxwrapTest, AFailedLoadAnswersNullAndLeavesNothingToForward) {
   auto getInfo = plugin.symbol<GetOperatorInfoFn>("GetOperatorInfo");
   auto action = plugin.symbol<OperatorActionFn>("OperatorAction");
   ASSERT_TRUE(getInfo && action);
-  const ActionRequest end = request(OP_ACTION_END);
+  const ActionRequest end = vxtest::actionRequest(OP_ACTION_END, /*lastField=*/4);
   EXPECT_EQ(action(&end), -1);
   EXPECT_EQ(getInfo(), nullptr);
   EXPECT_EQ(action(&end), -1);
