@@ -36,10 +36,10 @@ test-asan: build-asan
 
 # Sources follow .clang-format; `make format` rewrites them in place.
 format-check: setup
-	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+	git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
 format: setup
-	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | xargs clang-format -i
 
 test: format-check test-normal test-asan
 

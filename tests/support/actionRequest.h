@@ -6,8 +6,7 @@
 
 namespace vxtest {
 
-inline ActionRequest actionRequest(uint16_t action, int32_t lastField = 0,
-                                   int32_t fieldIndex = 0) {
+inline ActionRequest actionRequest(uint16_t action, int32_t lastField = 0, int32_t fieldIndex = 0) {
   ActionRequest r{};
   r.action = action;
   r.lastField = lastField;
