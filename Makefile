@@ -1,50 +1,82 @@
 # Entry points: `make demo` (the main job) and `make test`. Both run the
 # set-up (idempotent) and the build first.
+#
+# Each build folder holds a native tree (libvxfx, the native vxhost and their
+# tests) with the i386 tree (the plug-ins, the 32-bit vxhost and their tests)
+# in its i386/ folder; the plug-ins land in the native tree's plugins/.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
-CMAKE_ARGS := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/i386-linux.cmake
+PREFIX     ?= /usr/local
+I386_ARGS  := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/i386-linux.cmake
+ASAN_ARGS  := -DVX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 CTEST_ARGS := --output-on-failure -j $(JOBS)
 
-.PHONY: all setup build build-asan demo test test-normal test-asan format format-check bench clean
+.PHONY: all setup build build-asan build-tsan demo test test-normal test-asan test-tsan \
+	format format-check bench install clean
 
 all: build
 
 setup:
 	@bash scripts/setup
 
+# configure(TREE, EXTRA): the native tree in TREE and the i386 tree in TREE/i386.
+define configure
+	cmake -S . -B $(1)/i386 $(I386_ARGS) -DVX_PLUGIN_DIR=$(abspath $(1))/plugins $(2)
+	cmake -S . -B $(1) -DVX_I386_DIR=$(abspath $(1))/i386 $(2)
+endef
+
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+	$(call configure,$(BUILD),)
 
 $(ASAN_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_ARGS) -DVX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+	$(call configure,$(ASAN_BUILD),$(ASAN_ARGS))
+
+$(TSAN_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(TSAN_BUILD) -DVX_SANITIZE_THREAD=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: setup $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD)/i386 -j $(JOBS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: setup $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD)/i386 -j $(JOBS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+build-tsan: setup $(TSAN_BUILD)/CMakeCache.txt
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target lib_thread_test
+
 demo: build
-	scripts/run32 $(BUILD)/bin/vxhost demo --out out
+	$(BUILD)/bin/vxhost demo --out out
 
 test-normal: build
+	cd $(BUILD)/i386 && ctest $(CTEST_ARGS)
 	cd $(BUILD) && ctest $(CTEST_ARGS)
 
 test-asan: build-asan
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest $(CTEST_ARGS)
+	cd $(ASAN_BUILD)/i386 && ASAN_OPTIONS=detect_leaks=0 ctest $(CTEST_ARGS)
+	cd $(ASAN_BUILD) && ctest $(CTEST_ARGS)
+
+# The thread test of the library under ThreadSanitizer.
+test-tsan: build-tsan
+	cd $(TSAN_BUILD) && ctest $(CTEST_ARGS) -R lib_thread_test
 
 # Sources follow .clang-format; `make format` rewrites them in place.
 format-check: setup
-	git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+	git ls-files --cached --others --exclude-standard '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run -Werror
 
 format: setup
-	git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | xargs clang-format -i
+	git ls-files --cached --others --exclude-standard '*.cpp' '*.h' '*.c' | xargs clang-format -i
 
-test: format-check test-normal test-asan
+test: format-check test-normal test-asan test-tsan
 
 bench: build
-	scripts/run32 $(BUILD)/bin/vxbench
+	scripts/run32 $(BUILD)/i386/bin/vxbench
+
+# vxhost, the library, vxfx.h, vxfx.pc, the plug-ins and the 32-bit vxhost.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) out
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) out

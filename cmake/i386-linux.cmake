@@ -1,5 +1,6 @@
 # Everything is built for 32-bit x86: the embedded images hold i386 code, so
 # the plug-ins, the host and the tests all run in a 32-bit process.
+set(VX_I386 ON)
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)

@@ -13,12 +13,27 @@ set(VX_MODULE_FLAGS
   -fno-builtin-sin -fno-builtin-cos)
 
 option(VX_SANITIZE "Instrument host code and directly linked module code" OFF)
+option(VX_SANITIZE_THREAD "Instrument the library and its tests for data races" OFF)
 set(VX_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
   -fno-omit-frame-pointer)
+if(VX_SANITIZE_THREAD)
+  set(VX_SANITIZE ON)
+  set(VX_SANITIZE_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+endif()
 
-# Executables are not position independent: module code compiled -fno-pic is
-# linked into the tests directly.
-add_link_options(-no-pie)
+# i386 executables are not position independent: module code compiled
+# -fno-pic is linked into the tests directly.
+if(VX_I386)
+  add_link_options(-no-pie)
+endif()
+
+# Instruments a target in the sanitizer builds.
+function(vx_sanitize target)
+  if(VX_SANITIZE)
+    target_compile_options(${target} PRIVATE ${VX_SANITIZE_FLAGS})
+    target_link_options(${target} PRIVATE ${VX_SANITIZE_FLAGS})
+  endif()
+endfunction()
 
 # Host-side target: ordinary C++, instrumented in the sanitizer build.
 # Large-file interfaces: without them a 32-bit readdir or stat fails on

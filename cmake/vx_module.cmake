@@ -12,7 +12,8 @@
 # (ZLIB::ZLIB) there, or its plug-in does not link.
 function(vx_add_module name)
   cmake_parse_arguments(M "" "" "UNITS;LIBS" ${ARGN})
-  set(sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp ${CMAKE_SOURCE_DIR}/operator/driver.cpp)
+  set(sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp ${CMAKE_SOURCE_DIR}/operator/driver.cpp
+    ${CMAKE_SOURCE_DIR}/operator/driverJob.cpp)
   foreach(unit ${M_UNITS})
     if(IS_ABSOLUTE ${unit})
       list(APPEND sources ${unit})

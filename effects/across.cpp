@@ -14,6 +14,7 @@ const double kPi = 3.14159265358979323846;
 int32_t scaled(int32_t extent, double factor) { return effectTruncate(extent * factor); }
 
 struct Across {
+  Yuv8StretchTables* tables;
   const ImageView* input1;
   const ImageView* input0;
   const ImageView* out;
@@ -24,7 +25,7 @@ struct Across {
 // Stretches the whole area of src onto (x0, y0)-(x1, y1) of the work picture.
 void draw(const Across& a, const ImageView* src, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   const CornerRect dst = {x0, y0, x1, y1};
-  yuv8StretchRectInArea(src, &a.full, a.out, &dst, a.area);
+  yuv8StretchRectInArea(a.tables, src, &a.full, a.out, &dst, a.area);
 }
 
 // Directions 0 and 2 may give the second rectangle a right edge of -1 (two
@@ -65,13 +66,13 @@ void drawDirection(const Across& a, int32_t direction, float s) {
 
 }  // namespace
 
-int32_t acrossRender(int32_t first, int32_t N, int32_t n, const ImageView* input1,
-                     const ImageView* input0, const ImageView* out, const ImageArea* area,
-                     int32_t direction) {
+int32_t acrossRender(Yuv8StretchTables* tables, int32_t first, int32_t N, int32_t n,
+                     const ImageView* input1, const ImageView* input0, const ImageView* out,
+                     const ImageArea* area, int32_t direction) {
   const double t = static_cast<double>(n + 1) / static_cast<double>(N - first + 2);
   const float s = static_cast<float>((1.0 + cos(kPi * t)) * 0.5);
   yuv8FillAreaBlack(out, area);
-  const Across a = {input1, input0, out, area, {0, 0, area->width - 1, area->height - 1}};
+  const Across a = {tables, input1, input0, out, area, {0, 0, area->width - 1, area->height - 1}};
   drawDirection(a, direction, s);
   return 0;
 }

@@ -6,13 +6,6 @@
 #include "yuv8/yuv8Crop.h"
 #include "yuv8/yuv8fastcopyline.h"
 
-uint8_t* alphaScaledMask = 0;
-int32_t alphaScaledSize = 0;
-int32_t alphaScaledReverse = -1;
-int32_t alphaScaledWidth = 0;
-int32_t alphaScaledHeight = 0;
-ImageArea alphaScaledArea;
-
 namespace {
 
 const uint32_t kLastByte = ALPHA_MASK_SIZE - 1;
@@ -27,26 +20,28 @@ int32_t areaIsEmpty(const ImageArea* area) {
 
 // The stretched mask is only valid for the picture shape, the area and the
 // direction it was made for: it holds no values outside that area.
-int32_t scaledMaskFits(int32_t w, int32_t h, const ImageArea* area, int32_t reverse) {
-  const ImageArea* made = &alphaScaledArea;
-  return alphaScaledMask && alphaScaledSize == w * h && alphaScaledWidth == w &&
-         alphaScaledHeight == h && alphaScaledReverse == reverse && made->left == area->left &&
-         made->top == area->top && made->right == area->right && made->bottom == area->bottom;
+int32_t scaledMaskFits(const AlphaState* s, int32_t w, int32_t h, const ImageArea* area,
+                       int32_t reverse) {
+  const ImageArea* made = &s->alphaScaledArea;
+  return s->alphaScaledMask && s->alphaScaledSize == w * h && s->alphaScaledWidth == w &&
+         s->alphaScaledHeight == h && s->alphaScaledReverse == reverse &&
+         made->left == area->left && made->top == area->top && made->right == area->right &&
+         made->bottom == area->bottom;
 }
 
 // Fills the area's bytes of a new stretched mask; 0 when it cannot be made.
-int32_t buildScaledMask(int32_t w, int32_t h, const ImageArea* area, int32_t reverse) {
-  alphaFreeMask();
-  const uint8_t* mask = alphaMask();
+int32_t buildScaledMask(AlphaState* s, const uint8_t* mask, int32_t w, int32_t h,
+                        const ImageArea* area, int32_t reverse) {
+  alphaFreeMask(s);
   if (!mask) return 0;
   uint8_t* scaled = static_cast<uint8_t*>(malloc(static_cast<uint32_t>(w * h)));
   if (!scaled) return 0;
-  alphaScaledMask = scaled;
-  alphaScaledSize = w * h;
-  alphaScaledReverse = reverse;
-  alphaScaledWidth = w;
-  alphaScaledHeight = h;
-  alphaScaledArea = *area;
+  s->alphaScaledMask = scaled;
+  s->alphaScaledSize = w * h;
+  s->alphaScaledReverse = reverse;
+  s->alphaScaledWidth = w;
+  s->alphaScaledHeight = h;
+  s->alphaScaledArea = *area;
 
   AlphaScale scale;
   alphaScaleOf(w, h, &scale);
@@ -99,7 +94,7 @@ int32_t runEnd(const AlphaField& f, int32_t i, int32_t i1, AlphaPick pick) {
 void renderMean(const AlphaField& f, int32_t i0, int32_t i1, int32_t p0, int32_t p1) {
   for (int32_t i = i0; i <= i1; ++i) f.work[i] = yuv8CropY[(f.a[i] + f.b[i]) >> 1];
   for (int32_t p = p0; p <= p1; ++p) {
-    const int32_t u = 16 * (p >> 3) + (p & 7);
+    const int32_t u = yuv8PairIndexOffset(p);
     f.workChroma[u] = yuv8CropC[(f.aChroma[u] + f.bChroma[u]) >> 1];
     f.workChroma[u + 8] = yuv8CropC[(f.aChroma[u + 8] + f.bChroma[u + 8]) >> 1];
   }
@@ -116,7 +111,7 @@ void copyRun(const uint8_t* src, const uint8_t* srcChroma, const AlphaField& f, 
   }
   for (int32_t i = i0; i <= i1; ++i) f.work[i] = src[i];
   for (int32_t p = p0; p <= p1; ++p) {
-    const int32_t u = 16 * (p >> 3) + (p & 7);
+    const int32_t u = yuv8PairIndexOffset(p);
     f.workChroma[u] = srcChroma[u];
     f.workChroma[u + 8] = srcChroma[u + 8];
   }
@@ -173,22 +168,25 @@ uint8_t alphaSample(const uint8_t* mask, const AlphaScale* scale, const AlphaPoi
   return static_cast<uint8_t>(((1024u - p->fy) * top + p->fy * bottom) >> 20);
 }
 
-void alphaFreeMask(void) {
-  if (alphaScaledMask) {
-    free(alphaScaledMask);
-    alphaScaledMask = 0;
-    alphaScaledSize = 0;
+void alphaFreeMask(AlphaState* state) {
+  if (state->alphaScaledMask) {
+    free(state->alphaScaledMask);
+    state->alphaScaledMask = 0;
+    state->alphaScaledSize = 0;
   }
 }
 
-int32_t alphaRender(int32_t first, int32_t N, int32_t n, const ImageView* incoming,
-                    const ImageView* outgoing, const ImageView* work, const ImageArea* area,
-                    int32_t reverse) {
+int32_t alphaRender(AlphaState* state, const uint8_t* mask, int32_t first, int32_t N, int32_t n,
+                    const ImageView* incoming, const ImageView* outgoing, const ImageView* work,
+                    const ImageArea* area, int32_t reverse) {
   // The driver never passes N below 1; a stray call must still not divide by zero.
   const int32_t fields = N - first > 0 ? N - first : 1;
   const int32_t w = work->width, h = work->height;
   if (areaIsEmpty(area)) return 0;
-  if (!scaledMaskFits(w, h, area, reverse) && !buildScaledMask(w, h, area, reverse)) return 1;
+  if (!scaledMaskFits(state, w, h, area, reverse) &&
+      !buildScaledMask(state, mask, w, h, area, reverse)) {
+    return 1;
+  }
 
   const ImageView* a = reverse ? outgoing : incoming;
   const ImageView* b = reverse ? incoming : outgoing;
@@ -197,7 +195,7 @@ int32_t alphaRender(int32_t first, int32_t N, int32_t n, const ImageView* incomi
   f.aChroma = chromaPlane(a);
   f.b = b->data;
   f.bChroma = chromaPlane(b);
-  f.mask = alphaScaledMask;
+  f.mask = state->alphaScaledMask;
   f.work = work->data;
   f.workChroma = work->data + w * h;
   f.threshold = 255 * (reverse ? fields - n : n) / fields;

@@ -4,8 +4,9 @@
 // clamped mean of the two inputs.
 //
 // The mask is stretched bilinearly over the area of the picture on the first
-// render and kept, with the picture size, area and direction it was made for,
-// until a render needs another one or alphaFreeMask (OP_ACTION_END) releases it.
+// render and kept in the caller's AlphaState, with the picture size, area and
+// direction it was made for, until a render needs another one or
+// alphaFreeMask (OP_ACTION_END) releases it.
 #ifndef VX_EFFECTS_ALPHA_H
 #define VX_EFFECTS_ALPHA_H
 
@@ -19,22 +20,25 @@ extern "C" {
 #define ALPHA_MASK_HEIGHT 228
 #define ALPHA_MASK_SIZE (ALPHA_MASK_WIDTH * ALPHA_MASK_HEIGHT)
 
-// Supplied by the module (not by this unit): its ALPHA_MASK_SIZE mask bytes,
-// row-major, or null when the mask cannot be had (the render then fails).
-// Called only when the stretched mask is (re)built.
-const uint8_t* alphaMask(void);
+// The stretched mask kept between fields; start from ALPHA_STATE_INIT.
+typedef struct AlphaState {
+  // The value for picture pixel (x, y) at byte y*w + x, computed for the
+  // area of alphaScaledArea only. Null when there is none.
+  uint8_t* alphaScaledMask;
+  // w*h of the picture it was made for; 0 when there is none.
+  int32_t alphaScaledSize;
+  // The reverse argument it was made for; -1 after load.
+  int32_t alphaScaledReverse;
+  // Picture width and height and the area (left, top, right, bottom) it was made for.
+  int32_t alphaScaledWidth;
+  int32_t alphaScaledHeight;
+  ImageArea alphaScaledArea;
+} AlphaState;
 
-// The stretched mask: the value for picture pixel (x, y) at byte y*w + x,
-// computed for the area of alphaScaledArea only. Null when there is none.
-extern uint8_t* alphaScaledMask;
-// w*h of the picture it was made for; 0 when there is none.
-extern int32_t alphaScaledSize;
-// The reverse argument it was made for; -1 after load.
-extern int32_t alphaScaledReverse;
-// Picture width and height and the area (left, top, right, bottom) it was made for.
-extern int32_t alphaScaledWidth;
-extern int32_t alphaScaledHeight;
-extern ImageArea alphaScaledArea;
+#define ALPHA_STATE_INIT                                   \
+  {                                                        \
+    0, 0, -1, 0, 0, { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 } \
+  }
 
 // Where picture pixel (x, y) falls on the mask: cell (mx, my) and the 10-bit
 // fractions fx, fy towards the next column and row.
@@ -54,15 +58,17 @@ void alphaLocate(const AlphaScale* scale, int32_t x, int32_t y, AlphaPoint* poin
 uint8_t alphaSample(const uint8_t* mask, const AlphaScale* scale, const AlphaPoint* point);
 
 // Renders field n of first..N into `work` (already holding input 0's area).
+// `mask` is the ALPHA_MASK_SIZE mask bytes, row-major, read only when the
+// stretched mask is (re)built; null when the mask cannot be had.
 // reverse != 0 runs the wipe backwards with the mask mirrored top to bottom.
 // `work` shares no bytes with either input.
 // Returns 0 when done, 1 when the stretched mask was needed and could not be
 // made (no memory, or no mask); the work picture is then untouched.
-int32_t alphaRender(int32_t first, int32_t N, int32_t n, const ImageView* incoming,
-                    const ImageView* outgoing, const ImageView* work, const ImageArea* area,
-                    int32_t reverse);
+int32_t alphaRender(AlphaState* state, const uint8_t* mask, int32_t first, int32_t N, int32_t n,
+                    const ImageView* incoming, const ImageView* outgoing, const ImageView* work,
+                    const ImageArea* area, int32_t reverse);
 // Releases the stretched mask if there is one.
-void alphaFreeMask(void);
+void alphaFreeMask(AlphaState* state);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -106,20 +106,20 @@ float rampFactor(float t, float k) {
   return a >= 0.0f ? a : 0.0f;
 }
 
-int32_t drawShake() { return (rand() & 15) - 8; }
+int32_t drawShake(EffectRandom* random) { return (effectRand(random) & 15) - 8; }
 
 }  // namespace
 
-int32_t earthquakeRender(int32_t first, int32_t N, int32_t n, const ImageView* input0,
-                         const ImageView* out, const ImageArea* area, int32_t shakeX,
-                         int32_t shakeY, int32_t shakeZoom, int32_t rampPercent) {
+int32_t earthquakeRender(EffectRandom* random, int32_t first, int32_t N, int32_t n,
+                         const ImageView* input0, const ImageView* out, const ImageArea* area,
+                         int32_t shakeX, int32_t shakeY, int32_t shakeZoom, int32_t rampPercent) {
   const float t = static_cast<float>(n) / static_cast<float>(N - first);
   const float k = static_cast<float>(rampPercent * 0.005);
   yuv8FillAreaBlack(out, area);
   // Three draws in every field, in this order, whatever the parameters.
-  int32_t r1 = drawShake();
-  int32_t r2 = drawShake();
-  int32_t r3 = drawShake();
+  int32_t r1 = drawShake(random);
+  int32_t r2 = drawShake(random);
+  int32_t r3 = drawShake(random);
   const float a = rampFactor(t, k);
   if (a != 1.0f) {
     r1 = effectTruncate(r1 * static_cast<double>(a));

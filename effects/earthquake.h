@@ -6,6 +6,7 @@
 #ifndef VX_EFFECTS_EARTHQUAKE_H
 #define VX_EFFECTS_EARTHQUAKE_H
 
+#include "effects/effectRandom.h"
 #include "yuv8/yuv8Area.h"
 #include "yuv8/yuv8Types.h"
 
@@ -15,10 +16,11 @@ extern "C" {
 
 // Renders field n of first..N into the area of `out` (content undefined
 // before). shakeX, shakeY, shakeZoom 0..15 are the strengths, rampPercent
-// 0..99 the share of the fields for swell and die-away. Always returns 0.
-int32_t earthquakeRender(int32_t first, int32_t N, int32_t n, const ImageView* input0,
-                         const ImageView* out, const ImageArea* area, int32_t shakeX,
-                         int32_t shakeY, int32_t shakeZoom, int32_t rampPercent);
+// 0..99 the share of the fields for swell and die-away; the three shakes
+// are drawn from `random`. Always returns 0.
+int32_t earthquakeRender(EffectRandom* random, int32_t first, int32_t N, int32_t n,
+                         const ImageView* input0, const ImageView* out, const ImageArea* area,
+                         int32_t shakeX, int32_t shakeY, int32_t shakeZoom, int32_t rampPercent);
 // Stretches rectangle s of src onto rectangle d of dst (area coordinates,
 // corners inclusive, reversed corners mirror), nearest neighbour; every
 // source and destination pixel is held to the area. Returns 0.

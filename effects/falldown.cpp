@@ -2,19 +2,13 @@
 
 #include <math.h>
 
+#include "effects/effectMath.h"
 #include "yuv8/yuv8fastcopyfulllinedim.h"
 #include "yuv8/yuv8fastcopyline.h"
 
 namespace {
 
 const double falldownPi = 3.14159265358979323846;
-
-// Truncates toward zero; values that no int holds (only reachable through a
-// request with lastField = -2) become 0.
-int32_t falldownTruncate(double v) {
-  if (!(v > -2147483648.0 && v < 2147483648.0)) return 0;
-  return static_cast<int32_t>(v);
-}
 
 // Where one output line takes its pixels: hinged counts the columns from the
 // hinge (x, or W - x on the right), and column x reads source column
@@ -141,7 +135,7 @@ void falldownMotion(int32_t first, int32_t N, int32_t n, int32_t height, Falldow
     theta = static_cast<float>(((falldownPi * q) * 0.5) * u + 0.4);
   } else {
     const float v = static_cast<float>(5.0 * u);
-    yOff = falldownTruncate(height - cos((v * falldownPi) * 0.5) * height);
+    yOff = effectTruncate(height - cos((v * falldownPi) * 0.5) * height);
     theta = 0.4f;
   }
   // sin and cos in double, then rounded: C++'s float overloads would call sinf and cosf.
@@ -150,8 +144,8 @@ void falldownMotion(int32_t first, int32_t N, int32_t n, int32_t height, Falldow
   motion->u = u;
   motion->q = q;
   motion->theta = theta;
-  motion->S = falldownTruncate(1024.0f * sinTheta);
-  motion->C = falldownTruncate(1024.0f * -cosTheta);
+  motion->S = effectTruncate(1024.0f * sinTheta);
+  motion->C = effectTruncate(1024.0f * -cosTheta);
   motion->yOff = yOff;
 }
 

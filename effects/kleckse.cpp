@@ -4,27 +4,26 @@
 #include <zlib.h>
 
 const int32_t kleckseMaskSize = ALPHA_MASK_SIZE;
-uint8_t* kleckseMask = 0;
 
-uint8_t* kleckseLoadMask(void) {
-  kleckseFreeMask();
+uint8_t* kleckseLoadMask(KleckseState* state) {
+  kleckseFreeMask(state);
   uLongf length = static_cast<uLongf>(kleckseMaskSize);
   uint8_t* buffer = static_cast<uint8_t*>(malloc(static_cast<uint32_t>(kleckseMaskSize)));
-  if (!buffer) return kleckseMask;
+  if (!buffer) return state->kleckseMask;
   // A stream that fails or comes out short would leave bytes unset: no mask then.
   if (uncompress(buffer, &length, kleckseMaskPacked, static_cast<uLong>(kleckseMaskPackedSize)) !=
           Z_OK ||
       length != static_cast<uLongf>(kleckseMaskSize)) {
     free(buffer);
-    return kleckseMask;
+    return state->kleckseMask;
   }
-  kleckseMask = buffer;
-  return kleckseMask;
+  state->kleckseMask = buffer;
+  return state->kleckseMask;
 }
 
-void kleckseFreeMask(void) {
-  if (kleckseMask) {
-    free(kleckseMask);
-    kleckseMask = 0;
+void kleckseFreeMask(KleckseState* state) {
+  if (state->kleckseMask) {
+    free(state->kleckseMask);
+    state->kleckseMask = 0;
   }
 }

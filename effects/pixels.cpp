@@ -4,20 +4,17 @@
 
 #include "yuv8/yuv8fastcopyline.h"
 
-uint8_t* pixelsMask = 0;
-int32_t w = 0;
-int32_t h = 0;
-
 namespace {
 
 int32_t minimum(int32_t a, int32_t b) { return a < b ? a : b; }
 
 // The block's positions beyond the mask's right or bottom edge are skipped
 // without being visited, so a block size far beyond the area costs nothing.
-void fillBlock(int32_t x0, int32_t y0, int32_t blockWidth, int32_t blockHeight, uint8_t level) {
-  const int32_t rows = minimum(blockHeight, h - y0), cols = minimum(blockWidth, w - x0);
+void fillBlock(PixelsState* s, int32_t x0, int32_t y0, int32_t blockWidth, int32_t blockHeight,
+               uint8_t level) {
+  const int32_t rows = minimum(blockHeight, s->h - y0), cols = minimum(blockWidth, s->w - x0);
   for (int32_t by = 0; by < rows; ++by) {
-    for (int32_t bx = 0; bx < cols; ++bx) pixelsMask[(y0 + by) * w + x0 + bx] = level;
+    for (int32_t bx = 0; bx < cols; ++bx) s->pixelsMask[(y0 + by) * s->w + x0 + bx] = level;
   }
 }
 
@@ -40,48 +37,50 @@ void copyChosen(const ImageView* input1, const ImageView* out, const uint8_t* le
 
 }  // namespace
 
-int32_t pixelsMakeMask(const ActionRequest* request, const ImageArea* area, int32_t blockSize) {
-  (void)request;
-  w = area->width;
-  h = area->height;
+int32_t pixelsMakeMask(PixelsState* state, EffectRandom* random, const ImageArea* area,
+                       int32_t blockSize) {
+  const int32_t w = area->width, h = area->height;
+  state->w = w;
+  state->h = h;
   // A block narrower than 2 would be 0 lines tall and the loop would not end.
   if (blockSize < 2) blockSize = 2;
   const int32_t half = blockSize / 2;
   if (w <= 0 || h <= 0) {
     // An empty area still gets a (one-byte) mask, so later fields reuse it.
-    pixelsMask = static_cast<uint8_t*>(malloc(1));
-    return pixelsMask ? 1 : 0;
+    state->pixelsMask = static_cast<uint8_t*>(malloc(1));
+    return state->pixelsMask ? 1 : 0;
   }
-  pixelsMask = static_cast<uint8_t*>(malloc(static_cast<uint32_t>(w * h)));
-  if (!pixelsMask) return 0;
+  state->pixelsMask = static_cast<uint8_t*>(malloc(static_cast<uint32_t>(w * h)));
+  if (!state->pixelsMask) return 0;
   for (int32_t y0 = 0; y0 < h; y0 += half) {
     for (int32_t x0 = 0; x0 < w; x0 += blockSize) {
-      fillBlock(x0, y0, blockSize, half, static_cast<uint8_t>(rand() & 255));
+      fillBlock(state, x0, y0, blockSize, half, static_cast<uint8_t>(effectRand(random) & 255));
     }
   }
   return 1;
 }
 
-void pixelsFreeMask(void) {
-  if (pixelsMask) {
-    free(pixelsMask);
-    pixelsMask = 0;
+void pixelsFreeMask(PixelsState* state) {
+  if (state->pixelsMask) {
+    free(state->pixelsMask);
+    state->pixelsMask = 0;
   }
 }
 
-int32_t pixelsRender(int32_t first, int32_t N, int32_t n, const ActionRequest* request,
+int32_t pixelsRender(PixelsState* state, EffectRandom* random, int32_t first, int32_t N, int32_t n,
                      const ImageView* input1, const ImageView* input0, const ImageView* out,
                      const ImageArea* area, int32_t blockSize) {
   (void)input0;
   const int32_t threshold = (255 * n + 255) / (N - first + 2);
-  if (!pixelsMask && !pixelsMakeMask(request, area, blockSize)) return 1;
+  if (!state->pixelsMask && !pixelsMakeMask(state, random, area, blockSize)) return 1;
+  const int32_t w = state->w, h = state->h;
   // A later area or picture other than the mask's: only what lies inside the
   // mask, the area and both pictures is visited.
   const int32_t rows = minimum(minimum(h, area->height), out->height - area->top);
   const int32_t cols = minimum(minimum(w, area->width), input1->width - area->left);
   const int32_t stride = input1->width;
   for (int32_t y = 0; y < rows; ++y) {
-    copyChosen(input1, out, pixelsMask + y * w, cols, (area->top + y) * stride + area->left,
+    copyChosen(input1, out, state->pixelsMask + y * w, cols, (area->top + y) * stride + area->left,
                threshold);
   }
   return 0;

@@ -37,15 +37,15 @@ void brighten(const ImageView* out, const ImageArea* area, int32_t topBand, int3
 // Input 0 squeezed by about dH lines and dH / 2 columns around the centre.
 // hh stays within 0..H so that a field index below 0 cannot widen the band
 // beyond the area.
-void collapse(int32_t L, int32_t n, const ImageView* input0, const ImageView* out,
-              const ImageArea* area) {
+void collapse(Yuv8StretchTables* tables, int32_t L, int32_t n, const ImageView* input0,
+              const ImageView* out, const ImageArea* area) {
   const int32_t W = area->width, H = area->height;
   const double shrink = 3.0 * (n + 1) / (L + 2);
   const int32_t hh = clampTo(effectTruncate(H * (1.0 - shrink)), 0, H);
   const int32_t dH = H - hh, topBand = dH / 2, sideBand = dH / 4;
   const CornerRect src = {0, 0, W - 1, H - 1};
   const CornerRect dst = {sideBand, topBand, W - 1 - sideBand, H - 1 - topBand};
-  yuv8StretchRectInArea(input0, &src, out, &dst, area);
+  yuv8StretchRectInArea(tables, input0, &src, out, &dst, area);
   const float f = static_cast<float>(3.0 * (n + 1) / (L + 1));
   brighten(out, area, topBand, sideBand, clampTo(effectTruncate(f * 255.0), 0, 255));
 }
@@ -63,12 +63,12 @@ void drawLine(int32_t L, int32_t n, int32_t third, const ImageView* out, const I
 
 }  // namespace
 
-int32_t poweroffRender(int32_t first, int32_t N, int32_t n, const ImageView* input0,
-                       const ImageView* out, const ImageArea* area) {
+int32_t poweroffRender(Yuv8StretchTables* tables, int32_t first, int32_t N, int32_t n,
+                       const ImageView* input0, const ImageView* out, const ImageArea* area) {
   const int32_t L = N - first, third = L / 3;
   yuv8FillArea(out, area, &yuv8Black);
   if (n < third) {
-    collapse(L, n, input0, out, area);
+    collapse(tables, L, n, input0, out, area);
   } else if (n < 2 * third) {
     drawLine(L, n, third, out, area);
   }

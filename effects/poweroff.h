@@ -5,16 +5,17 @@
 #ifndef VX_EFFECTS_POWEROFF_H
 #define VX_EFFECTS_POWEROFF_H
 
-#include "yuv8/yuv8Types.h"
+#include "yuv8/yuv8Area.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 // Renders field n of first..N into the area of `out` (content undefined
-// before). The line is centred in the area and clipped to it. Returns 0.
-int32_t poweroffRender(int32_t first, int32_t N, int32_t n, const ImageView* input0,
-                       const ImageView* out, const ImageArea* area);
+// before), stretching with the caller's tables. The line is centred in the
+// area and clipped to it. Returns 0.
+int32_t poweroffRender(Yuv8StretchTables* tables, int32_t first, int32_t N, int32_t n,
+                       const ImageView* input0, const ImageView* out, const ImageArea* area);
 
 #ifdef __cplusplus
 }  // extern "C"

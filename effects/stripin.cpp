@@ -28,8 +28,8 @@ struct StripShape {
 // Stretches strip i of input 1 onto a rectangle centred on the strip with
 // half-extents g*r times the strip's; a strip thinner than 0.1 pixel along
 // its length is not drawn.
-void drawVertical(const ImageView* input1, const ImageView* out, const ImageArea* area,
-                  const StripShape& shape, int32_t i, double r, double g) {
+void drawVertical(Yuv8StretchTables* tables, const ImageView* input1, const ImageView* out,
+                  const ImageArea* area, const StripShape& shape, int32_t i, double r, double g) {
   const int32_t u = shape.u, h2 = shape.half;
   const double along = g * (r * h2);
   if (!(along > 0.1)) return;
@@ -37,11 +37,11 @@ void drawVertical(const ImageView* input1, const ImageView* out, const ImageArea
   const CornerRect dst = {effectTruncate((u - g * (u * r)) + 2 * i * u), effectTruncate(h2 - along),
                           effectTruncate((u + g * (u * r)) + 2 * i * u),
                           effectTruncate(along + h2)};
-  yuv8StretchRectInArea(input1, &src, out, &dst, area);
+  yuv8StretchRectInArea(tables, input1, &src, out, &dst, area);
 }
 
-void drawHorizontal(const ImageView* input1, const ImageView* out, const ImageArea* area,
-                    const StripShape& shape, int32_t i, double r, double g) {
+void drawHorizontal(Yuv8StretchTables* tables, const ImageView* input1, const ImageView* out,
+                    const ImageArea* area, const StripShape& shape, int32_t i, double r, double g) {
   const int32_t u = shape.u, w2 = shape.half;
   const double along = g * (w2 * r);
   if (!(along > 0.1)) return;
@@ -49,14 +49,14 @@ void drawHorizontal(const ImageView* input1, const ImageView* out, const ImageAr
   const CornerRect dst = {effectTruncate(w2 - along), effectTruncate((u - g * (r * u)) + 2 * i * u),
                           effectTruncate(along + w2),
                           effectTruncate((u + g * (r * u)) + 2 * i * u)};
-  yuv8StretchRectInArea(input1, &src, out, &dst, area);
+  yuv8StretchRectInArea(tables, input1, &src, out, &dst, area);
 }
 
 }  // namespace
 
-int32_t stripinRender(int32_t first, int32_t N, int32_t n, const ImageView* input1,
-                      const ImageView* input0, const ImageView* out, const ImageArea* area,
-                      int32_t orientation) {
+int32_t stripinRender(Yuv8StretchTables* tables, int32_t first, int32_t N, int32_t n,
+                      const ImageView* input1, const ImageView* input0, const ImageView* out,
+                      const ImageArea* area, int32_t orientation) {
   const int32_t W = area->width, H = area->height;
   yuv8CopyArea(input0, out, area);
   if (orientation != 0 && orientation != 1) return 0;
@@ -66,9 +66,9 @@ int32_t stripinRender(int32_t first, int32_t N, int32_t n, const ImageView* inpu
     const double r = stripProgress(first, N, n, i);
     const double g = 0.5 * sin(r * 2.5 * kPi) + 0.5;
     if (orientation == 0) {
-      drawVertical(input1, out, area, shape, i, r, g);
+      drawVertical(tables, input1, out, area, shape, i, r, g);
     } else {
-      drawHorizontal(input1, out, area, shape, i, r, g);
+      drawHorizontal(tables, input1, out, area, shape, i, r, g);
     }
   }
   return 0;

@@ -6,7 +6,7 @@
 #ifndef VX_EFFECTS_STRIPIN_H
 #define VX_EFFECTS_STRIPIN_H
 
-#include "yuv8/yuv8Types.h"
+#include "yuv8/yuv8Area.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -14,10 +14,11 @@ extern "C" {
 
 // orientation 0: vertical strips, 1: horizontal strips, any other value
 // leaves input 0's area. Renders field n of first..N into the area of `out`
-// (whose content may be undefined); always returns 0.
-int32_t stripinRender(int32_t first, int32_t N, int32_t n, const ImageView* input1,
-                      const ImageView* input0, const ImageView* out, const ImageArea* area,
-                      int32_t orientation);
+// (whose content may be undefined), stretching with the caller's tables;
+// always returns 0.
+int32_t stripinRender(Yuv8StretchTables* tables, int32_t first, int32_t N, int32_t n,
+                      const ImageView* input1, const ImageView* input0, const ImageView* out,
+                      const ImageArea* area, int32_t orientation);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -2,6 +2,7 @@
 
 #include <math.h>
 
+#include "effects/effectMath.h"
 #include "yuv8/yuv8fastcopyfullline.h"
 #include "yuv8/yuv8fastcopyfulllinedim.h"
 #include "yuv8/yuv8fastcopyline.h"
@@ -9,13 +10,6 @@
 namespace {
 
 const double whirlPi = 3.14159265358979323846;
-
-// Truncates toward zero; values that no int holds (only reachable through a
-// request with lastField = -2) become 0.
-int32_t whirlTruncate(double v) {
-  if (!(v > -2147483648.0 && v < 2147483648.0)) return 0;
-  return static_cast<int32_t>(v);
-}
 
 }  // namespace
 
@@ -42,10 +36,10 @@ void whirlMotion(int32_t first, int32_t N, int32_t n, int32_t width, int32_t hei
   // Double arguments: C++'s float overloads would call sinf and cosf.
   const double sinTheta = sin(static_cast<double>(theta));
   const double cosTheta = cos(static_cast<double>(theta));
-  motion->A = whirlTruncate(sinTheta * motion->rW);
-  motion->B = whirlTruncate(cosTheta * motion->rH);
-  motion->C = whirlTruncate(cosTheta * motion->rW);
-  motion->D = whirlTruncate(sinTheta * motion->rH);
+  motion->A = effectTruncate(sinTheta * motion->rW);
+  motion->B = effectTruncate(cosTheta * motion->rH);
+  motion->C = effectTruncate(cosTheta * motion->rW);
+  motion->D = effectTruncate(sinTheta * motion->rH);
 }
 
 int32_t whirlRender(int32_t first, int32_t N, int32_t n, const ImageView* input1,

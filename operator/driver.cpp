@@ -15,9 +15,28 @@ void giveBack(FieldImage* input1, FieldImage* input0) {
   opFreeImage(input0);
 }
 
-}  // namespace
+void fillJob(RenderJob* job, const ActionRequest* request, const ModuleSpec* moduleSpec,
+             void* state, const FieldImage* input1, const FieldImage* input0) {
+  job->lastField = safeLastField(request->lastField);
+  job->fieldIndex = request->fieldIndex;
+  if (input1) {
+    yuv8ViewOfField(&job->view1, input1);
+  } else {
+    job->view1.data = 0;
+    job->view1.width = job->view1.height = 0;
+  }
+  yuv8ViewOfField(&job->view0, input0);
+  yuv8AreaOfField(&job->area, input0);
+  for (int32_t i = 0; i < DRIVER_MAX_PARAMS; ++i) {
+    const ParamDescriptor* descriptor = moduleSpec->params[i];
+    job->params[i] = descriptor ? driverParamValue(descriptor) : 0;
+  }
+  job->state = state;
+  job->random = 0;
+}
 
-int32_t driverRender(const ActionRequest* request, const ModuleSpec* moduleSpec) {
+// Renders request->fieldIndex: -1 on failure, else opPutField's result.
+int32_t driverRender(const ActionRequest* request, const ModuleSpec* moduleSpec, void* state) {
   FieldImage* input0 = opGetField(0, request->fieldIndex);
   if (!input0) return -1;
   FieldImage* input1 = 0;
@@ -33,27 +52,9 @@ int32_t driverRender(const ActionRequest* request, const ModuleSpec* moduleSpec)
     giveBack(input1, input0);
     return -1;
   }
-
   RenderJob job;
-  job.request = request;
-  job.lastField = safeLastField(request->lastField);
-  job.fieldIndex = request->fieldIndex;
-  if (input1) {
-    yuv8ViewOfField(&job.view1, input1);
-  } else {
-    job.view1.data = 0;
-    job.view1.width = job.view1.height = 0;
-  }
-  yuv8ViewOfField(&job.view0, input0);
-  yuv8ViewOfField(&job.out, input0);
-  job.out.data = work;
-  yuv8AreaOfField(&job.area, input0);
-  if (moduleSpec->preCopy) moduleSpec->preCopy(&job.view0, &job.out, &job.area);
-
-  int32_t result = moduleSpec->renderEffect(&job);
-  // The copy back comes before the result is looked at: a failed effect may
-  // leave partial output in input 0's area.
-  yuv8CopyAreaToField(&job.out, input0);
+  fillJob(&job, request, moduleSpec, state, input1, input0);
+  const int32_t result = driverRenderJob(moduleSpec, &job, work, input0);
   free(work);
   if (result != 0) {
     giveBack(input1, input0);
@@ -63,17 +64,49 @@ int32_t driverRender(const ActionRequest* request, const ModuleSpec* moduleSpec)
   return opPutField(input0);
 }
 
-int32_t driverAction(const ActionRequest* request, const ModuleSpec* moduleSpec) {
+void addTag(OperatorTag* tags, int32_t* count, uint32_t tag, OperatorTagValue value) {
+  tags[*count].tag = tag;
+  tags[*count].value = value;
+  ++*count;
+}
+
+}  // namespace
+
+int32_t driverAction(const ActionRequest* request, const ModuleSpec* moduleSpec, void* state) {
   switch (request->action) {
     case OP_ACTION_RENDER:
-      return driverRender(request, moduleSpec);
+      return driverRender(request, moduleSpec, state);
     case OP_ACTION_BEGIN:
-      if (moduleSpec->begin) moduleSpec->begin();
+      if (moduleSpec->begin) moduleSpec->begin(state);
       return 0;
     case OP_ACTION_END:
-      if (moduleSpec->end) moduleSpec->end();
+      if (moduleSpec->end) moduleSpec->end(state);
       return 0;
     default:
       return 0;
   }
+}
+
+OperatorTag* driverTagList(const ModuleSpec* moduleSpec, OperatorActionFn action,
+                           OperatorTag* tags) {
+  if (tags[0].tag == OP_TAG_00) return tags;
+  int32_t count = 0;
+  OperatorTagValue value;
+  value.number = 0;
+  addTag(tags, &count, OP_TAG_00, value);
+  value.number = moduleSpec->singleInput ? 1 : 0;
+  addTag(tags, &count, OP_TAG_SINGLE_INPUT, value);
+  for (int32_t i = 0; i < DRIVER_MAX_PARAMS && moduleSpec->params[i]; ++i) {
+    value.pointer = moduleSpec->params[i];
+    addTag(tags, &count, OP_TAG_PARAM1 + static_cast<uint32_t>(i), value);
+  }
+  value.action = action;
+  addTag(tags, &count, OP_TAG_ACTION, value);
+  value.pointer = moduleSpec->ident;
+  addTag(tags, &count, OP_TAG_IDENT, value);
+  value.number = 1;
+  addTag(tags, &count, OP_TAG_0D, value);
+  value.number = 0;
+  addTag(tags, &count, OP_TAG_END, value);
+  return tags;
 }

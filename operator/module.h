@@ -1,5 +1,6 @@
-// What every module's main unit defines: its own GetOperatorInfo (the tag
-// list), the action function it publishes and its render driver.
+// What every module's main unit defines (through VX_MODULE_ENTRY_POINTS):
+// its own GetOperatorInfo (the tag list) and the action function it
+// publishes in that list.
 #ifndef VX_OPERATOR_MODULE_H
 #define VX_OPERATOR_MODULE_H
 
@@ -13,8 +14,6 @@ extern "C" {
 OperatorTag* GetOperatorInfo(void);
 // Dispatches begin, end and render requests; any other code returns 0.
 int32_t mainAction(const ActionRequest* request);
-// Renders one field: -1 on failure, else the host's opPutField result.
-int32_t mainRender(const ActionRequest* request);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -96,9 +96,10 @@ typedef OperatorTag* (*GetOperatorInfoFn)(void);
 }  // extern "C"
 #endif
 
-// The host sees the i386 layout; a build for another width would widen the
-// address-holding fields, which these checks would then flag.
-static_assert(sizeof(void*) == 4, "module records are laid out for a 32-bit address space");
+// The host sees the i386 layout. The library, built for the machine's own
+// width, uses these records only inside itself, where the address-holding
+// fields are wider; the checks hold wherever addresses are 32 bits.
+#if UINTPTR_MAX == 0xFFFFFFFFu
 static_assert(sizeof(OperatorTag) == 8 && offsetof(OperatorTag, value) == 4, "OperatorTag");
 static_assert(sizeof(ParamHeader) == 8, "ParamHeader");
 static_assert(offsetof(ParamChoice, kind) == 0 && offsetof(ParamChoice, nameId) == 2 &&
@@ -112,5 +113,6 @@ static_assert(offsetof(ParamRange, infoId) == 8 && offsetof(ParamRange, reserved
 static_assert(offsetof(ActionRequest, action) == 0 && offsetof(ActionRequest, lastField) == 8 &&
                   offsetof(ActionRequest, fieldIndex) == 12 && sizeof(ActionRequest) == 16,
               "ActionRequest");
+#endif
 
 #endif  // VX_OPERATOR_OPERATOR_H

@@ -312,7 +312,8 @@ class Packer {
     const uint32_t size = which.segment == Segment::Text ? textSize_ : dataSize_;
     segment->assign(size, 0);
     for (const Section& s : sections_) {
-      if (s.segment != which.segment) continue;
+      // An empty section (an image whose data is all bss) copies nothing.
+      if (s.segment != which.segment || s.header.sh_size == 0) continue;
       std::memcpy(segment->data() + s.offset, elf_.data() + s.header.sh_offset, s.header.sh_size);
     }
   }

@@ -4,15 +4,7 @@
 
 #include "yuv8/yuv8fastcopyline.h"
 
-int32_t yuv8StretchSrcIndex[YUV8_STRETCH_COLUMNS];
-int32_t yuv8StretchDstIndex[YUV8_STRETCH_COLUMNS];
-
 namespace {
-
-// Rows of the last row setup; a refused setup leaves nothing to copy.
-int32_t lastSrcRow = 0;
-int32_t lastDstRow = 0;
-int32_t lastSetupValid = 0;
 
 int32_t extent(int32_t a, int32_t b) { return (b > a ? b - a : a - b) + 1; }
 // Equal coordinates step -1, which does not matter for a one-pixel extent.
@@ -20,13 +12,13 @@ int32_t step(int32_t a, int32_t b) { return a < b ? 1 : -1; }
 int32_t inRange(int32_t v, int32_t limit) { return v >= 0 && v < limit; }
 
 // The row setup; 1 when the row was built, 0 when it was refused.
-int32_t prepareRow(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t sy, int32_t sx1,
-                   int32_t dx0, int32_t dy, int32_t dx1) {
+int32_t prepareRow(Yuv8StretchTables* t, const ImageView* src, const ImageView* dst, int32_t sx0,
+                   int32_t sy, int32_t sx1, int32_t dx0, int32_t dy, int32_t dx1) {
   const int32_t S = extent(sx0, sx1), D = extent(dx0, dx1);
   const int32_t ss = step(sx0, sx1), ds = step(dx0, dx1);
-  memset(yuv8StretchSrcIndex, 0, sizeof yuv8StretchSrcIndex);
-  memset(yuv8StretchDstIndex, 0, sizeof yuv8StretchDstIndex);
-  lastSetupValid = 0;
+  memset(t->yuv8StretchSrcIndex, 0, sizeof t->yuv8StretchSrcIndex);
+  memset(t->yuv8StretchDstIndex, 0, sizeof t->yuv8StretchDstIndex);
+  t->lastSetupValid = 0;
   if (!inRange(sy, src->height) || !inRange(dy, dst->height) || D > YUV8_STRETCH_COLUMNS - 1) {
     return 0;
   }
@@ -34,25 +26,25 @@ int32_t prepareRow(const ImageView* src, const ImageView* dst, int32_t sx0, int3
     const int32_t dx = dx0 + k * ds;
     const int32_t sx = sx0 + k * S * ss / D;
     if (inRange(dx, dst->width) && inRange(sx, src->width)) {
-      yuv8StretchDstIndex[k] = dy * dst->width + dx;
-      yuv8StretchSrcIndex[k] = sy * src->width + sx;
+      t->yuv8StretchDstIndex[k] = dy * dst->width + dx;
+      t->yuv8StretchSrcIndex[k] = sy * src->width + sx;
     } else {
-      yuv8StretchDstIndex[k] = -1;
+      t->yuv8StretchDstIndex[k] = -1;
     }
   }
-  lastSrcRow = sy;
-  lastDstRow = dy;
-  lastSetupValid = 1;
+  t->lastSrcRow = sy;
+  t->lastDstRow = dy;
+  t->lastSetupValid = 1;
   return 1;
 }
 
 // Rows of a rectangle whose start columns and first row were accepted.
-void stretchRows(const ImageView* src, const CornerRect* s, const ImageView* dst,
-                 const CornerRect* d) {
+void stretchRows(const Yuv8StretchTables* t, const ImageView* src, const CornerRect* s,
+                 const ImageView* dst, const CornerRect* d) {
   const int32_t R = extent(s->y0, s->y1), Q = extent(d->y0, d->y1);
   const int32_t sv = step(s->y0, s->y1), dv = step(d->y0, d->y1);
   for (int32_t j = 0; j < Q; ++j) {
-    yuv8StretchRow(src, dst, s->x0, j * R * sv / Q, s->x1, d->x0, j * dv, d->x1);
+    yuv8StretchRow(t, src, dst, s->x0, j * R * sv / Q, s->x1, d->x0, j * dv, d->x1);
   }
 }
 
@@ -70,26 +62,29 @@ int32_t startsInArea(const ImageView* src, const CornerRect* s, const ImageView*
          d->x0 < dst->width - area->rightMargin;
 }
 
-void stretchTranslated(const ImageView* src, const CornerRect* s, const ImageView* dst,
-                       const CornerRect* d, const ImageArea* area) {
+void stretchTranslated(Yuv8StretchTables* t, const ImageView* src, const CornerRect* s,
+                       const ImageView* dst, const CornerRect* d, const ImageArea* area) {
   if (!startsInArea(src, s, dst, d, area)) return;
-  if (!prepareRow(src, dst, s->x0, s->y0, s->x1, d->x0, d->y0, d->x1)) return;
-  stretchRows(src, s, dst, d);
+  if (!prepareRow(t, src, dst, s->x0, s->y0, s->x1, d->x0, d->y0, d->x1)) return;
+  stretchRows(t, src, s, dst, d);
 }
 
 }  // namespace
 
-void yuv8StretchPrepare(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t sy,
-                        int32_t sx1, int32_t dx0, int32_t dy, int32_t dx1) {
-  prepareRow(src, dst, sx0, sy, sx1, dx0, dy, dx1);
+void yuv8StretchPrepare(Yuv8StretchTables* tables, const ImageView* src, const ImageView* dst,
+                        int32_t sx0, int32_t sy, int32_t sx1, int32_t dx0, int32_t dy,
+                        int32_t dx1) {
+  prepareRow(tables, src, dst, sx0, sy, sx1, dx0, dy, dx1);
 }
 
-void yuv8StretchRow(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t srcRowOffset,
-                    int32_t sx1, int32_t dx0, int32_t dstRowOffset, int32_t dx1) {
+void yuv8StretchRow(const Yuv8StretchTables* tables, const ImageView* src, const ImageView* dst,
+                    int32_t sx0, int32_t srcRowOffset, int32_t sx1, int32_t dx0,
+                    int32_t dstRowOffset, int32_t dx1) {
   (void)sx0;
   (void)sx1;
-  if (!lastSetupValid || !inRange(lastSrcRow + srcRowOffset, src->height) ||
-      !inRange(lastDstRow + dstRowOffset, dst->height)) {
+  const Yuv8StretchTables* t = tables;
+  if (!t->lastSetupValid || !inRange(t->lastSrcRow + srcRowOffset, src->height) ||
+      !inRange(t->lastDstRow + dstRowOffset, dst->height)) {
     return;
   }
   // The tables end at 4095 columns, whatever the caller passes.
@@ -98,33 +93,33 @@ void yuv8StretchRow(const ImageView* src, const ImageView* dst, int32_t sx0, int
   const int32_t srcShift = srcRowOffset * src->width, dstShift = dstRowOffset * dst->width;
   const int32_t sPlane = src->width * src->height, dPlane = dst->width * dst->height;
   for (int32_t k = 0; k < D; ++k) {
-    if (yuv8StretchDstIndex[k] < 0) continue;
-    yuv8CopyPixelInPlanes(src->data, sPlane, yuv8StretchSrcIndex[k] + srcShift, dst->data, dPlane,
-                          yuv8StretchDstIndex[k] + dstShift);
+    if (t->yuv8StretchDstIndex[k] < 0) continue;
+    yuv8CopyPixelInPlanes(src->data, sPlane, t->yuv8StretchSrcIndex[k] + srcShift, dst->data,
+                          dPlane, t->yuv8StretchDstIndex[k] + dstShift);
   }
 }
 
-int32_t yuv8StretchRect(const ImageView* src, const CornerRect* s, const ImageView* dst,
-                        const CornerRect* d) {
+int32_t yuv8StretchRect(Yuv8StretchTables* tables, const ImageView* src, const CornerRect* s,
+                        const ImageView* dst, const CornerRect* d) {
   if (!inRange(s->x0, src->width) || !inRange(d->x0, dst->width)) return 0;
-  if (!prepareRow(src, dst, s->x0, s->y0, s->x1, d->x0, d->y0, d->x1)) return 0;
-  stretchRows(src, s, dst, d);
+  if (!prepareRow(tables, src, dst, s->x0, s->y0, s->x1, d->x0, d->y0, d->x1)) return 0;
+  stretchRows(tables, src, s, dst, d);
   return 0;
 }
 
-int32_t yuv8StretchRectInArea(const ImageView* src, const CornerRect* s, const ImageView* dst,
-                              const CornerRect* d, const ImageArea* area) {
+int32_t yuv8StretchRectInArea(Yuv8StretchTables* tables, const ImageView* src, const CornerRect* s,
+                              const ImageView* dst, const CornerRect* d, const ImageArea* area) {
   CornerRect ts = *s, td = *d;
   translate(&ts, area);
   translate(&td, area);
-  stretchTranslated(src, &ts, dst, &td, area);
+  stretchTranslated(tables, src, &ts, dst, &td, area);
   return 0;
 }
 
-int32_t yuv8StretchRectInAreaInPlace(const ImageView* src, CornerRect* s, const ImageView* dst,
-                                     CornerRect* d, const ImageArea* area) {
+int32_t yuv8StretchRectInAreaInPlace(Yuv8StretchTables* tables, const ImageView* src, CornerRect* s,
+                                     const ImageView* dst, CornerRect* d, const ImageArea* area) {
   translate(s, area);
   translate(d, area);
-  stretchTranslated(src, s, dst, d, area);
+  stretchTranslated(tables, src, s, dst, d, area);
   return 0;
 }

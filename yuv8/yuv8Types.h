@@ -59,12 +59,15 @@ typedef struct YuvTriple {
 }  // extern "C"
 #endif
 
+// The host's i386 layout; the library's native records widen the address.
+#if UINTPTR_MAX == 0xFFFFFFFFu
 static_assert(offsetof(FieldImage, data) == 0 && offsetof(FieldImage, width) == 4 &&
                   offsetof(FieldImage, height) == 6 && offsetof(FieldImage, areaX) == 8 &&
                   offsetof(FieldImage, areaY) == 10 && offsetof(FieldImage, areaWidth) == 12 &&
                   offsetof(FieldImage, areaHeight) == 14 && sizeof(FieldImage) == 16,
               "FieldImage is the host's 16-byte i386 record");
 static_assert(sizeof(ImageView) == 12, "ImageView");
+#endif
 static_assert(sizeof(ImageArea) == 48, "ImageArea is twelve 32-bit integers");
 static_assert(sizeof(YuvTriple) == 3, "YuvTriple");
 

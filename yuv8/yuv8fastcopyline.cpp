@@ -6,9 +6,6 @@
 
 namespace {
 
-// Chroma offset of the U byte of pair p (pixels 2p and 2p+1); V is 8 further.
-int32_t pairOffset(int32_t p) { return 16 * (p >> 3) + (p & 7); }
-
 void copyBytes(const uint8_t* s, uint8_t* d, int32_t first, int32_t last) {
   memcpy(d + first, s + first, static_cast<uint32_t>(last - first + 1));
 }
@@ -110,7 +107,7 @@ void yuv8CopyPixel(const ImageView* src, int32_t srcIndex, const ImageView* dst,
 
 void yuv8CopyPairs(const uint8_t* srcChroma, uint8_t* dstChroma, int32_t p0, int32_t p1) {
   if (p1 < p0) return;
-  const int32_t u0 = pairOffset(p0), u1 = pairOffset(p1);
+  const int32_t u0 = yuv8PairIndexOffset(p0), u1 = yuv8PairIndexOffset(p1);
   if ((p0 >> 3) == (p1 >> 3)) {
     copyBytes(srcChroma, dstChroma, u0, u1);
     copyBytes(srcChroma, dstChroma, u0 + 8, u1 + 8);

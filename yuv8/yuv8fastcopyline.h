@@ -15,8 +15,12 @@
 extern "C" {
 #endif
 
+// Offset of the U byte of chroma pair p (pixels 2p and 2p + 1) within the
+// chroma plane: pairs come in groups of 8 U then 8 V bytes. V is 8 further.
+static inline int32_t yuv8PairIndexOffset(int32_t p) { return 16 * (p >> 3) + (p & 7); }
+
 // Offset of the U byte of linear pixel i within the chroma plane; V is 8 further.
-static inline int32_t yuv8PairOffset(int32_t i) { return (i & ~15) + ((i >> 1) & 7); }
+static inline int32_t yuv8PairOffset(int32_t i) { return yuv8PairIndexOffset(i >> 1); }
 
 // Offset of the U byte of linear pixel i in a w x h picture; V is 8 further.
 static inline int32_t yuv8ChromaIndex(int32_t width, int32_t height, int32_t i) {

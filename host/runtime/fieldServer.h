@@ -13,11 +13,9 @@
 
 #include "host/oplib/fieldProvider.h"
 #include "host/runtime/picture.h"
+#include "host/runtime/usePlan.h"
 
 namespace vxhost {
-
-// The picture of `input` at `fieldIndex`, or null when there is none.
-using InputSource = std::function<const Picture*(int32_t input, int32_t fieldIndex)>;
 
 class FieldServer {
  public:

@@ -2,31 +2,6 @@
 
 namespace vxhost {
 
-std::unique_ptr<LoadedOperator> LoadedOperator::open(std::unique_ptr<OperatorSource> source,
-                                                     const std::string& name, std::string* error) {
-  OperatorDescription description;
-  if (!describeOperator(source->entry()(), &description, error)) {
-    *error = source->origin() + ": " + *error;
-    return nullptr;
-  }
-  return std::unique_ptr<LoadedOperator>(
-      new LoadedOperator(std::move(source), name, std::move(description)));
-}
-
-std::unique_ptr<LoadedOperator> LoadedOperator::openLibrary(const std::string& path,
-                                                            std::string* error) {
-  auto source = openPluginLibrary(path, error);
-  if (!source) return nullptr;
-  return open(std::move(source), operatorNameOfPath(path), error);
-}
-
-std::unique_ptr<LoadedOperator> LoadedOperator::openImage(const std::string& path,
-                                                          std::string* error) {
-  auto source = openImageFile(path, error);
-  if (!source) return nullptr;
-  return open(std::move(source), operatorNameOfPath(path), error);
-}
-
 bool LoadedOperator::setParam(const std::string& assignment, std::string* error) {
   size_t equals = assignment.find('=');
   if (equals == std::string::npos) {
@@ -43,8 +18,12 @@ bool LoadedOperator::setParam(const std::string& assignment, std::string* error)
     return false;
   }
   int32_t value = 0;
-  return parseParamValue(*param, assignment.substr(equals + 1), &value, error) &&
-         setParamValue(*param, value, error);
+  if (!parseParamValue(*param, assignment.substr(equals + 1), &value, error) ||
+      !backend_->writeParam(*param, value, error)) {
+    return false;
+  }
+  const_cast<ParamInfo*>(param)->current = value;
+  return true;
 }
 
 int32_t LoadedOperator::call(uint16_t action, int32_t lastField, int32_t fieldIndex) {

@@ -1,5 +1,7 @@
-// An operator ready to use: its source kept open, its tag list described,
-// and its action function called the way a host calls it.
+// An operator ready to use: described in words, its parameters set, and a
+// whole use rendered. What renders it is a backend: a plug-in or bare image
+// driven through its action function (the i386 host), or an instance of the
+// library (the native host).
 #ifndef VX_HOST_RUNTIME_LOADEDOPERATOR_H
 #define VX_HOST_RUNTIME_LOADEDOPERATOR_H
 
@@ -8,36 +10,57 @@
 
 #include "host/runtime/operatorDescription.h"
 #include "host/runtime/operatorSource.h"
+#include "host/runtime/usePlan.h"
 
 namespace vxhost {
 
+class LoadedOperator;
+
+class OperatorBackend {
+ public:
+  virtual ~OperatorBackend() = default;
+  // What the operator was opened from, for messages and `list`.
+  virtual const std::string& origin() const = 0;
+  // Stores a value already checked against the parameter's range.
+  virtual bool writeParam(const ParamInfo& param, int32_t value, std::string* error) = 0;
+  // Seeds the random numbers of the next use.
+  virtual void seed(uint32_t seed) = 0;
+  virtual UseResult run(LoadedOperator& op, const UsePlan& plan) = 0;
+};
+
 class LoadedOperator {
  public:
-  // Calls the source's GetOperatorInfo and describes the list; null with a
-  // one-line reason on failure.
+  LoadedOperator(std::unique_ptr<OperatorBackend> backend, std::string name,
+                 OperatorDescription description)
+      : backend_(std::move(backend)),
+        name_(std::move(name)),
+        description_(std::move(description)) {}
+
+  // Plug-in backends (the i386 host): a source's tag list described; a
+  // plug-in library; a bare module image file. The name is the file's stem.
+  // Null with a one-line reason on failure.
   static std::unique_ptr<LoadedOperator> open(std::unique_ptr<OperatorSource> source,
                                               const std::string& name, std::string* error);
-  // Opens a plug-in library; the name is the file's stem (tx_pixels).
   static std::unique_ptr<LoadedOperator> openLibrary(const std::string& path, std::string* error);
-  // Maps a bare module image file; the name is the file's stem (tx_pixels).
   static std::unique_ptr<LoadedOperator> openImage(const std::string& path, std::string* error);
+  // The library backend (the native host): an operator by name, any case.
+  static std::unique_ptr<LoadedOperator> openBuiltin(const std::string& name, std::string* error);
 
   const std::string& name() const { return name_; }
-  const std::string& origin() const { return source_->origin(); }
+  const std::string& origin() const { return backend_->origin(); }
   const OperatorDescription& description() const { return description_; }
   int32_t inputCount() const { return description_.singleInput ? 1 : 2; }
 
   // Sets "name=value" or "number=value", checked against the descriptor.
   bool setParam(const std::string& assignment, std::string* error);
-  // Calls the action function with a request of the given code and fields.
+  void seed(uint32_t seed) { backend_->seed(seed); }
+  // Renders a whole use: begin, fields 0..lastField, end.
+  UseResult run(const UsePlan& plan) { return backend_->run(*this, plan); }
+  // Plug-ins: calls the action function with a request of the given code and fields.
   int32_t call(uint16_t action, int32_t lastField = 0, int32_t fieldIndex = 0);
 
  private:
-  LoadedOperator(std::unique_ptr<OperatorSource> source, std::string name,
-                 OperatorDescription description)
-      : source_(std::move(source)), name_(std::move(name)), description_(std::move(description)) {}
-
-  std::unique_ptr<OperatorSource> source_;
+  std::unique_ptr<OperatorBackend> backend_;
   std::string name_;
   OperatorDescription description_;
 };

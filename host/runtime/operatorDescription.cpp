@@ -56,6 +56,7 @@ bool readParam(int number, const void* address, ParamInfo* param, std::string* e
   }
   const ParamText* text = paramText(param->nameId);
   param->name = text ? text->name : "param" + std::to_string(number);
+  if (text) param->meaning = text->meaning;
   if (param->isChoice() && text && text->choices.size() == param->choices.size()) {
     for (const char* word : text->choices) param->choiceWords.emplace_back(word);
   }
@@ -75,6 +76,7 @@ bool parseInt(const std::string& text, int32_t* value) {
 }  // namespace
 
 int32_t ParamInfo::value() const {
+  if (!descriptor) return current;
   return isChoice() ? descriptor->choice.value : descriptor->range.value;
 }
 

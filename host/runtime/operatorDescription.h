@@ -21,8 +21,10 @@ struct ParamInfo {
   int32_t maximum = 0;                    // range: descriptor's; choice: entries - 1
   std::vector<int32_t> choices;           // choice entry codes, without the ending 0
   std::string name;                       // in words, or "param<number>" when unknown
+  std::string meaning;                    // one line, or "" when unknown
   std::vector<std::string> choiceWords;   // by position (choice only)
   ParamDescriptor* descriptor = nullptr;  // the module's own, for its `value`
+  int32_t current = 0;                    // the value, where there is no descriptor
 
   bool isChoice() const { return kind == PARAM_CHOICE; }
   int32_t value() const;

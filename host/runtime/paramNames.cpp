@@ -2,27 +2,34 @@
 
 #include <map>
 
+#include "operator/paramIds.h"
+
 namespace vxhost {
 namespace {
 
 const std::map<uint16_t, ParamText>& table() {
   static const std::map<uint16_t, ParamText> texts = {
-      {571, {"direction", "order in which the rain mask uncovers input 1", {"normal", "reverse"}}},
-      {171,
+      {PARAM_NAME_RAIN_DIRECTION,
+       {"direction", "order in which the rain mask uncovers input 1", {"normal", "reverse"}}},
+      {PARAM_NAME_ACROSS_DIRECTION,
        {"direction",
         "corner input 1 grows out of (input 0 shrinks into the opposite one)",
         {"bottom-left", "top-left", "top-right", "bottom-right"}}},
-      {211, {"orientation", "direction of the seven strips", {"vertical", "horizontal"}}},
-      {191, {"hinge", "side on which input 0 swings down", {"left", "right"}}},
-      {181, {"shake-x", "horizontal shake strength", {}}},
-      {182, {"shake-y", "vertical shake strength", {}}},
-      {183, {"shake-zoom", "zoom shake strength", {}}},
-      {184,
+      {PARAM_NAME_STRIPIN_ORIENTATION,
+       {"orientation", "direction of the seven strips", {"vertical", "horizontal"}}},
+      {PARAM_NAME_FALLDOWN_HINGE,
+       {"hinge", "side on which input 0 swings down", {"left", "right"}}},
+      {PARAM_NAME_SHAKE_X, {"shake-x", "horizontal shake strength", {}}},
+      {PARAM_NAME_SHAKE_Y, {"shake-y", "vertical shake strength", {}}},
+      {PARAM_NAME_SHAKE_ZOOM, {"shake-zoom", "zoom shake strength", {}}},
+      {PARAM_NAME_RAMP_PERCENT,
        {"ramp-percent",
         "share of the use, in percent, over which the shake swells and dies away",
         {}}},
-      {241, {"block-size", "block width in pixels (blocks are half as tall)", {}}},
-      {221, {"direction", "input 1 whirls in, or input 0 whirls out", {"in", "out"}}},
+      {PARAM_NAME_BLOCK_SIZE,
+       {"block-size", "block width in pixels (blocks are half as tall)", {}}},
+      {PARAM_NAME_WHIRL_DIRECTION,
+       {"direction", "input 1 whirls in, or input 0 whirls out", {"in", "out"}}},
   };
   return texts;
 }

@@ -1,5 +1,6 @@
-// The host's text table: parameter names and choice values in words, keyed
-// by the parameter's nameId, and a one-line summary per known operator.
+// The text table of the host and the library: parameter names and choice
+// values in words, keyed by the parameter's nameId (operator/paramIds.h), and
+// a one-line summary per known operator.
 #ifndef VX_HOST_RUNTIME_PARAMNAMES_H
 #define VX_HOST_RUNTIME_PARAMNAMES_H
 

@@ -2,12 +2,19 @@
 
 #include <cstring>
 
-#include "yuv8/yuv8Alloc.h"
-
 namespace vxhost {
 
-Picture::Picture(int32_t w, int32_t h)
-    : width(w), height(h), bytes(static_cast<size_t>(yuv8FieldSize(w, h)), 0) {
+namespace {
+
+// Luma plane plus the chroma plane rounded up to whole groups of 16 bytes.
+size_t fieldSize(int32_t w, int32_t h) {
+  const size_t luma = static_cast<size_t>(w) * static_cast<size_t>(h);
+  return luma + ((luma + 15) & ~size_t{15});
+}
+
+}  // namespace
+
+Picture::Picture(int32_t w, int32_t h) : width(w), height(h), bytes(fieldSize(w, h), 0) {
   std::memset(bytes.data(), 16, lumaSize());
   // Every chroma byte that belongs to a pixel; the rounding bytes stay 0.
   std::memset(bytes.data() + lumaSize(), 128, lumaSize() & ~size_t{15});

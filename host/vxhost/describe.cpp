@@ -52,22 +52,27 @@ void printDescription(const LoadedOperator& op) {
   std::printf("  identification: %s\n", d.ident.empty() ? "(none)" : d.ident.c_str());
   std::printf("  loaded from: %s\n", op.origin().c_str());
   if (d.params.empty()) std::printf("  parameters: none\n");
+  // Plug-ins and images also show what their tag list says; the library's
+  // operators have no tag list.
+  const bool tagged = !d.tags.empty();
   for (const ParamInfo& p : d.params) {
-    const ParamText* text = paramText(p.nameId);
     std::printf("  parameter %d: %s (%s)\n", p.number, p.name.c_str(),
                 p.isChoice() ? "choice" : "range");
-    if (text) std::printf("    %s\n", text->meaning);
+    if (!p.meaning.empty()) std::printf("    %s\n", p.meaning.c_str());
     if (p.isChoice()) {
       std::printf("    choice of %s; now %s\n", choiceList(p).c_str(),
                   p.valueText(p.value()).c_str());
-      std::printf("    nameId %u, style %d, entry codes", p.nameId, p.style);
-      for (int32_t code : p.choices) std::printf(" %d", code);
-      std::printf("\n");
+      if (tagged) {
+        std::printf("    nameId %u, style %d, entry codes", p.nameId, p.style);
+        for (int32_t code : p.choices) std::printf(" %d", code);
+        std::printf("\n");
+      }
     } else {
       std::printf("    range %d to %d; now %d\n", p.minimum, p.maximum, p.value());
-      std::printf("    nameId %u, style %d, infoId %d\n", p.nameId, p.style, p.infoId);
+      if (tagged) std::printf("    nameId %u, style %d, infoId %d\n", p.nameId, p.style, p.infoId);
     }
   }
+  if (!tagged) return;
   std::printf("  tag list:");
   for (const OperatorTag& tag : d.tags) {
     const char* name = tagName(tag.tag);
@@ -113,9 +118,10 @@ int listCommand(int argc, char** argv) {
   std::vector<std::string> paths = scanPluginFolder(folder);
   if (paths.empty()) badInput("no operators in " + folder);
   int status = 0;
+  std::printf("operators from %s\n", operatorSourceName(folder).c_str());
   for (const std::string& path : paths) {
     std::string error;
-    auto op = LoadedOperator::openLibrary(path, &error);
+    auto op = openListed(path, &error);
     if (!op) {
       std::fprintf(stderr, "vxhost: %s\n", error.c_str());
       status = kExitOperatorFailed;

@@ -7,11 +7,15 @@
 #include "host/vxhost/demo.h"
 #include "host/vxhost/describe.h"
 #include "host/vxhost/help.h"
+#include "host/vxhost/pluginHandoff.h"
 #include "host/vxhost/render.h"
 
 namespace {
 
 int run(int argc, char** argv) {
+#ifdef VX_LIBRARY_HOST
+  if (vxhost::wantsPlugins(argc, argv)) vxhost::handOffToPlugins(argc, argv);
+#endif
   std::string command = argc > 1 ? argv[1] : "";
   if (command.empty() || command == "--help" || command == "-h" || command == "help") {
     return vxhost::printHelp(argc > 2 ? argv[2] : "");

@@ -31,6 +31,12 @@ std::vector<std::string> scanPluginFolder(const std::string& folder) {
   return paths;
 }
 
+std::unique_ptr<LoadedOperator> openListed(const std::string& entry, std::string* error) {
+  return LoadedOperator::openLibrary(entry, error);
+}
+
+std::string operatorSourceName(const std::string& folder) { return "plug-ins in " + folder; }
+
 std::unique_ptr<LoadedOperator> openOperator(const std::string& folder, const std::string& what) {
   bool isPath = what.find('/') != std::string::npos ||
                 (what.size() > 3 && what.compare(what.size() - 3, 3, ".so") == 0);

@@ -5,7 +5,7 @@
 
 #include "host/clips/sheet.h"
 #include "host/clips/y4m.h"
-#include "host/runtime/operatorUse.h"
+#include "host/runtime/loadedOperator.h"
 #include "host/vxhost/args.h"
 #include "host/vxhost/cliError.h"
 #include "host/vxhost/clipInputs.h"
@@ -55,7 +55,6 @@ RenderStats renderClips(LoadedOperator& op, const std::vector<Clip>& clips,
   SheetCollector sheet(lastField);
   Progress progress(op.name(), lastField + 1, options.progress);
 
-  FieldServer server;
   UsePlan plan;
   plan.lastField = lastField;
   plan.area = area;
@@ -67,7 +66,7 @@ RenderStats renderClips(LoadedOperator& op, const std::vector<Clip>& clips,
     return writer.writeField(field, why);
   };
   plan.progress = [&progress](int32_t done) { progress.update(done); };
-  UseResult result = runUse(op, server, plan);
+  UseResult result = op.run(plan);
   if (result.outcome == UseOutcome::kOutputFailed) badInput(result.message);
   if (result.outcome != UseOutcome::kDone) throw CliError(kExitOperatorFailed, result.message);
   if (!writer.finish(&error)) badInput(error);
@@ -143,7 +142,7 @@ int renderCommand(int argc, char** argv) {
   std::vector<std::string> names = {from};
   if (op->inputCount() == 2) names.push_back(to);
   std::vector<Clip> clips = openClips(names, clipOptions);
-  if (seeded) std::srand(seed);
+  if (seeded) op->seed(seed);
   RenderStats stats = renderClips(*op, clips, options);
   if (options.progress && options.output != "-") {
     std::fprintf(stderr, "%s: %d fields written to %s\n", op->name().c_str(), stats.fields,

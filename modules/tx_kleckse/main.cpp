@@ -9,38 +9,44 @@
 
 namespace {
 
+// The stretched mask and the inflated blots mask it is made from.
+struct KleckseModuleState {
+  AlphaState alpha;
+  KleckseState kleckse;
+};
+
 const char ident[] = "$Id: kleckse.cpp,v 1.3 2026/11/30 10:12:44 vxfx Exp $";
+constexpr KleckseModuleState initialState = {ALPHA_STATE_INIT, {0}};
 
 int32_t renderEffect(const RenderJob* job) {
-  return alphaRender(0, job->lastField, job->fieldIndex, &job->view1, &job->view0, &job->out,
-                     &job->area, /*reverse=*/0);
+  KleckseModuleState* state = static_cast<KleckseModuleState*>(job->state);
+  // A render without OP_ACTION_BEGIN, or after a failed one, inflates the
+  // mask itself; if that fails too, a render that needs it fails.
+  const uint8_t* mask = state->kleckse.kleckseMask;
+  if (!mask) mask = kleckseLoadMask(&state->kleckse);
+  return alphaRender(&state->alpha, mask, 0, job->lastField, job->fieldIndex, &job->view1,
+                     &job->view0, &job->out, &job->area, /*reverse=*/0);
 }
 
-void beginUse(void) { kleckseLoadMask(); }
+void beginUse(void* state) { kleckseLoadMask(&static_cast<KleckseModuleState*>(state)->kleckse); }
 
-void endUse(void) {
-  kleckseFreeMask();
-  alphaFreeMask();
+void endUse(void* state) {
+  KleckseModuleState* s = static_cast<KleckseModuleState*>(state);
+  kleckseFreeMask(&s->kleckse);
+  alphaFreeMask(&s->alpha);
 }
-
-const ModuleSpec moduleSpec = {/*singleInput=*/0, /*preCopy=*/yuv8CopyArea, renderEffect, beginUse,
-                               endUse};
-
-OperatorTag tags[] = {
-    {OP_TAG_00, {.number = 0}},
-    {OP_TAG_SINGLE_INPUT, {.number = 0}},
-    {OP_TAG_ACTION, {.action = mainAction}},
-    {OP_TAG_IDENT, {.pointer = ident}},
-    {OP_TAG_0D, {.number = 1}},
-    {OP_TAG_END, {.number = 0}},
-};
 
 }  // namespace
 
-// A render without OP_ACTION_BEGIN, or after a failed one, inflates the mask
-// itself; if that fails too, the render fails.
-const uint8_t* alphaMask(void) { return kleckseMask ? kleckseMask : kleckseLoadMask(); }
+extern "C" const ModuleSpec txKleckseModule = {
+    /*singleInput=*/0,
+    {},
+    ident,
+    /*preCopy=*/yuv8CopyArea,
+    renderEffect,
+    /*begin=*/beginUse,
+    /*end=*/endUse,
+    &initialState,
+    sizeof initialState};
 
-int32_t mainRender(const ActionRequest* request) { return driverRender(request, &moduleSpec); }
-int32_t mainAction(const ActionRequest* request) { return driverAction(request, &moduleSpec); }
-OperatorTag* GetOperatorInfo(void) { return tags; }
+VX_MODULE_ENTRY_POINTS(txKleckseModule, KleckseModuleState, initialState)

@@ -4,38 +4,30 @@
 #include "effects/rain.h"
 #include "operator/driver.h"
 #include "operator/module.h"
+#include "operator/paramIds.h"
 #include "yuv8/yuv8fastcopyfulllinedim.h"
 
 namespace {
 
-const int32_t directions[] = {6, 4, 0};
-ParamChoice direction = {PARAM_CHOICE, 571, 1, directions, 0};
+const int32_t directions[] = {CHOICE_RAIN_NORMAL, CHOICE_RAIN_REVERSE, 0};
+ParamDescriptor direction = {.choice = {PARAM_CHOICE, PARAM_NAME_RAIN_DIRECTION, 1, directions, 0}};
 
 const char ident[] = "$Id: rain.cpp,v 1.7 2026/11/30 10:12:44 vxfx Exp $";
+constexpr AlphaState initialState = ALPHA_STATE_INIT;
 
 int32_t renderEffect(const RenderJob* job) {
-  return alphaRender(0, job->lastField, job->fieldIndex, &job->view1, &job->view0, &job->out,
-                     &job->area, direction.value);
+  return alphaRender(static_cast<AlphaState*>(job->state), rainMask, 0, job->lastField,
+                     job->fieldIndex, &job->view1, &job->view0, &job->out, &job->area,
+                     job->params[0]);
 }
 
-const ModuleSpec moduleSpec = {/*singleInput=*/0, /*preCopy=*/yuv8CopyArea, renderEffect,
-                               /*begin=*/0,
-                               /*end=*/alphaFreeMask};
-
-OperatorTag tags[] = {
-    {OP_TAG_00, {.number = 0}},
-    {OP_TAG_SINGLE_INPUT, {.number = 0}},
-    {OP_TAG_PARAM1, {.pointer = &direction}},
-    {OP_TAG_ACTION, {.action = mainAction}},
-    {OP_TAG_IDENT, {.pointer = ident}},
-    {OP_TAG_0D, {.number = 1}},
-    {OP_TAG_END, {.number = 0}},
-};
+void endUse(void* state) { alphaFreeMask(static_cast<AlphaState*>(state)); }
 
 }  // namespace
 
-const uint8_t* alphaMask(void) { return rainMask; }
+extern "C" const ModuleSpec txRainModule = {
+    /*singleInput=*/0, {&direction},   ident,         /*preCopy=*/yuv8CopyArea,
+    renderEffect,
+    /*begin=*/0,       /*end=*/endUse, &initialState, sizeof initialState};
 
-int32_t mainRender(const ActionRequest* request) { return driverRender(request, &moduleSpec); }
-int32_t mainAction(const ActionRequest* request) { return driverAction(request, &moduleSpec); }
-OperatorTag* GetOperatorInfo(void) { return tags; }
+VX_MODULE_ENTRY_POINTS(txRainModule, AlphaState, initialState)

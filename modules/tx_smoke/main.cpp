@@ -8,29 +8,27 @@
 namespace {
 
 const char ident[] = "$Id: smoke.cpp,v 1.5 2026/11/30 10:12:44 vxfx Exp $";
+constexpr AlphaState initialState = ALPHA_STATE_INIT;
 
 int32_t renderEffect(const RenderJob* job) {
-  return alphaRender(0, job->lastField, job->fieldIndex, &job->view1, &job->view0, &job->out,
-                     &job->area, /*reverse=*/0);
+  return alphaRender(static_cast<AlphaState*>(job->state), smokeMask, 0, job->lastField,
+                     job->fieldIndex, &job->view1, &job->view0, &job->out, &job->area,
+                     /*reverse=*/0);
 }
 
-const ModuleSpec moduleSpec = {/*singleInput=*/0, /*preCopy=*/yuv8CopyArea, renderEffect,
-                               /*begin=*/0,
-                               /*end=*/alphaFreeMask};
-
-OperatorTag tags[] = {
-    {OP_TAG_00, {.number = 0}},
-    {OP_TAG_SINGLE_INPUT, {.number = 0}},
-    {OP_TAG_ACTION, {.action = mainAction}},
-    {OP_TAG_IDENT, {.pointer = ident}},
-    {OP_TAG_0D, {.number = 1}},
-    {OP_TAG_END, {.number = 0}},
-};
+void endUse(void* state) { alphaFreeMask(static_cast<AlphaState*>(state)); }
 
 }  // namespace
 
-const uint8_t* alphaMask(void) { return smokeMask; }
+extern "C" const ModuleSpec txSmokeModule = {
+    /*singleInput=*/0,
+    {},
+    ident,
+    /*preCopy=*/yuv8CopyArea,
+    renderEffect,
+    /*begin=*/0,
+    /*end=*/endUse,
+    &initialState,
+    sizeof initialState};
 
-int32_t mainRender(const ActionRequest* request) { return driverRender(request, &moduleSpec); }
-int32_t mainAction(const ActionRequest* request) { return driverAction(request, &moduleSpec); }
-OperatorTag* GetOperatorInfo(void) { return tags; }
+VX_MODULE_ENTRY_POINTS(txSmokeModule, AlphaState, initialState)

@@ -2,36 +2,29 @@
 #include "effects/whirl.h"
 #include "operator/driver.h"
 #include "operator/module.h"
+#include "operator/paramIds.h"
 
 namespace {
 
 // Text identifiers of the two choices: whirl in, whirl out.
-const int32_t directionChoices[] = {222, 223, 0};
-ParamChoice whirlDirection = {PARAM_CHOICE, 221, 0, directionChoices, 0};
+const int32_t directionChoices[] = {CHOICE_WHIRL_IN, CHOICE_WHIRL_OUT, 0};
+ParamDescriptor whirlDirection = {
+    .choice = {PARAM_CHOICE, PARAM_NAME_WHIRL_DIRECTION, 0, directionChoices, 0}};
 
 const char ident[] = "$Id: whirl.cpp,v 1.3 2026/11/30 11:21:02 vxfx Exp $";
 
 int32_t renderEffect(const RenderJob* job) {
   return whirlRender(0, job->lastField, job->fieldIndex, &job->view1, &job->view0, &job->out,
-                     &job->area, whirlDirection.value);
+                     &job->area, job->params[0]);
 }
-
-// The effect lays its own base picture, so the work picture is not pre-filled.
-const ModuleSpec moduleSpec = {/*singleInput=*/0, /*preCopy=*/0, renderEffect, /*begin=*/0,
-                               /*end=*/0};
-
-OperatorTag tags[] = {
-    {OP_TAG_00, {.number = 0}},
-    {OP_TAG_SINGLE_INPUT, {.number = 0}},
-    {OP_TAG_PARAM1, {.pointer = &whirlDirection}},
-    {OP_TAG_ACTION, {.action = mainAction}},
-    {OP_TAG_IDENT, {.pointer = ident}},
-    {OP_TAG_0D, {.number = 1}},
-    {OP_TAG_END, {.number = 0}},
-};
 
 }  // namespace
 
-int32_t mainRender(const ActionRequest* request) { return driverRender(request, &moduleSpec); }
-int32_t mainAction(const ActionRequest* request) { return driverAction(request, &moduleSpec); }
-OperatorTag* GetOperatorInfo(void) { return tags; }
+// The effect lays its own base picture, so the work picture is not pre-filled.
+extern "C" const ModuleSpec txWhirlModule = {
+    /*singleInput=*/0,    {&whirlDirection}, ident,
+    /*preCopy=*/0,        renderEffect,
+    /*begin=*/0,          /*end=*/0,         /*initialState=*/0,
+    sizeof(DriverNoState)};
+
+VX_MODULE_ENTRY_POINTS(txWhirlModule, DriverNoState, {})

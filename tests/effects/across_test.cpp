@@ -8,6 +8,7 @@
 
 #include "tests/support/caseName.h"
 #include "tests/support/referenceStretch.h"
+#include "tests/support/stretchTables.h"
 #include "tests/support/testPictures.h"
 #include "yuv8/yuv8colors.h"
 
@@ -51,8 +52,8 @@ TEST_P(AcrossGeometry, DrawsBothInputsOntoTheseRectangles) {
   const AcrossCase& c = GetParam();
   Scene scene;
   const Picture expected = expectedOutput(scene, c);
-  EXPECT_EQ(acrossRender(0, c.N, c.n, &scene.input1.view, &scene.input0.view, &scene.out.view,
-                         &scene.area, c.direction),
+  EXPECT_EQ(acrossRender(vxtest::newStretchTables().get(), 0, c.N, c.n, &scene.input1.view,
+                         &scene.input0.view, &scene.out.view, &scene.area, c.direction),
             0);
   EXPECT_EQ(scene.out.bytes, expected.bytes);
 }
@@ -75,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Across, ReversedRectangleShowsSourceColumnZeroInAreaColumnZero) {
   Scene scene;
-  acrossRender(0, 41, 0, &scene.input1.view, &scene.input0.view, &scene.out.view, &scene.area,
+  acrossRender(vxtest::newStretchTables().get(), 0, 41, 0, &scene.input1.view, &scene.input0.view,
+               &scene.out.view, &scene.area,
                /*direction=*/0);
   const int32_t left = scene.area.left, bottom = scene.area.bottom - 1;
   // One destination row from 288 source rows: source row 0. Two mirrored
@@ -90,8 +92,8 @@ TEST(Across, DirectionOutside0To3GivesABlackArea) {
     Scene scene;
     Picture expected = scene.out;
     vxtest::refFillArea(&expected.view, scene.area, yuv8Black);
-    acrossRender(0, 25, 12, &scene.input1.view, &scene.input0.view, &scene.out.view, &scene.area,
-                 direction);
+    acrossRender(vxtest::newStretchTables().get(), 0, 25, 12, &scene.input1.view,
+                 &scene.input0.view, &scene.out.view, &scene.area, direction);
     EXPECT_EQ(scene.out.bytes, expected.bytes) << direction;
   }
 }

@@ -17,23 +17,17 @@
 extern "C" void* __real_malloc(size_t size);
 namespace {
 int failNextMallocs = 0;
-const uint8_t* testMask = nullptr;
-int maskCalls = 0;
+int maskBuilds = 0;  // allocations asked for: the engine allocates only to build a stretched mask
 }  // namespace
 
-// Link-time seam: the stretched mask's allocation can be made to fail.
+// Link-time seam: the stretched mask's allocation can be counted and made to fail.
 extern "C" void* __wrap_malloc(size_t size) {
+  ++maskBuilds;
   if (failNextMallocs > 0) {
     --failNextMallocs;
     return nullptr;
   }
   return __real_malloc(size);
-}
-
-// The engine asks its module for the mask; here the test supplies it.
-extern "C" const uint8_t* alphaMask(void) {
-  ++maskCalls;
-  return testMask;
 }
 
 namespace {
@@ -57,23 +51,26 @@ struct Scene {
     input1.setArea(x, y, aw, ah);
     work.setArea(x, y, aw, ah);
   }
-  int32_t render(int32_t N, int32_t n, int32_t reverse = 0) {
+  int32_t render(AlphaState& state, const uint8_t* mask, int32_t N, int32_t n,
+                 int32_t reverse = 0) {
     const ImageArea area = input0.area();
-    return alphaRender(0, N, n, &input1.view, &input0.view, &work.view, &area, reverse);
+    return alphaRender(&state, mask, 0, N, n, &input1.view, &input0.view, &work.view, &area,
+                       reverse);
   }
 };
 
 class AlphaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    alphaFreeMask();
-    maskCalls = 0;
+    maskBuilds = 0;
     failNextMallocs = 0;
     mask = randomMask(7);
     testMask = mask.data();
   }
-  void TearDown() override { alphaFreeMask(); }
+  void TearDown() override { alphaFreeMask(&state); }
   std::vector<uint8_t> mask;
+  const uint8_t* testMask = nullptr;  // what the module hands the engine
+  AlphaState state = ALPHA_STATE_INIT;
 };
 
 TEST_F(AlphaTest, WorkedExamplePositionsOnA720x288Picture) {
@@ -142,11 +139,11 @@ TEST_F(AlphaTest, NeverReadsOutsideTheMask) {
   testMask = guarded.data();
   for (auto [w, h] : {std::pair{720, 288}, std::pair{1920, 540}, std::pair{1, 300},
                       std::pair{3, 229}, std::pair{5, 1000}, std::pair{57, 228}}) {
-    alphaFreeMask();
+    alphaFreeMask(&state);
     Scene s(w, h);
-    ASSERT_EQ(s.render(10, 5), 0);
+    ASSERT_EQ(s.render(state, testMask, 10, 5), 0);
     for (int32_t i = 0; i < w * h; ++i)
-      ASSERT_EQ(alphaScaledMask[i], 0) << w << "x" << h << " " << i;
+      ASSERT_EQ(state.alphaScaledMask[i], 0) << w << "x" << h << " " << i;
   }
 }
 
@@ -154,7 +151,7 @@ TEST_F(AlphaTest, LastMaskRowStandsInForTheRowBelowIt) {
   std::fill(mask.begin(), mask.end(), 0);
   std::fill(mask.end() - 285, mask.end(), 200);
   Scene s(720, 288);
-  ASSERT_EQ(s.render(10, 5), 0);
+  ASSERT_EQ(s.render(state, testMask, 10, 5), 0);
   AlphaScale scale;
   alphaScaleOf(720, 288, &scale);
   int bottomPixels = 0;
@@ -164,7 +161,7 @@ TEST_F(AlphaTest, LastMaskRowStandsInForTheRowBelowIt) {
       alphaLocate(&scale, x, y, &p);
       if (p.my != 227) continue;
       ++bottomPixels;
-      ASSERT_EQ(alphaScaledMask[y * 720 + x], 200) << x << "," << y;
+      ASSERT_EQ(state.alphaScaledMask[y * 720 + x], 200) << x << "," << y;
     }
   }
   EXPECT_EQ(bottomPixels, 720);  // only the last picture row lies on mask row 227
@@ -184,7 +181,7 @@ TEST_P(AlphaThresholdTest, FieldShowsInputOrMeanByMaskValue) {
   const ThresholdCase c = GetParam();
   std::fill(mask.begin(), mask.end(), c.m);
   Scene s(16, 4);  // input 0 all 60, input 1 all 200: the mean is 130
-  ASSERT_EQ(s.render(c.N, c.n, c.reverse), 0);
+  ASSERT_EQ(s.render(state, testMask, c.N, c.n, c.reverse), 0);
   const uint8_t expected = c.shows == kInput1 ? 200 : c.shows == kMean ? 130 : 60;
   for (uint8_t b : s.work.bytes) ASSERT_EQ(b, expected);
 }
@@ -225,7 +222,7 @@ TEST_F(AlphaTest, MeanIsClampedWhileCopiesKeepTheirValues) {
     yuv8PutPixel(&s.work.view, i, &out0);
     yuv8PutPixel(&s.input1.view, i, &in1);
   }
-  ASSERT_EQ(s.render(10, 5), 0);
+  ASSERT_EQ(s.render(state, testMask, 10, 5), 0);
   for (int32_t y = 0; y < 228; ++y) {
     const int32_t copied = y * 285 + 10, blended = y * 285 + 200;
     YuvTriple c, b;
@@ -249,7 +246,7 @@ TEST_F(AlphaTest, WritesNothingOutsideTheAreaButSharedChromaPairs) {
   s.work = Picture(40, 8);
   s.setArea(3, 2, 10, 3);
   const Picture input0 = s.input0, input1 = s.input1;
-  ASSERT_EQ(s.render(10, 5), 0);
+  ASSERT_EQ(s.render(state, testMask, 10, 5), 0);
 
   std::vector<bool> pairTouched(s.work.bytes.size(), false);
   for (int32_t y = 2; y < 5; ++y)
@@ -285,33 +282,34 @@ struct CacheCase {
 class AlphaCacheTest : public AlphaTest, public ::testing::WithParamInterface<CacheCase> {};
 
 // What the stretched mask holds for a request, from a build of its own.
-std::vector<uint8_t> freshScaledMask(const Request& r) {
-  alphaFreeMask();
+std::vector<uint8_t> freshScaledMask(const uint8_t* mask, const Request& r) {
+  AlphaState fresh = ALPHA_STATE_INIT;
   Scene s(r.w, r.h);
   s.setArea(r.x, r.y, r.aw, r.ah);
-  EXPECT_EQ(s.render(10, 3, r.reverse), 0);
-  return std::vector<uint8_t>(alphaScaledMask, alphaScaledMask + r.w * r.h);
+  EXPECT_EQ(s.render(fresh, mask, 10, 3, r.reverse), 0);
+  std::vector<uint8_t> scaled(fresh.alphaScaledMask, fresh.alphaScaledMask + r.w * r.h);
+  alphaFreeMask(&fresh);
+  return scaled;
 }
 
 TEST_P(AlphaCacheTest, StretchedMaskIsKeptOnlyForTheSameRequest) {
   const CacheCase c = GetParam();
-  const std::vector<uint8_t> expected = freshScaledMask(c.second);
-  alphaFreeMask();
-  maskCalls = 0;
+  const std::vector<uint8_t> expected = freshScaledMask(testMask, c.second);
+  maskBuilds = 0;
 
   Scene a(c.first.w, c.first.h);
   a.setArea(c.first.x, c.first.y, c.first.aw, c.first.ah);
-  ASSERT_EQ(a.render(10, 3, c.first.reverse), 0);
-  if (c.freeBetween) alphaFreeMask();
+  ASSERT_EQ(a.render(state, testMask, 10, 3, c.first.reverse), 0);
+  if (c.freeBetween) alphaFreeMask(&state);
   Scene b(c.second.w, c.second.h);
   b.setArea(c.second.x, c.second.y, c.second.aw, c.second.ah);
-  ASSERT_EQ(b.render(10, 4, c.second.reverse), 0);
+  ASSERT_EQ(b.render(state, testMask, 10, 4, c.second.reverse), 0);
 
-  EXPECT_EQ(maskCalls, c.rebuilds ? 2 : 1);
+  EXPECT_EQ(maskBuilds, c.rebuilds ? 2 : 1);
   for (int32_t y = c.second.y; y < c.second.y + c.second.ah; ++y)
     for (int32_t x = c.second.x; x < c.second.x + c.second.aw; ++x) {
       const int32_t i = y * c.second.w + x;
-      ASSERT_EQ(alphaScaledMask[i], expected[static_cast<size_t>(i)]) << x << "," << y;
+      ASSERT_EQ(state.alphaScaledMask[i], expected[static_cast<size_t>(i)]) << x << "," << y;
     }
 }
 
@@ -332,9 +330,26 @@ INSTANTIATE_TEST_SUITE_P(
                   true}),
     [](const ::testing::TestParamInfo<CacheCase>& row) { return row.param.name; });
 
+// Two users of the engine, each with its own state, keep their own stretched
+// masks: alternating between them builds each only once.
+TEST_F(AlphaTest, EachStateKeepsItsOwnStretchedMask) {
+  AlphaState other = ALPHA_STATE_INIT;
+  Scene a(64, 32), b(32, 64);
+  for (int32_t n = 0; n < 3; ++n) {
+    ASSERT_EQ(a.render(state, testMask, 10, n), 0);
+    ASSERT_EQ(b.render(other, testMask, 10, n), 0);
+  }
+  EXPECT_EQ(maskBuilds, 2);
+  EXPECT_EQ(state.alphaScaledSize, 64 * 32);
+  EXPECT_EQ(other.alphaScaledSize, 32 * 64);
+  alphaFreeMask(&other);
+  EXPECT_EQ(other.alphaScaledMask, nullptr);
+  EXPECT_NE(state.alphaScaledMask, nullptr) << "freeing one state leaves the other's mask";
+}
+
 TEST_F(AlphaTest, ReverseMirrorsTheMaskTopToBottom) {
-  const std::vector<uint8_t> forward = freshScaledMask({90, 70, 0, 0, 90, 70, 0});
-  const std::vector<uint8_t> mirrored = freshScaledMask({90, 70, 0, 0, 90, 70, 1});
+  const std::vector<uint8_t> forward = freshScaledMask(testMask, {90, 70, 0, 0, 90, 70, 0});
+  const std::vector<uint8_t> mirrored = freshScaledMask(testMask, {90, 70, 0, 0, 90, 70, 1});
   for (int32_t y = 0; y < 70; ++y)
     for (int32_t x = 0; x < 90; ++x)
       ASSERT_EQ(mirrored[static_cast<size_t>(y * 90 + x)],
@@ -342,14 +357,15 @@ TEST_F(AlphaTest, ReverseMirrorsTheMaskTopToBottom) {
 }
 
 // The field loop one pixel at a time, over the stretched mask the engine made.
-void refAlphaField(int32_t N, int32_t n, const ImageView* incoming, const ImageView* outgoing,
-                   const ImageView* work, const ImageArea& area, int32_t reverse) {
+void refAlphaField(const uint8_t* scaledMask, int32_t N, int32_t n, const ImageView* incoming,
+                   const ImageView* outgoing, const ImageView* work, const ImageArea& area,
+                   int32_t reverse) {
   const ImageView* a = reverse ? outgoing : incoming;
   const ImageView* b = reverse ? incoming : outgoing;
   const int32_t threshold = 255 * (reverse ? N - n : n) / N, band = 255 / N;
   for (int32_t y = area.top; y < area.bottom; ++y) {
     for (int32_t x = area.left; x < area.right; ++x) {
-      const int32_t i = y * work->width + x, m = alphaScaledMask[i];
+      const int32_t i = y * work->width + x, m = scaledMask[i];
       if (m < threshold) {
         yuv8CopyPixel(a, i, work, i);
       } else if (m >= threshold + band) {
@@ -388,8 +404,11 @@ TEST_F(AlphaTest, MatchesThePixelByPixelFieldOnRandomPicturesAndAreas) {
     const int32_t reverse = pick(0, 1);
     Picture expected = work;
     const Picture before0 = input0, before1 = input1;
-    ASSERT_EQ(alphaRender(0, N, n, &input1.view, &input0.view, &work.view, &area, reverse), 0);
-    refAlphaField(N, n, &input1.view, &input0.view, &expected.view, area, reverse);
+    ASSERT_EQ(alphaRender(&state, testMask, 0, N, n, &input1.view, &input0.view, &work.view, &area,
+                          reverse),
+              0);
+    refAlphaField(state.alphaScaledMask, N, n, &input1.view, &input0.view, &expected.view, area,
+                  reverse);
     ASSERT_EQ(work.bytes, expected.bytes)
         << "round " << round << ": " << w << "x" << h << ", area " << x << "," << y << " "
         << area.width << "x" << area.height << ", field " << n << " of " << N;
@@ -404,18 +423,18 @@ TEST_F(AlphaTest, FailureToMakeTheStretchedMaskLeavesWorkUntouched) {
   const std::vector<uint8_t> before = s.work.bytes;
 
   failNextMallocs = 1;
-  EXPECT_EQ(s.render(10, 5), 1);
-  EXPECT_EQ(alphaScaledMask, nullptr);
-  EXPECT_EQ(alphaScaledSize, 0);
+  EXPECT_EQ(s.render(state, testMask, 10, 5), 1);
+  EXPECT_EQ(state.alphaScaledMask, nullptr);
+  EXPECT_EQ(state.alphaScaledSize, 0);
   EXPECT_EQ(s.work.bytes, before);
 
   testMask = nullptr;  // the module has no mask to give
-  EXPECT_EQ(s.render(10, 5), 1);
+  EXPECT_EQ(s.render(state, testMask, 10, 5), 1);
   EXPECT_EQ(s.work.bytes, before);
 
   testMask = mask.data();
-  EXPECT_EQ(s.render(10, 5), 0) << "the next render tries again";
-  EXPECT_EQ(alphaScaledSize, 48 * 16);
+  EXPECT_EQ(s.render(state, testMask, 10, 5), 0) << "the next render tries again";
+  EXPECT_EQ(state.alphaScaledSize, 48 * 16);
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ struct Scene {
     return expected;
   }
   void render(int32_t N, int32_t n, int32_t x, int32_t y, int32_t zoom, int32_t ramp) {
-    EXPECT_EQ(earthquakeRender(0, N, n, &input0.view, &out.view, &area, x, y, zoom, ramp), 0);
+    EXPECT_EQ(earthquakeRender(nullptr, 0, N, n, &input0.view, &out.view, &area, x, y, zoom, ramp),
+              0);
   }
 };
 

@@ -31,11 +31,12 @@ struct Scene {
   Picture input1, input0, out;
   Scene(int32_t width, int32_t height)
       : input1(width, height, 200), input0(width, height, 100), out(width, height, 100) {}
-  int32_t render(int32_t N, int32_t n, int32_t blockSize, int32_t x = 0, int32_t y = 0,
-                 int32_t aw = -1, int32_t ah = -1) {
+  int32_t render(PixelsState& state, int32_t N, int32_t n, int32_t blockSize, int32_t x = 0,
+                 int32_t y = 0, int32_t aw = -1, int32_t ah = -1) {
     out.setArea(x, y, aw < 0 ? out.view.width : aw, ah < 0 ? out.view.height : ah);
     ImageArea a = out.area();
-    return pixelsRender(0, N, n, nullptr, &input1.view, &input0.view, &out.view, &a, blockSize);
+    return pixelsRender(&state, nullptr, 0, N, n, &input1.view, &input0.view, &out.view, &a,
+                        blockSize);
   }
   int countFromInput1() const {
     int count = 0;
@@ -47,19 +48,19 @@ struct Scene {
 class PixelsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pixelsFreeMask();
     randCalls = 0;
     failMalloc = false;
   }
-  void TearDown() override { pixelsFreeMask(); }
+  void TearDown() override { pixelsFreeMask(&state); }
   // A 256 x 1 mask holding every level once: the pixels taken from input 1
   // count the threshold.
   void useEveryLevelMask() {
-    pixelsMask = static_cast<uint8_t*>(malloc(256));
-    for (int i = 0; i < 256; ++i) pixelsMask[i] = static_cast<uint8_t>(i);
-    w = 256;
-    h = 1;
+    state.pixelsMask = static_cast<uint8_t*>(malloc(256));
+    for (int i = 0; i < 256; ++i) state.pixelsMask[i] = static_cast<uint8_t>(i);
+    state.w = 256;
+    state.h = 1;
   }
+  PixelsState state{};
 };
 
 TEST_F(PixelsTest, ThresholdsGrowWithTheFieldIndex) {
@@ -88,10 +89,10 @@ TEST_F(PixelsTest, ThresholdsGrowWithTheFieldIndex) {
       SCOPED_TRACE(testing::Message() << "N=" << c.N << " n=" << n);
       useEveryLevelMask();
       Scene s(256, 1);
-      ASSERT_EQ(s.render(c.N, n, 16), 0);
+      ASSERT_EQ(s.render(state, c.N, n, 16), 0);
       EXPECT_EQ(s.countFromInput1(), T);
       EXPECT_EQ(s.out.bytes[static_cast<size_t>(T)], 100) << "level T keeps input 0";
-      pixelsFreeMask();
+      pixelsFreeMask(&state);
     }
   }
 }
@@ -108,18 +109,18 @@ TEST_F(PixelsTest, BlockGeometryAndRandCount) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.blockSize);
-    pixelsFreeMask();
+    pixelsFreeMask(&state);
     randCalls = 0;
     const int32_t perRow = (c.width + c.blockSize - 1) / c.blockSize;
     ImageArea a{0, 0, c.width, c.height, c.width, c.height, 0, 0, 0, 0, 0, 0};
-    ASSERT_EQ(pixelsMakeMask(nullptr, &a, c.blockSize), 1);
+    ASSERT_EQ(pixelsMakeMask(&state, nullptr, &a, c.blockSize), 1);
     EXPECT_EQ(randCalls, c.draws);
-    EXPECT_EQ(w, c.width);
-    EXPECT_EQ(h, c.height);
+    EXPECT_EQ(state.w, c.width);
+    EXPECT_EQ(state.h, c.height);
     for (int32_t y = 0; y < c.height; ++y)
       for (int32_t x = 0; x < c.width; ++x) {
         int32_t block = (y / c.blockH) * perRow + x / c.blockW;
-        ASSERT_EQ(pixelsMask[y * c.width + x], block & 255) << x << "," << y;
+        ASSERT_EQ(state.pixelsMask[y * c.width + x], block & 255) << x << "," << y;
       }
   }
 }
@@ -127,9 +128,9 @@ TEST_F(PixelsTest, BlockGeometryAndRandCount) {
 TEST_F(PixelsTest, BlockSizeBelowTwoIsTreatedAsTwo) {
   ImageArea a{0, 0, 8, 4, 8, 4, 0, 0, 0, 0, 0, 0};
   for (int32_t size : {1, 0, -3}) {
-    pixelsFreeMask();
+    pixelsFreeMask(&state);
     randCalls = 0;
-    ASSERT_EQ(pixelsMakeMask(nullptr, &a, size), 1);
+    ASSERT_EQ(pixelsMakeMask(&state, nullptr, &a, size), 1);
     EXPECT_EQ(randCalls, 4 * 4);
   }
 }
@@ -138,48 +139,48 @@ TEST_F(PixelsTest, BlockSizeBeyondTheAreaGivesOneBlockQuickly) {
   ImageArea a{0, 0, 8, 4, 8, 4, 0, 0, 0, 0, 0, 0};
   for (int32_t size : {40, 100000, INT32_MAX}) {
     SCOPED_TRACE(size);
-    pixelsFreeMask();
+    pixelsFreeMask(&state);
     randCalls = 7;
-    ASSERT_EQ(pixelsMakeMask(nullptr, &a, size), 1);
+    ASSERT_EQ(pixelsMakeMask(&state, nullptr, &a, size), 1);
     EXPECT_EQ(randCalls, 8);
-    for (int32_t i = 0; i < 8 * 4; ++i) ASSERT_EQ(pixelsMask[i], 7) << i;
+    for (int32_t i = 0; i < 8 * 4; ++i) ASSERT_EQ(state.pixelsMask[i], 7) << i;
   }
 }
 
 TEST_F(PixelsTest, MaskIsBuiltOnceAndRebuiltAfterFree) {
   Scene s(64, 16);
-  ASSERT_EQ(s.render(10, 0, 16), 0);
+  ASSERT_EQ(s.render(state, 10, 0, 16), 0);
   const int afterFirst = randCalls;
   EXPECT_EQ(afterFirst, 4 * 2);
-  ASSERT_EQ(s.render(10, 5, 8), 0);  // a new block size does not rebuild the mask
+  ASSERT_EQ(s.render(state, 10, 5, 8), 0);  // a new block size does not rebuild the mask
   EXPECT_EQ(randCalls, afterFirst);
-  pixelsFreeMask();
-  EXPECT_EQ(pixelsMask, nullptr);
-  pixelsFreeMask();  // freeing nothing is harmless
-  ASSERT_EQ(s.render(10, 5, 16), 0);
+  pixelsFreeMask(&state);
+  EXPECT_EQ(state.pixelsMask, nullptr);
+  pixelsFreeMask(&state);  // freeing nothing is harmless
+  ASSERT_EQ(s.render(state, 10, 5, 16), 0);
   EXPECT_EQ(randCalls, 2 * afterFirst) << "the next mask continues the sequence";
 }
 
 TEST_F(PixelsTest, FailingAllocationLeavesNoMaskAndTouchesNothing) {
   Scene s(64, 16);
   failMalloc = true;
-  EXPECT_EQ(s.render(10, 3, 16), 1);
+  EXPECT_EQ(s.render(state, 10, 3, 16), 1);
   failMalloc = false;
-  EXPECT_EQ(pixelsMask, nullptr);
+  EXPECT_EQ(state.pixelsMask, nullptr);
   EXPECT_EQ(s.countFromInput1(), 0);
-  EXPECT_EQ(s.render(10, 3, 16), 0) << "the next render tries again";
-  EXPECT_NE(pixelsMask, nullptr);
+  EXPECT_EQ(s.render(state, 10, 3, 16), 0) << "the next render tries again";
+  EXPECT_NE(state.pixelsMask, nullptr);
 }
 
 TEST_F(PixelsTest, OddBlockEdgeGivesThePairTheChromaOfInput1) {
   // Block size 9: column 9 starts block 1 while columns 8 and 9 share a pair.
   Scene s(18, 4);
   s.input1.fillRandom(4);
-  w = 18;
-  h = 4;
-  pixelsMask = static_cast<uint8_t*>(malloc(18 * 4));
-  for (int32_t i = 0; i < 18 * 4; ++i) pixelsMask[i] = (i % 18) < 9 ? 255 : 0;
-  ASSERT_EQ(s.render(10, 5, 9), 0);
+  state.w = 18;
+  state.h = 4;
+  state.pixelsMask = static_cast<uint8_t*>(malloc(18 * 4));
+  for (int32_t i = 0; i < 18 * 4; ++i) state.pixelsMask[i] = (i % 18) < 9 ? 255 : 0;
+  ASSERT_EQ(s.render(state, 10, 5, 9), 0);
   for (int32_t y = 0; y < 4; ++y) {
     int32_t i8 = y * 18 + 8;
     EXPECT_EQ(s.out.bytes[static_cast<size_t>(i8)], 100) << "luma of column 8 stays input 0";
@@ -190,13 +191,14 @@ TEST_F(PixelsTest, OddBlockEdgeGivesThePairTheChromaOfInput1) {
 
 // A render's copies one pixel at a time: every pixel inside the mask, the
 // area and both pictures whose level lies below the field's threshold.
-void refPixelsField(int32_t N, int32_t n, const ImageView* input1, const ImageView* out,
-                    const ImageArea& area) {
+void refPixelsField(const PixelsState& mask, int32_t N, int32_t n, const ImageView* input1,
+                    const ImageView* out, const ImageArea& area) {
   const int32_t threshold = (255 * n + 255) / (N + 2);
+  const int32_t w = mask.w, h = mask.h;
   for (int32_t y = 0; y < h && y < area.height && area.top + y < out->height; ++y)
     for (int32_t x = 0; x < w && x < area.width && area.left + x < input1->width; ++x) {
       const int32_t i = (area.top + y) * input1->width + area.left + x;
-      if (pixelsMask[y * w + x] < threshold) yuv8CopyPixel(input1, i, out, i);
+      if (mask.pixelsMask[y * w + x] < threshold) yuv8CopyPixel(input1, i, out, i);
     }
 }
 
@@ -215,16 +217,18 @@ TEST_F(PixelsTest, MatchesThePixelByPixelFieldOnRandomPicturesAndAreas) {
     const int32_t x = pick(0, 2) ? pick(0, width - 1) : 0, y = pick(0, height - 1);
     out.setArea(x, y, pick(1, width - x), pick(1, height - y));
     const ImageArea area = out.area();
-    pixelsFreeMask();
-    w = pick(1, area.width + 2);
-    h = pick(1, area.height + 2);
-    pixelsMask = static_cast<uint8_t*>(malloc(static_cast<size_t>(w * h)));
-    for (int32_t i = 0; i < w * h; ++i) pixelsMask[i] = static_cast<uint8_t>(gen());
+    pixelsFreeMask(&state);
+    const int32_t w = pick(1, area.width + 2), h = pick(1, area.height + 2);
+    state.w = w;
+    state.h = h;
+    state.pixelsMask = static_cast<uint8_t*>(malloc(static_cast<size_t>(w * h)));
+    for (int32_t i = 0; i < w * h; ++i) state.pixelsMask[i] = static_cast<uint8_t>(gen());
     const int32_t N = pick(1, 60), n = pick(0, N);
     Picture expected = out;
     const Picture before1 = input1;
-    ASSERT_EQ(pixelsRender(0, N, n, nullptr, &input1.view, &input1.view, &out.view, &area, 8), 0);
-    refPixelsField(N, n, &input1.view, &expected.view, area);
+    ASSERT_EQ(
+        pixelsRender(&state, nullptr, 0, N, n, &input1.view, &input1.view, &out.view, &area, 8), 0);
+    refPixelsField(state, N, n, &input1.view, &expected.view, area);
     ASSERT_EQ(out.bytes, expected.bytes)
         << "round " << round << ": " << width << "x" << height << ", area " << x << "," << y << " "
         << area.width << "x" << area.height << ", mask " << w << "x" << h;
@@ -236,10 +240,10 @@ TEST_F(PixelsTest, LaterFieldsAreClippedToTheAreaAndPicture) {
   // The mask is built on a large area; a later field has a smaller one near
   // the picture's edge. Nothing outside the current area may change.
   Scene big(64, 32);
-  ASSERT_EQ(big.render(10, 10, 8), 0);
+  ASSERT_EQ(big.render(state, 10, 10, 8), 0);
   Scene s(40, 20);
   for (auto& b : s.input1.bytes) b = 200;
-  ASSERT_EQ(s.render(1000, 999, 8, 30, 12, 10, 8), 0);
+  ASSERT_EQ(s.render(state, 1000, 999, 8, 30, 12, 10, 8), 0);
   for (int32_t y = 0; y < 20; ++y)
     for (int32_t x = 0; x < 40; ++x) {
       bool inside = x >= 30 && y >= 12;

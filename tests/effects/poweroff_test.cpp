@@ -11,6 +11,7 @@
 
 #include "tests/support/caseName.h"
 #include "tests/support/referenceStretch.h"
+#include "tests/support/stretchTables.h"
 #include "tests/support/testPictures.h"
 #include "yuv8/yuv8colors.h"
 
@@ -64,7 +65,9 @@ struct Scene {
   }
 
   void render(int32_t N, int32_t n) {
-    EXPECT_EQ(poweroffRender(0, N, n, &input0.view, &out.view, &area), 0);
+    EXPECT_EQ(
+        poweroffRender(vxtest::newStretchTables().get(), 0, N, n, &input0.view, &out.view, &area),
+        0);
   }
 };
 

@@ -10,6 +10,7 @@
 
 #include "tests/support/caseName.h"
 #include "tests/support/referenceStretch.h"
+#include "tests/support/stretchTables.h"
 #include "tests/support/testPictures.h"
 #include "yuv8/yuv8fastcopyfulllinedim.h"
 
@@ -50,7 +51,8 @@ TEST_P(StripinGeometry, DrawsTheseStripsOverInput0) {
                                  sourceStrip(s.strip, c.width, c.height, c.orientation),
                                  &expected.view, s.dst, area);
   }
-  EXPECT_EQ(stripinRender(0, c.N, c.n, &input1.view, &input0.view, &out.view, &area, c.orientation),
+  EXPECT_EQ(stripinRender(vxtest::newStretchTables().get(), 0, c.N, c.n, &input1.view, &input0.view,
+                          &out.view, &area, c.orientation),
             0);
   EXPECT_EQ(out.bytes, expected.bytes);
 }
@@ -148,7 +150,8 @@ TEST(Stripin, OrientationOutside0To1LeavesInput0) {
   Picture expected = out;
   yuv8CopyArea(&input0.view, &expected.view, &area);
   for (int32_t orientation : {2, -1}) {
-    stripinRender(0, 25, 20, &input1.view, &input0.view, &out.view, &area, orientation);
+    stripinRender(vxtest::newStretchTables().get(), 0, 25, 20, &input1.view, &input0.view,
+                  &out.view, &area, orientation);
     EXPECT_EQ(out.bytes, expected.bytes) << orientation;
   }
 }

@@ -76,7 +76,7 @@ TEST(FxEarthquake, SingleInputRenderWithTheStrengthsTheHostSet) {
   Picture work(736, 296);
   const ImageArea area = input0.area();
   draws.assign(shake, shake + 3);
-  earthquakeRender(0, 100, 0, &input0.view, &work.view, &area, 15, 5, 5, 0);
+  earthquakeRender(nullptr, 0, 100, 0, &input0.view, &work.view, &area, 15, 5, 5, 0);
   ASSERT_NE(host.output(), nullptr);
   EXPECT_EQ(host.output()->bytes, vxtest::withAreaOf(input0, work).bytes);
   x->value = 5;

@@ -5,6 +5,7 @@
 #include "effects/poweroff.h"
 #include "tests/modules/moduleTest.h"
 #include "tests/support/fakeHost.h"
+#include "tests/support/stretchTables.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(FxPoweroff, SingleInputRenderOfEachStage) {
 
     Picture work(736, 296);
     const ImageArea area = input0.area();
-    poweroffRender(0, 30, n, &input0.view, &work.view, &area);
+    poweroffRender(vxtest::newStretchTables().get(), 0, 30, n, &input0.view, &work.view, &area);
     ASSERT_NE(host.output(), nullptr);
     EXPECT_EQ(host.output()->bytes, vxtest::withAreaOf(input0, work).bytes);
   }

@@ -1,6 +1,7 @@
 // Shared by the tests of the three mask wipes: the committed mask assets, the
 // published tag list, and one use of a module driven through mainAction
-// with a fake host.
+// with a fake host. The module's stretched mask is found on the heap (see
+// heapWatch.h): the only block of the picture's size.
 #ifndef VX_TESTS_MODULES_MASKWIPETESTING_H
 #define VX_TESTS_MODULES_MASKWIPETESTING_H
 
@@ -14,6 +15,7 @@
 
 #include "effects/alpha.h"
 #include "operator/module.h"
+#include "tests/modules/heapWatch.h"
 #include "tests/support/actionRequest.h"
 #include "tests/support/fakeHost.h"
 
@@ -73,9 +75,18 @@ struct WipeUse {
     const ActionRequest r = actionRequest(action, lastField, fieldIndex);
     return mainAction(&r);
   }
+  // The stretched mask the module holds, or null when it holds none.
+  const uint8_t* stretchedMask() const {
+    const std::vector<uint8_t*> blocks =
+        liveBlocks(static_cast<size_t>(input0.view.width * input0.view.height));
+    EXPECT_LE(blocks.size(), 1u) << "one stretched mask at most";
+    return blocks.empty() ? nullptr : blocks.back();
+  }
   // The last field of a forward wipe shows input 1 wherever the stretched
   // mask is below 255; outside the area, input 0 stays.
   void expectLastFieldShowsInput1() {
+    const uint8_t* mask = stretchedMask();
+    ASSERT_NE(mask, nullptr);
     const Picture& out = *host.output();
     const ImageArea a = input0.area();
     const int32_t w = input0.view.width;
@@ -85,7 +96,7 @@ struct WipeUse {
         const bool inside = x >= a.left && x < a.right && y >= a.top && y < a.bottom;
         if (!inside) {
           ASSERT_EQ(out.bytes[i], input0.bytes[i]) << x << "," << y;
-        } else if (alphaScaledMask[i] < 255) {
+        } else if (mask[i] < 255) {
           ASSERT_EQ(out.bytes[i], input1.bytes[i]) << x << "," << y;
         }
       }

@@ -5,6 +5,7 @@
 #include "effects/across.h"
 #include "tests/modules/moduleTest.h"
 #include "tests/support/fakeHost.h"
+#include "tests/support/stretchTables.h"
 #include "yuv8/yuv8fastcopyfulllinedim.h"
 
 namespace {
@@ -54,7 +55,8 @@ TEST(TxAcross, RendersWithTheDirectionTheHostSet) {
     Picture work(736, 296);
     const ImageArea area = input0.area();
     yuv8CopyArea(&input0.view, &work.view, &area);
-    acrossRender(0, 25, 12, &input1.view, &input0.view, &work.view, &area, value);
+    acrossRender(vxtest::newStretchTables().get(), 0, 25, 12, &input1.view, &input0.view,
+                 &work.view, &area, value);
     ASSERT_NE(host.output(), nullptr);
     EXPECT_EQ(host.output()->bytes, vxtest::withAreaOf(input0, work).bytes);
   }

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <set>
-
 #include "effects/kleckse.h"
 #include "tests/modules/maskWipeTesting.h"
 
@@ -15,25 +13,14 @@ extern "C" int __real_uncompress(Bytef* dest, uLongf* destLen, const Bytef* sour
                                  uLong sourceLen);
 
 namespace {
-bool failMaskBuffer = false;   // refuse allocations of the inflated mask's size
 int uncompressResult = Z_OK;   // a result other than Z_OK fails the inflation
 uLongf uncompressShortBy = 0;  // report this many bytes fewer than inflated
-std::set<void*> maskBuffers;   // mask-sized buffers handed out and not freed
 }  // namespace
 
-// Seams (the stretched mask of the pictures used here is never mask-sized).
-extern "C" void* __wrap_malloc(size_t size) {
-  if (size == ALPHA_MASK_SIZE && failMaskBuffer) return nullptr;
-  void* p = __real_malloc(size);
-  if (size == ALPHA_MASK_SIZE) maskBuffers.insert(p);
-  return p;
-}
-
-extern "C" void __wrap_free(void* p) {
-  maskBuffers.erase(p);
-  __real_free(p);
-}
-
+// Seam: the inflation can fail or come out short. The mask buffer's
+// allocation is refused through the heap watch; the inflated mask is its
+// only mask-sized block (the stretched mask of the pictures used here is
+// never mask-sized).
 extern "C" int __wrap_uncompress(Bytef* dest, uLongf* destLen, const Bytef* source,
                                  uLong sourceLen) {
   if (uncompressResult != Z_OK) return uncompressResult;
@@ -56,20 +43,30 @@ std::vector<uint8_t> inflatedStream() {
   return out;
 }
 
+// Mask-sized buffers the module holds.
+std::vector<uint8_t*> maskBuffers() { return vxtest::liveBlocks(ALPHA_MASK_SIZE); }
+
+// The inflated mask the module holds, or null.
+const uint8_t* inflatedMask() {
+  const std::vector<uint8_t*> buffers = maskBuffers();
+  EXPECT_LE(buffers.size(), 1u);
+  return buffers.empty() ? nullptr : buffers.back();
+}
+
 std::vector<uint8_t> heldMask() {
-  return kleckseMask ? std::vector<uint8_t>(kleckseMask, kleckseMask + ALPHA_MASK_SIZE)
-                     : std::vector<uint8_t>();
+  const uint8_t* mask = inflatedMask();
+  return mask ? std::vector<uint8_t>(mask, mask + ALPHA_MASK_SIZE) : std::vector<uint8_t>();
 }
 
 class TxKleckseTest : public ::testing::Test {
  protected:
   void SetUp() override { end(); }
   void TearDown() override {
-    failMaskBuffer = false;
+    vxtest::refuseAllocationsOf(0);
     uncompressResult = Z_OK;
     uncompressShortBy = 0;
     end();
-    EXPECT_TRUE(maskBuffers.empty()) << "every mask buffer released";
+    EXPECT_TRUE(maskBuffers().empty()) << "every mask buffer released";
   }
   static int32_t end() { return use.act(OP_ACTION_END); }
   static WipeUse use;
@@ -92,40 +89,41 @@ TEST_F(TxKleckseTest, PackedMaskIsOneMaximumCompressionStreamOfTheAsset) {
 
 TEST_F(TxKleckseTest, BeginInflatesAndEndReleasesTwiceHarmlessly) {
   EXPECT_EQ(use.act(OP_ACTION_BEGIN), 0);
-  ASSERT_NE(kleckseMask, nullptr);
+  ASSERT_NE(inflatedMask(), nullptr);
   EXPECT_EQ(heldMask(), inflatedStream());
   ASSERT_EQ(use.act(OP_ACTION_RENDER, 5, 2), 1);
-  ASSERT_NE(alphaScaledMask, nullptr);
+  ASSERT_NE(use.stretchedMask(), nullptr);
 
   EXPECT_EQ(end(), 0);
-  EXPECT_EQ(kleckseMask, nullptr);
-  EXPECT_EQ(alphaScaledMask, nullptr);
+  EXPECT_EQ(inflatedMask(), nullptr);
+  EXPECT_EQ(use.stretchedMask(), nullptr);
   EXPECT_EQ(end(), 0);
-  EXPECT_EQ(kleckseMask, nullptr);
-  EXPECT_TRUE(maskBuffers.empty());
+  EXPECT_EQ(inflatedMask(), nullptr);
+  EXPECT_TRUE(maskBuffers().empty());
 }
 
 TEST_F(TxKleckseTest, EndThenBeginGivesANewBufferWithTheSameContent) {
   use.act(OP_ACTION_BEGIN);
   const std::vector<uint8_t> first = heldMask();
   end();
-  // Keep the freed block from being reused, so a new buffer shows as new.
-  void* hold = malloc(ALPHA_MASK_SIZE);
+  // Keep the freed block from being reused, so a new buffer shows as new
+  // (allocated past the heap watch, which would count it as the module's).
+  void* hold = __real_malloc(ALPHA_MASK_SIZE);
   use.act(OP_ACTION_BEGIN);
-  EXPECT_NE(kleckseMask, hold);
+  EXPECT_NE(inflatedMask(), hold);
   EXPECT_EQ(heldMask(), first);
-  free(hold);
+  __real_free(hold);
 }
 
 TEST_F(TxKleckseTest, SecondBeginReleasesThePreviousBuffer) {
   use.act(OP_ACTION_BEGIN);
   use.act(OP_ACTION_BEGIN);
-  EXPECT_EQ(maskBuffers.size(), 1u);
+  EXPECT_EQ(maskBuffers().size(), 1u);
   EXPECT_EQ(heldMask(), inflatedStream());
 }
 
 TEST_F(TxKleckseTest, RenderWithoutBeginInflatesOnDemand) {
-  ASSERT_EQ(kleckseMask, nullptr);
+  ASSERT_EQ(inflatedMask(), nullptr);
   for (int32_t n = 0; n <= 3; ++n) ASSERT_EQ(use.act(OP_ACTION_RENDER, 3, n), 1);
   EXPECT_EQ(heldMask(), inflatedStream());
   use.expectLastFieldShowsInput1();
@@ -144,23 +142,23 @@ class TxKleckseFailureTest : public TxKleckseTest,
 
 TEST_P(TxKleckseFailureTest, NoMaskMeansTheRenderFails) {
   const FailureCase c = GetParam();
-  failMaskBuffer = c.failBuffer;
+  vxtest::refuseAllocationsOf(c.failBuffer ? ALPHA_MASK_SIZE : 0);
   uncompressResult = c.uncompressResult;
   uncompressShortBy = c.shortBy;
   EXPECT_EQ(use.act(OP_ACTION_BEGIN), 0) << "BEGIN answers 0 whatever happened";
-  EXPECT_EQ(kleckseMask, nullptr);
-  EXPECT_TRUE(maskBuffers.empty()) << "a failed inflation releases its buffer";
+  EXPECT_EQ(inflatedMask(), nullptr);
+  EXPECT_TRUE(maskBuffers().empty()) << "a failed inflation releases its buffer";
 
   use.host.clear();
   EXPECT_EQ(use.act(OP_ACTION_RENDER, 5, 1), -1);
   EXPECT_EQ(use.host.calls(), (std::vector<std::string>{"get 0", "get 1", "free 1", "free 0"}));
-  EXPECT_EQ(alphaScaledMask, nullptr);
+  EXPECT_EQ(use.stretchedMask(), nullptr);
 
-  failMaskBuffer = false;
+  vxtest::refuseAllocationsOf(0);
   uncompressResult = Z_OK;
   uncompressShortBy = 0;
   EXPECT_EQ(use.act(OP_ACTION_RENDER, 5, 1), 1) << "the next render tries again";
-  EXPECT_NE(kleckseMask, nullptr);
+  EXPECT_NE(inflatedMask(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, TxKleckseFailureTest,

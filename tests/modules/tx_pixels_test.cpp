@@ -2,27 +2,30 @@
 // through mainAction against a fake host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "effects/pixels.h"
 #include "operator/module.h"
+#include "tests/modules/heapWatch.h"
 #include "tests/support/actionRequest.h"
 #include "tests/support/fakeHost.h"
-
-extern "C" void* __real_malloc(size_t size);
-namespace {
-size_t failSize = 0;  // an allocation of exactly this size fails
-}
-extern "C" void* __wrap_malloc(size_t size) {
-  return size == failSize ? nullptr : __real_malloc(size);
-}
 
 namespace {
 
 using vxtest::FakeHost;
 using vxtest::Picture;
 using Calls = std::vector<std::string>;
+
+constexpr size_t kMaskSize = 720 * 288;  // the work picture is twice that
+
+// The block mask the module holds (found on the heap by its size), or null.
+const uint8_t* moduleMask() {
+  const std::vector<uint8_t*> blocks = vxtest::liveBlocks(kMaskSize);
+  EXPECT_LE(blocks.size(), 1u);
+  return blocks.empty() ? nullptr : blocks.back();
+}
 
 const ParamRange* blockSizeDescriptor() {
   return static_cast<const ParamRange*>(GetOperatorInfo()[2].value.pointer);
@@ -63,15 +66,25 @@ class TxPixelsUse : public ::testing::Test {
 };
 
 TEST_F(TxPixelsUse, FieldTwelveOfTwentyFiveShowsBlocksBelow122) {
+  // The module draws its levels from rand: the same seed gives a mask of the
+  // test's own with the same levels.
+  const ImageArea area{0, 0, 720, 288, 720, 288, 0, 0, 0, 0, 0, 0};
+  PixelsState own{};
+  srand(5);
+  ASSERT_EQ(pixelsMakeMask(&own, nullptr, &area, 16), 1);
+  const std::vector<uint8_t> levels(own.pixelsMask, own.pixelsMask + kMaskSize);
+  pixelsFreeMask(&own);
   srand(5);
   ActionRequest r = vxtest::actionRequest(OP_ACTION_RENDER, 25, 12);
   host.setPutResult(77);
   EXPECT_EQ(mainAction(&r), 77);
   EXPECT_EQ(host.calls(), (Calls{"get 0", "get 1", "free 1", "put 0"}));
   const Picture& out = *host.output();
+  ASSERT_NE(moduleMask(), nullptr);
+  EXPECT_TRUE(std::equal(levels.begin(), levels.end(), moduleMask()));
   for (int32_t y = 0; y < 288; y += 7)
     for (int32_t x = 0; x < 720; x += 5) {
-      bool fromInput1 = pixelsMask[y * 720 + x] < 122;
+      bool fromInput1 = levels[static_cast<size_t>(y * 720 + x)] < 122;
       ASSERT_EQ(out.bytes[static_cast<size_t>(y * 720 + x)], fromInput1 ? 180 : 60)
           << x << "," << y;
     }
@@ -81,27 +94,30 @@ TEST_F(TxPixelsUse, EndBetweenUsesGivesANewPattern) {
   ActionRequest r = vxtest::actionRequest(OP_ACTION_RENDER, 10, 5);
   srand(1);
   mainAction(&r);
-  std::vector<uint8_t> first(pixelsMask, pixelsMask + 720 * 288);
+  ASSERT_NE(moduleMask(), nullptr);
+  std::vector<uint8_t> first(moduleMask(), moduleMask() + kMaskSize);
   mainAction(&r);
-  EXPECT_TRUE(std::equal(first.begin(), first.end(), pixelsMask)) << "same use, same mask";
+  ASSERT_NE(moduleMask(), nullptr);
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), moduleMask())) << "same use, same mask";
   ActionRequest end = vxtest::actionRequest(OP_ACTION_END);
   EXPECT_EQ(mainAction(&end), 0);
-  EXPECT_EQ(pixelsMask, nullptr);
+  EXPECT_EQ(moduleMask(), nullptr);
   EXPECT_EQ(mainAction(&end), 0);
   mainAction(&r);
-  EXPECT_FALSE(std::equal(first.begin(), first.end(), pixelsMask));
+  ASSERT_NE(moduleMask(), nullptr);
+  EXPECT_FALSE(std::equal(first.begin(), first.end(), moduleMask()));
 }
 
 TEST_F(TxPixelsUse, FailedMaskAllocationAnswersMinusOneAndRetries) {
   ActionRequest r = vxtest::actionRequest(OP_ACTION_RENDER, 10, 5);
-  failSize = 720 * 288;  // the mask; the work picture is twice that
+  vxtest::refuseAllocationsOf(kMaskSize);
   EXPECT_EQ(mainAction(&r), -1);
-  failSize = 0;
+  vxtest::refuseAllocationsOf(0);
   EXPECT_EQ(host.calls(), (Calls{"get 0", "get 1", "free 1", "free 0"}));
-  EXPECT_EQ(pixelsMask, nullptr);
+  EXPECT_EQ(moduleMask(), nullptr);
   host.clear();
   EXPECT_EQ(mainAction(&r), 1);
-  EXPECT_NE(pixelsMask, nullptr);
+  EXPECT_NE(moduleMask(), nullptr);
 }
 
 TEST_F(TxPixelsUse, OtherCodesAndBlockSizeSetting) {
@@ -113,10 +129,12 @@ TEST_F(TxPixelsUse, OtherCodesAndBlockSizeSetting) {
   const_cast<ParamRange*>(blockSizeDescriptor())->value = 25;
   ActionRequest r = vxtest::actionRequest(OP_ACTION_RENDER, 10, 0);
   mainAction(&r);
-  EXPECT_EQ(w, 720);
+  // A mask of the area's size, 720 x 288.
+  const uint8_t* mask = moduleMask();
+  ASSERT_NE(mask, nullptr);
   // Blocks 25 x 12: the last block of a row is 20 pixels wide.
-  EXPECT_EQ(pixelsMask[700], pixelsMask[719]);
-  EXPECT_EQ(pixelsMask[11 * 720 + 700], pixelsMask[700]);
+  EXPECT_EQ(mask[700], mask[719]);
+  EXPECT_EQ(mask[11 * 720 + 700], mask[700]);
   const_cast<ParamRange*>(blockSizeDescriptor())->value = 16;
 }
 

@@ -49,8 +49,9 @@ TEST_F(TxRainTest, ForwardUseEndsOnInput1AndEndReleasesTheStretchedMask) {
   EXPECT_EQ(use.host.outstanding(), 0);
   EXPECT_TRUE(use.host.violations().empty());
 
+  EXPECT_NE(use.stretchedMask(), nullptr);
   EXPECT_EQ(use.act(OP_ACTION_END), 0);
-  EXPECT_EQ(alphaScaledMask, nullptr);
+  EXPECT_EQ(use.stretchedMask(), nullptr);
   EXPECT_EQ(use.act(OP_ACTION_END), 0);
   EXPECT_EQ(use.act(0), 0);
   EXPECT_EQ(use.act(4), 0);
@@ -60,17 +61,21 @@ TEST_F(TxRainTest, ReverseMirrorsTheMaskAndStartsFromTheOtherEnd) {
   // A mask-sized picture takes the mask unstretched.
   WipeUse use(285, 228, 0, 0, 285, 228);
   ASSERT_EQ(use.act(OP_ACTION_RENDER, 8, 0), 1);
-  for (int32_t i = 0; i < ALPHA_MASK_SIZE; ++i) ASSERT_EQ(alphaScaledMask[i], rainMask[i]);
+  const uint8_t* forward = use.stretchedMask();
+  ASSERT_NE(forward, nullptr);
+  for (int32_t i = 0; i < ALPHA_MASK_SIZE; ++i) ASSERT_EQ(forward[i], rainMask[i]);
 
   directionChoice()->value = 1;
   ASSERT_EQ(use.act(OP_ACTION_RENDER, 8, 8), 1);
+  const uint8_t* mirrored = use.stretchedMask();
+  ASSERT_NE(mirrored, nullptr);
   const vxtest::Picture& out = *use.host.output();
   for (int32_t y = 0; y < 228; ++y) {
     for (int32_t x = 0; x < 285; ++x) {
       const int32_t i = y * 285 + x;
-      ASSERT_EQ(alphaScaledMask[i], rainMask[(227 - y) * 285 + x]) << x << "," << y;
+      ASSERT_EQ(mirrored[i], rainMask[(227 - y) * 285 + x]) << x << "," << y;
       // Reverse, last field: threshold 0, band 31; above the band input 1.
-      if (alphaScaledMask[i] >= 31) {
+      if (mirrored[i] >= 31) {
         ASSERT_EQ(out.bytes[i], use.input1.bytes[i]) << x << "," << y;
       }
     }

@@ -23,11 +23,13 @@ TEST(TxSmokeTest, UseStretchesTheSmokeMaskAndEndsOnInput1) {
   WipeUse use(285, 228, 0, 0, 285, 228);
   EXPECT_EQ(use.act(OP_ACTION_BEGIN), 0);
   for (int32_t n = 0; n <= 4; ++n) EXPECT_EQ(use.act(OP_ACTION_RENDER, 4, n), 1);
-  for (int32_t i = 0; i < ALPHA_MASK_SIZE; ++i) ASSERT_EQ(alphaScaledMask[i], smokeMask[i]);
+  const uint8_t* stretched = use.stretchedMask();
+  ASSERT_NE(stretched, nullptr);
+  for (int32_t i = 0; i < ALPHA_MASK_SIZE; ++i) ASSERT_EQ(stretched[i], smokeMask[i]);
   use.expectLastFieldShowsInput1();
   EXPECT_EQ(use.host.outstanding(), 0);
   EXPECT_EQ(use.act(OP_ACTION_END), 0);
-  EXPECT_EQ(alphaScaledMask, nullptr);
+  EXPECT_EQ(use.stretchedMask(), nullptr);
   EXPECT_EQ(use.act(OP_ACTION_END), 0);
 }
 

@@ -5,6 +5,7 @@
 #include "effects/stripin.h"
 #include "tests/modules/moduleTest.h"
 #include "tests/support/fakeHost.h"
+#include "tests/support/stretchTables.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ TEST(TxStripin, RendersWithTheOrientationTheHostSet) {
 
     Picture work(736, 296);
     const ImageArea area = input0.area();
-    stripinRender(0, 25, 20, &input1.view, &input0.view, &work.view, &area, value);
+    stripinRender(vxtest::newStretchTables().get(), 0, 25, 20, &input1.view, &input0.view,
+                  &work.view, &area, value);
     ASSERT_NE(host.output(), nullptr);
     EXPECT_EQ(host.output()->bytes, vxtest::withAreaOf(input0, work).bytes);
   }

@@ -1,10 +1,13 @@
-// The shared driver: the exchange with the host on every path, including
-// each failure of its table, for two-input and single-input modules.
+// The shared driver: the tag list it builds from a module's description,
+// parameter values and the state record reaching the effect, and the
+// exchange with the host on every path, including each failure of its
+// table, for two-input and single-input modules.
 #include "operator/driver.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "tests/support/fakeHost.h"
 #include "yuv8/yuv8fastcopyfulllinedim.h"
@@ -34,12 +37,14 @@ struct EffectLog {
   int32_t result = 0;
   RenderJob job{};
   bool sawInput0InWork = false;
+  std::vector<void*> states;  // job->state of each call
 } effectLog;
 
 // Writes luma 7 over the whole work area, then reports effectLog.result.
 int32_t paintEffect(const RenderJob* job) {
   ++effectLog.calls;
   effectLog.job = *job;
+  effectLog.states.push_back(job->state);
   const ImageArea& a = job->area;
   effectLog.sawInput0InWork = a.width > 0 && a.height > 0 &&
                               job->out.data[a.top * job->out.width + a.left] ==
@@ -51,12 +56,33 @@ int32_t paintEffect(const RenderJob* job) {
   return effectLog.result;
 }
 
-int beginCalls = 0, endCalls = 0;
-void countBegin() { ++beginCalls; }
-void countEnd() { ++endCalls; }
+std::vector<void*> beginStates, endStates;  // the state of each BEGIN and END call
+void recordBegin(void* state) { beginStates.push_back(state); }
+void recordEnd(void* state) { endStates.push_back(state); }
 
-const ModuleSpec kTwoInputs = {0, yuv8CopyArea, paintEffect, countBegin, countEnd};
-const ModuleSpec kSingleInput = {1, nullptr, paintEffect, nullptr, nullptr};
+const int32_t kDirections[] = {6, 4, 0};
+ParamDescriptor shake = {.range = {PARAM_RANGE, 181, 4, 185, 0, 0, 15, 5}};
+ParamDescriptor direction = {.choice = {PARAM_CHOICE, 171, 1, kDirections, 1}};
+ParamDescriptor blockSize = {.range = {PARAM_RANGE, 241, 4, 242, 0, 8, 25, 16}};
+ParamDescriptor ramp = {.range = {PARAM_RANGE, 184, 4, 188, 0, 0, 99, 25}};
+const char kIdent[] = "$Id: test.cpp,v 1.1 vxfx Exp $";
+
+const ModuleSpec kTwoInputs = {
+    0,       {&shake, &direction}, kIdent, yuv8CopyArea, paintEffect, recordBegin, recordEnd,
+    nullptr, sizeof(DriverNoState)};
+const ModuleSpec kSingleInput = {
+    1, {}, kIdent, nullptr, paintEffect, nullptr, nullptr, nullptr, sizeof(DriverNoState)};
+const ModuleSpec kFourParams = {1,
+                                {&shake, &direction, &blockSize, &ramp},
+                                kIdent,
+                                nullptr,
+                                paintEffect,
+                                nullptr,
+                                nullptr,
+                                nullptr,
+                                sizeof(DriverNoState)};
+
+int32_t testAction(const ActionRequest*) { return 0; }
 
 ActionRequest render(int32_t lastField, int32_t fieldIndex) {
   ActionRequest r{};
@@ -70,7 +96,8 @@ class DriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
     effectLog = EffectLog{};
-    beginCalls = endCalls = 0;
+    beginStates.clear();
+    endStates.clear();
     Picture a(32, 4, 50), b(32, 4, 90);
     a.fillRandom(1);
     a.setArea(3, 1, 20, 2);
@@ -83,8 +110,12 @@ class DriverTest : public ::testing::Test {
     EXPECT_EQ(host.outstanding(), 0);
     EXPECT_TRUE(host.violations().empty());
   }
+  int32_t driverRender(const ActionRequest* request, const ModuleSpec* spec) {
+    return driverAction(request, spec, &state);
+  }
   FakeHost host;
   Picture input0{32, 4};
+  DriverNoState state{};
 };
 
 TEST_F(DriverTest, RenderReplacesOnlyTheAreaAndReturnsPutResult) {
@@ -172,22 +203,128 @@ TEST_F(DriverTest, EmptyAreaLeavesInput0Unchanged) {
   EXPECT_EQ(effectLog.calls, 1);
 }
 
-TEST_F(DriverTest, ActionDispatch) {
+TEST_F(DriverTest, ActionDispatchHandsEveryCallTheStateRecord) {
   ActionRequest r{};
   for (uint16_t code : {0, 4, 99, 0xFFFF}) {
     r.action = code;
-    EXPECT_EQ(driverAction(&r, &kTwoInputs), 0);
+    EXPECT_EQ(driverAction(&r, &kTwoInputs, &state), 0);
   }
+  DriverNoState other{};
   r.action = OP_ACTION_BEGIN;
-  EXPECT_EQ(driverAction(&r, &kTwoInputs), 0);
+  EXPECT_EQ(driverAction(&r, &kTwoInputs, &state), 0);
   r.action = OP_ACTION_END;
-  EXPECT_EQ(driverAction(&r, &kTwoInputs), 0);
-  EXPECT_EQ(driverAction(&r, &kSingleInput), 0);  // no release function: nothing to do
-  EXPECT_EQ(beginCalls, 1);
-  EXPECT_EQ(endCalls, 1);
+  EXPECT_EQ(driverAction(&r, &kTwoInputs, &other), 0);
+  EXPECT_EQ(driverAction(&r, &kSingleInput, &state), 0);  // no release function: nothing to do
+  EXPECT_EQ(beginStates, (std::vector<void*>{&state}));
+  EXPECT_EQ(endStates, (std::vector<void*>{&other}));
   EXPECT_TRUE(host.calls().empty());
   r = render(10, 2);
-  EXPECT_EQ(driverAction(&r, &kTwoInputs), 1);
+  EXPECT_EQ(driverAction(&r, &kTwoInputs, &state), 1);
+  EXPECT_EQ(driverAction(&r, &kTwoInputs, &other), 1);
+  EXPECT_EQ(effectLog.states, (std::vector<void*>{&state, &other}));
+  EXPECT_EQ(effectLog.job.random, nullptr) << "inside an image the host's rand draws";
+}
+
+// Values are read from the descriptors at each render, so a host's setting
+// between fields reaches the next one; unused slots give 0.
+TEST_F(DriverTest, ParamValuesAreReadFromTheDescriptorsAtEachRender) {
+  EXPECT_EQ(driverParamValue(&shake), 5);
+  EXPECT_EQ(driverParamValue(&direction), 1);
+  ActionRequest r = render(10, 2);
+  ASSERT_EQ(driverRender(&r, &kTwoInputs), 1);
+  EXPECT_EQ(effectLog.job.params[0], 5);
+  EXPECT_EQ(effectLog.job.params[1], 1);
+  EXPECT_EQ(effectLog.job.params[2], 0);
+  EXPECT_EQ(effectLog.job.params[3], 0);
+
+  shake.range.value = 15;
+  direction.choice.value = 0;
+  ASSERT_EQ(driverRender(&r, &kTwoInputs), 1);
+  EXPECT_EQ(effectLog.job.params[0], 15);
+  EXPECT_EQ(effectLog.job.params[1], 0);
+  shake.range.value = 5;
+  direction.choice.value = 1;
+
+  ASSERT_EQ(driverRender(&r, &kFourParams), 1);
+  EXPECT_EQ(effectLog.job.params[2], 16);
+  EXPECT_EQ(effectLog.job.params[3], 25);
+}
+
+TEST(DriverTagList, ListsTheSpecInTagOrder) {
+  struct Case {
+    const ModuleSpec* spec;
+    std::vector<uint32_t> tags;
+  };
+  const Case cases[] = {
+      {&kTwoInputs,
+       {OP_TAG_00, OP_TAG_SINGLE_INPUT, OP_TAG_PARAM1, OP_TAG_PARAM2, OP_TAG_ACTION, OP_TAG_IDENT,
+        OP_TAG_0D, OP_TAG_END}},
+      {&kSingleInput,
+       {OP_TAG_00, OP_TAG_SINGLE_INPUT, OP_TAG_ACTION, OP_TAG_IDENT, OP_TAG_0D, OP_TAG_END}},
+      {&kFourParams,
+       {OP_TAG_00, OP_TAG_SINGLE_INPUT, OP_TAG_PARAM1, OP_TAG_PARAM2, OP_TAG_PARAM3, OP_TAG_PARAM4,
+        OP_TAG_ACTION, OP_TAG_IDENT, OP_TAG_0D, OP_TAG_END}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tags.size());
+    OperatorTag tags[DRIVER_TAG_CAPACITY] = {};
+    ASSERT_EQ(driverTagList(c.spec, testAction, tags), tags);
+    const size_t params = c.tags.size() - 6;
+    for (size_t i = 0; i < c.tags.size(); ++i) EXPECT_EQ(tags[i].tag, c.tags[i]) << i;
+    for (size_t i = c.tags.size(); i < DRIVER_TAG_CAPACITY; ++i) {
+      EXPECT_EQ(tags[i].tag, 0u) << "nothing written past the end tag: " << i;
+    }
+    EXPECT_EQ(tags[0].value.number, 0u);
+    EXPECT_EQ(tags[1].value.number, static_cast<uint32_t>(c.spec->singleInput));
+    for (size_t i = 0; i < params; ++i) EXPECT_EQ(tags[2 + i].value.pointer, c.spec->params[i]);
+    EXPECT_EQ(tags[2 + params].value.action, &testAction);
+    EXPECT_EQ(tags[3 + params].value.pointer, kIdent);
+    EXPECT_EQ(tags[4 + params].value.number, 1u);
+  }
+}
+
+// The list is built on the first call only: later calls hand back the same
+// entries, including what a host patched in between.
+TEST(DriverTagList, IsBuiltOnceAndKeepsAHostsPatches) {
+  OperatorTag tags[DRIVER_TAG_CAPACITY] = {};
+  OperatorTag* first = driverTagList(&kTwoInputs, testAction, tags);
+  ParamDescriptor patched = shake;
+  first[2].value.pointer = &patched;
+  first[5].value.number = 2;
+  OperatorTag* again = driverTagList(&kTwoInputs, testAction, tags);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(again[2].value.pointer, &patched);
+  EXPECT_EQ(again[5].value.number, 2u);
+  EXPECT_EQ(again[6].tag, OP_TAG_0D);
+}
+
+// The library's path: the job's input 0 area is pre-copied into the work
+// picture, the effect runs there, and the work area is copied into the target.
+TEST(DriverRenderJob, CopiesTheWorkAreaBackIntoTheTarget) {
+  effectLog = EffectLog{};
+  Picture input(32, 4, 50), target(32, 4, 90);
+  input.fillRandom(3);
+  target.fillRandom(4);
+  input.setArea(5, 1, 12, 2);
+  target.setArea(5, 1, 12, 2);
+  const Picture before = target;
+  std::vector<uint8_t> work(before.bytes.size(), 0);
+  DriverNoState state{};
+  RenderJob job{};
+  job.lastField = 10;
+  job.view0 = input.view;
+  job.area = input.area();
+  job.state = &state;
+  effectLog.result = 4;
+  EXPECT_EQ(driverRenderJob(&kTwoInputs, &job, work.data(), &target.field), 4);
+  EXPECT_TRUE(effectLog.sawInput0InWork) << "pre-copy";
+  EXPECT_EQ(effectLog.states, (std::vector<void*>{&state}));
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 32; ++x) {
+      const bool inside = x >= 5 && x < 17 && y >= 1 && y < 3;
+      EXPECT_EQ(target.luma(x, y), inside ? 7 : before.bytes[static_cast<size_t>(y * 32 + x)])
+          << x << "," << y;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "tests/support/caseName.h"
 #include "tests/support/referenceStretch.h"
+#include "tests/support/stretchTables.h"
 #include "tests/support/testPictures.h"
 
 namespace {
@@ -33,9 +34,10 @@ struct MappingCase {
 class StretchMapping : public ::testing::TestWithParam<MappingCase> {};
 
 TEST_P(StretchMapping, DestinationColumnsTakeTheseSourceColumns) {
+  const auto tables = vxtest::newStretchTables();
   const MappingCase& c = GetParam();
   Picture src = numbered(24, 1), dst(24, 1);
-  EXPECT_EQ(yuv8StretchRect(&src.view, &c.src, &dst.view, &c.dst), 0);
+  EXPECT_EQ(yuv8StretchRect(tables.get(), &src.view, &c.src, &dst.view, &c.dst), 0);
   for (size_t k = 0; k < c.sourceColumns.size(); ++k) {
     EXPECT_EQ(dst.luma(static_cast<int32_t>(k), 0), c.sourceColumns[k]) << "column " << k;
   }
@@ -55,35 +57,38 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<MappingCase>);
 
 TEST(Stretch, RowsMapLikeColumns) {
+  const auto tables = vxtest::newStretchTables();
   Picture src = numbered(4, 10), dst(4, 20);
   const CornerRect s = {0, 0, 0, 9}, d = {0, 19, 0, 0};  // ten rows onto twenty, flipped
-  yuv8StretchRect(&src.view, &s, &dst.view, &d);
+  yuv8StretchRect(tables.get(), &src.view, &s, &dst.view, &d);
   for (int32_t j = 0; j < 20; ++j) EXPECT_EQ(dst.luma(0, 19 - j), 10 * (j / 2)) << "row " << j;
 }
 
 TEST(Stretch, CarriesChromaPairs) {
+  const auto tables = vxtest::newStretchTables();
   Picture src(16, 2), dst(16, 2);
   src.fillRandom(3);
   const CornerRect s = {5, 1, 5, 1}, d = {2, 0, 2, 0};
-  yuv8StretchRect(&src.view, &s, &dst.view, &d);
+  yuv8StretchRect(tables.get(), &src.view, &s, &dst.view, &d);
   EXPECT_EQ(dst.luma(2, 0), src.luma(5, 1));
   EXPECT_EQ(dst.chromaU(2), src.chromaU(16 + 5));
   EXPECT_EQ(dst.chromaV(3), src.chromaV(16 + 4));  // pixel 3 shares pixel 2's pair
 }
 
 TEST(Stretch, ClipsColumnsAndRowsPastThePictureEdges) {
+  const auto tables = vxtest::newStretchTables();
   Picture src = numbered(20, 4);
   {
     Picture dst(20, 4);  // right edge: columns 15..19 copied, 20..24 skipped
     const CornerRect s = {0, 0, 9, 0}, d = {15, 0, 24, 0};
-    yuv8StretchRect(&src.view, &s, &dst.view, &d);
+    yuv8StretchRect(tables.get(), &src.view, &s, &dst.view, &d);
     for (int32_t x = 0; x < 20; ++x)
       EXPECT_EQ(dst.luma(x, 0), x >= 15 ? x - 15 : vxtest::kSentinel) << x;
   }
   {
     Picture dst(20, 4);  // left edge, mirrored: columns 2, 1, 0 take source 0, 1, 2
     const CornerRect s = {0, 0, 9, 0}, d = {2, 0, -7, 0};
-    yuv8StretchRect(&src.view, &s, &dst.view, &d);
+    yuv8StretchRect(tables.get(), &src.view, &s, &dst.view, &d);
     EXPECT_EQ(dst.luma(2, 0), 0);
     EXPECT_EQ(dst.luma(1, 0), 1);
     EXPECT_EQ(dst.luma(0, 0), 2);
@@ -92,7 +97,7 @@ TEST(Stretch, ClipsColumnsAndRowsPastThePictureEdges) {
   {
     Picture dst(20, 4);  // rows 2 and 3 copied, rows 4..7 below the picture skipped
     const CornerRect s = {0, 0, 0, 5}, d = {0, 2, 0, 7};
-    yuv8StretchRect(&src.view, &s, &dst.view, &d);
+    yuv8StretchRect(tables.get(), &src.view, &s, &dst.view, &d);
     EXPECT_EQ(dst.luma(0, 2), 0);
     EXPECT_EQ(dst.luma(0, 3), 10);
     EXPECT_EQ(dst.luma(0, 1), vxtest::kSentinel);
@@ -108,10 +113,11 @@ struct RefusalCase {
 class StretchRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(StretchRefusal, CopiesNothing) {
+  const auto tables = vxtest::newStretchTables();
   Picture src(20, 6), dst(20, 6);
   src.fillRandom(7);
   const Picture before = dst;
-  yuv8StretchRect(&src.view, &GetParam().src, &dst.view, &GetParam().dst);
+  yuv8StretchRect(tables.get(), &src.view, &GetParam().src, &dst.view, &GetParam().dst);
   EXPECT_EQ(dst.bytes, before.bytes);
 }
 
@@ -127,13 +133,15 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<RefusalCase>);
 
 TEST(Stretch, DestinationOf4095ColumnsIsDrawnClipped) {
+  const auto tables = vxtest::newStretchTables();
   Picture src = numbered(20, 1), dst(20, 1);
   const CornerRect s = {0, 0, 0, 0}, d = {0, 0, 4094, 0};
-  yuv8StretchRect(&src.view, &s, &dst.view, &d);
+  yuv8StretchRect(tables.get(), &src.view, &s, &dst.view, &d);
   for (int32_t x = 0; x < 20; ++x) EXPECT_EQ(dst.luma(x, 0), 0) << x;
 }
 
 TEST(StretchInArea, HoldsOnlyTheStartColumnToTheArea) {
+  const auto tables = vxtest::newStretchTables();
   Picture src = numbered(24, 8);
   Picture pic(24, 8);
   pic.setArea(8, 2, 8, 4);  // columns 8..15, rows 2..5
@@ -142,30 +150,31 @@ TEST(StretchInArea, HoldsOnlyTheStartColumnToTheArea) {
   {
     Picture dst = pic;  // start column left of the area
     const CornerRect d = {-1, 0, 5, 0};
-    yuv8StretchRectInArea(&src.view, &s, &dst.view, &d, &area);
+    yuv8StretchRectInArea(tables.get(), &src.view, &s, &dst.view, &d, &area);
     EXPECT_EQ(dst.bytes, pic.bytes);
   }
   {
     Picture dst = pic;  // start column on the area's right edge
     const CornerRect d = {8, 0, 9, 0};
-    yuv8StretchRectInArea(&src.view, &s, &dst.view, &d, &area);
+    yuv8StretchRectInArea(tables.get(), &src.view, &s, &dst.view, &d, &area);
     EXPECT_EQ(dst.bytes, pic.bytes);
   }
   {
     Picture dst = pic;  // starts inside, ends beyond: drawn beyond the area
     const CornerRect d = {6, 5, 9, 5};
-    yuv8StretchRectInArea(&src.view, &s, &dst.view, &d, &area);
+    yuv8StretchRectInArea(tables.get(), &src.view, &s, &dst.view, &d, &area);
     for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(dst.luma(14 + k, 7), 8 + 20 + k) << k;
   }
 }
 
 TEST(StretchInArea, InPlaceLeavesBothRectanglesInPictureCoordinates) {
+  const auto tables = vxtest::newStretchTables();
   Picture src(40, 20), dst(40, 20);
   src.fillRandom(2);
   dst.setArea(8, 4, 20, 12);
   const ImageArea area = dst.area();
   CornerRect s = {0, 0, 9, 9}, d = {0, 0, 9, 9};
-  yuv8StretchRectInAreaInPlace(&src.view, &s, &dst.view, &d, &area);
+  yuv8StretchRectInAreaInPlace(tables.get(), &src.view, &s, &dst.view, &d, &area);
   for (const CornerRect& r : {s, d}) {
     EXPECT_EQ(r.x0, 8);
     EXPECT_EQ(r.y0, 4);
@@ -175,7 +184,7 @@ TEST(StretchInArea, InPlaceLeavesBothRectanglesInPictureCoordinates) {
   EXPECT_EQ(dst.luma(8, 4), src.luma(8, 4));
   CornerRect refusedS = {0, 0, 9, 9}, refusedD = {-3, 1, 9, 9};
   const Picture before = dst;
-  yuv8StretchRectInAreaInPlace(&src.view, &refusedS, &dst.view, &refusedD, &area);
+  yuv8StretchRectInAreaInPlace(tables.get(), &src.view, &refusedS, &dst.view, &refusedD, &area);
   EXPECT_EQ(dst.bytes, before.bytes);
   EXPECT_EQ(refusedD.x0, 5);
   EXPECT_EQ(refusedD.y0, 5);
@@ -191,6 +200,7 @@ CornerRect randomRect(std::mt19937& gen, int32_t width, int32_t height) {
 // Random pictures of odd and even sizes, the same picture as source and
 // destination in some rounds, rectangles reaching past every edge.
 TEST(StretchAgainstReference, EveryByteOnRandomPicturesAndRectangles) {
+  const auto tables = vxtest::newStretchTables();
   std::mt19937 gen(11);
   std::uniform_int_distribution<int32_t> size(1, 37);
   for (int round = 0; round < 400; ++round) {
@@ -206,7 +216,7 @@ TEST(StretchAgainstReference, EveryByteOnRandomPicturesAndRectangles) {
     const ImageView* from = same ? &dst.view : &src.view;
     const ImageView* refFrom = same ? &expected.view : &srcCopy.view;
     if (round % 2 == 0) {
-      yuv8StretchRect(from, &s, &dst.view, &d);
+      yuv8StretchRect(tables.get(), from, &s, &dst.view, &d);
       vxtest::refStretchRect(refFrom, s, &expected.view, d);
     } else {
       std::uniform_int_distribution<int32_t> ax(0, dst.view.width), ay(0, dst.view.height);
@@ -215,7 +225,7 @@ TEST(StretchAgainstReference, EveryByteOnRandomPicturesAndRectangles) {
       std::uniform_int_distribution<int32_t> ah(0, dst.view.height - top);
       dst.setArea(left, top, aw(gen), ah(gen));
       const ImageArea area = dst.area();
-      yuv8StretchRectInArea(from, &s, &dst.view, &d, &area);
+      yuv8StretchRectInArea(tables.get(), from, &s, &dst.view, &d, &area);
       vxtest::refStretchRectInArea(refFrom, s, &expected.view, d, area);
     }
     ASSERT_EQ(dst.bytes, expected.bytes) << "round " << round;
@@ -226,28 +236,47 @@ TEST(StretchAgainstReference, EveryByteOnRandomPicturesAndRectangles) {
 }
 
 TEST(StretchRow, RefusedSetupLeavesNothingToCopy) {
+  const auto tables = vxtest::newStretchTables();
   Picture src(8, 2), dst(8, 2);
   src.fillRandom(5);
   const Picture before = dst;
-  yuv8StretchPrepare(&src.view, &dst.view, 0, 2, 7, 0, 0, 7);  // source row 2 does not exist
+  // A good row first, so that the refusal has tables to clear.
+  yuv8StretchPrepare(tables.get(), &src.view, &dst.view, 0, 1, 7, 0, 1, 7);
+  yuv8StretchPrepare(tables.get(), &src.view, &dst.view, 0, 2, 7, 0, 0, 7);  // no source row 2
   for (int32_t k = 0; k < 4096; ++k) {
-    ASSERT_EQ(yuv8StretchSrcIndex[k], 0);
-    ASSERT_EQ(yuv8StretchDstIndex[k], 0);
+    ASSERT_EQ(tables->yuv8StretchSrcIndex[k], 0);
+    ASSERT_EQ(tables->yuv8StretchDstIndex[k], 0);
   }
-  yuv8StretchRow(&src.view, &dst.view, 0, -1, 7, 0, 0, 7);
+  yuv8StretchRow(tables.get(), &src.view, &dst.view, 0, -1, 7, 0, 0, 7);
   EXPECT_EQ(dst.bytes, before.bytes);
 }
 
 TEST(StretchRow, TablesHoldLinearIndexesOrMinusOne) {
+  const auto tables = vxtest::newStretchTables();
   Picture src(8, 3), dst(6, 3);
-  yuv8StretchPrepare(&src.view, &dst.view, 7, 1, 4, 4, 2, 7);  // columns 6, 7 are outside dst
-  EXPECT_EQ(yuv8StretchDstIndex[0], 2 * 6 + 4);
-  EXPECT_EQ(yuv8StretchSrcIndex[0], 8 + 7);
-  EXPECT_EQ(yuv8StretchDstIndex[1], 2 * 6 + 5);
-  EXPECT_EQ(yuv8StretchSrcIndex[1], 8 + 6);
-  EXPECT_EQ(yuv8StretchDstIndex[2], -1);
-  EXPECT_EQ(yuv8StretchDstIndex[3], -1);
-  EXPECT_EQ(yuv8StretchSrcIndex[3], 0);
+  yuv8StretchPrepare(tables.get(), &src.view, &dst.view, 7, 1, 4, 4, 2,
+                     7);  // columns 6, 7 are outside dst
+  EXPECT_EQ(tables->yuv8StretchDstIndex[0], 2 * 6 + 4);
+  EXPECT_EQ(tables->yuv8StretchSrcIndex[0], 8 + 7);
+  EXPECT_EQ(tables->yuv8StretchDstIndex[1], 2 * 6 + 5);
+  EXPECT_EQ(tables->yuv8StretchSrcIndex[1], 8 + 6);
+  EXPECT_EQ(tables->yuv8StretchDstIndex[2], -1);
+  EXPECT_EQ(tables->yuv8StretchDstIndex[3], -1);
+  EXPECT_EQ(tables->yuv8StretchSrcIndex[3], 0);
+}
+
+// Each caller's tables hold its own row: a setup in one set leaves the
+// other's row to copy.
+TEST(StretchRow, TablesOfDifferentCallersDoNotMeet) {
+  const auto first = vxtest::newStretchTables(), second = vxtest::newStretchTables();
+  Picture src = numbered(8, 2), dst(8, 2);
+  yuv8StretchPrepare(first.get(), &src.view, &dst.view, 0, 0, 7, 0, 0, 7);
+  yuv8StretchPrepare(second.get(), &src.view, &dst.view, 7, 1, 0, 0, 1, 7);
+  yuv8StretchRow(first.get(), &src.view, &dst.view, 0, 0, 7, 0, 0, 7);
+  for (int32_t x = 0; x < 8; ++x) {
+    EXPECT_EQ(dst.luma(x, 0), x) << x;
+    EXPECT_EQ(dst.luma(x, 1), vxtest::kSentinel) << x;
+  }
 }
 
 }  // namespace

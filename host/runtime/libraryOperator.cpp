@@ -1,0 +1,117 @@
+// The library backend of the native host: an instance of libvxfx per
+// operator, described from the library's own table, rendering each field
+// straight from the clip's field pictures into a new output picture.
+#include <chrono>
+
+#include "host/runtime/loadedOperator.h"
+#include "include/vxfx.h"
+
+namespace vxhost {
+namespace {
+
+ParamInfo paramOf(const VxfxParamInfo& info, int number) {
+  ParamInfo param;
+  param.number = number;
+  param.kind = info.kind == VXFX_PARAM_CHOICE ? PARAM_CHOICE : PARAM_RANGE;
+  param.minimum = info.minimum;
+  param.maximum = info.maximum;
+  param.current = info.defaultValue;
+  param.name = info.name;
+  param.meaning = info.meaning;
+  for (int i = 0; i < info.choiceCount; ++i) param.choiceWords.push_back(info.choices[i]);
+  return param;
+}
+
+OperatorDescription describe(const VxfxOperatorInfo& info) {
+  OperatorDescription description;
+  description.singleInput = info.inputs == 1;
+  for (int i = 0; i < info.paramCount; ++i)
+    description.params.push_back(paramOf(info.params[i], i + 1));
+  return description;
+}
+
+// A field-layout picture of the library over a host picture, without a copy.
+VxfxPicture fieldPicture(const Picture& picture) {
+  VxfxPicture p{};
+  p.layout = VXFX_LAYOUT_FIELD;
+  p.width = picture.width;
+  p.height = picture.height;
+  p.planes[0] = const_cast<uint8_t*>(picture.bytes.data());
+  return p;
+}
+
+class LibraryBackend : public OperatorBackend {
+ public:
+  explicit LibraryBackend(VxfxInstance* instance)
+      : instance_(instance), origin_(std::string("libvxfx ") + vxfx_version()) {}
+  ~LibraryBackend() override { vxfx_destroy(instance_); }
+  LibraryBackend(const LibraryBackend&) = delete;
+  LibraryBackend& operator=(const LibraryBackend&) = delete;
+
+  const std::string& origin() const override { return origin_; }
+  bool writeParam(const ParamInfo& param, int32_t value, std::string* error) override {
+    if (vxfx_set_param_int(instance_, param.name.c_str(), value) == VXFX_OK) return true;
+    *error = "parameter " + param.name + ": " + vxfx_error(instance_);
+    return false;
+  }
+  void seed(uint32_t seed) override { vxfx_set_seed(instance_, seed); }
+  UseResult run(LoadedOperator& op, const UsePlan& plan) override;
+
+ private:
+  VxfxInstance* instance_;
+  std::string origin_;
+};
+
+UseResult LibraryBackend::run(LoadedOperator& op, const UsePlan& plan) {
+  UseResult use;
+  const VxfxArea area = {plan.area.x, plan.area.y, plan.area.width, plan.area.height};
+  vxfx_begin(instance_);
+  using Clock = std::chrono::steady_clock;
+  for (int32_t n = 0; n <= plan.lastField; ++n) {
+    const Picture* input0 = plan.input(0, n);
+    const Picture* input1 = op.inputCount() == 2 ? plan.input(1, n) : nullptr;
+    Picture output;
+    output.width = input0->width;
+    output.height = input0->height;
+    output.bytes.resize(input0->bytes.size());
+    const VxfxPicture in0 = fieldPicture(*input0), out = fieldPicture(output);
+    const VxfxPicture in1 = input1 ? fieldPicture(*input1) : VxfxPicture{};
+    const auto start = Clock::now();
+    const VxfxStatus status =
+        vxfx_render(instance_, n, plan.lastField, &in0, input1 ? &in1 : nullptr, &out, &area);
+    use.renderSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    std::string error;
+    if (status != VXFX_OK) {
+      use.outcome = UseOutcome::kRenderFailed;
+      use.message =
+          op.name() + " failed to render field " + std::to_string(n) + ": " + vxfx_error(instance_);
+    } else if (!plan.output(n, output, &error)) {
+      use.outcome = UseOutcome::kOutputFailed;
+      use.message = error;
+    }
+    if (use.outcome != UseOutcome::kDone) {
+      use.field = n;
+      break;
+    }
+    use.fieldsRendered = n + 1;
+    if (plan.progress) plan.progress(n + 1);
+  }
+  vxfx_end(instance_);
+  return use;
+}
+
+}  // namespace
+
+std::unique_ptr<LoadedOperator> LoadedOperator::openBuiltin(const std::string& name,
+                                                            std::string* error) {
+  const VxfxOperatorInfo* info = vxfx_find_operator(name.c_str());
+  VxfxInstance* instance = nullptr;
+  if (!info || vxfx_create(info->name, &instance) != VXFX_OK) {
+    *error = info ? "cannot create " + name + ": out of memory" : "no operator '" + name + "'";
+    return nullptr;
+  }
+  return std::make_unique<LoadedOperator>(std::make_unique<LibraryBackend>(instance), info->name,
+                                          describe(*info));
+}
+
+}  // namespace vxhost

@@ -1,0 +1,38 @@
+// One use of an operator as vxhost plans it, whatever renders it: the last
+// field, the area, where input fields come from and where output goes.
+#ifndef VX_HOST_RUNTIME_USEPLAN_H
+#define VX_HOST_RUNTIME_USEPLAN_H
+
+#include <functional>
+#include <string>
+
+#include "host/runtime/picture.h"
+
+namespace vxhost {
+
+// The picture of `input` at `fieldIndex`, or null when there is none.
+using InputSource = std::function<const Picture*(int32_t input, int32_t fieldIndex)>;
+
+struct UsePlan {
+  int32_t lastField = 1;
+  FieldArea area;  // every field's area; must lie inside the pictures
+  InputSource input;
+  // Receives each rendered field in order; false (with a reason) stops the use.
+  std::function<bool(int32_t fieldIndex, Picture& output, std::string* error)> output;
+  // Called after each field with the number of fields done (may be empty).
+  std::function<void(int32_t fieldsDone)> progress;
+};
+
+enum class UseOutcome { kDone, kRenderFailed, kContractViolation, kOutputFailed };
+
+struct UseResult {
+  UseOutcome outcome = UseOutcome::kDone;
+  int32_t field = -1;        // the field at which the use stopped
+  std::string message;       // one line, empty when done
+  double renderSeconds = 0;  // time spent rendering
+  int32_t fieldsRendered = 0;
+};
+
+}  // namespace vxhost
+
+#endif  // VX_HOST_RUNTIME_USEPLAN_H

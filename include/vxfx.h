@@ -1,0 +1,171 @@
+/* vxfx: ten video operators for 8-bit YUV 4:2:2 fields, as a C library.
+ *
+ * Eight transitions turn input 0 (the outgoing clip) into input 1 (the
+ * incoming clip) over the fields 0..lastField of one use; two effects work
+ * on input 0 alone. Every output byte is defined: for the same pictures,
+ * parameters and seed the library gives exactly the bytes of the operator
+ * plug-ins, on every platform.
+ *
+ * A use of an operator:
+ *
+ *   VxfxInstance* fx;
+ *   if (vxfx_create("tx_rain", &fx) != VXFX_OK) ...;
+ *   vxfx_set_param(fx, "direction", "reverse");
+ *   vxfx_set_seed(fx, 7);
+ *   vxfx_begin(fx);
+ *   for (int n = 0; n <= last; ++n) {
+ *     ... fill in0, in1 (VxfxPicture) with field n of each clip ...
+ *     if (vxfx_render(fx, n, last, &in0, &in1, &out, NULL) != VXFX_OK)
+ *       fprintf(stderr, "%s\n", vxfx_error(fx));
+ *   }
+ *   vxfx_end(fx);
+ *   vxfx_destroy(fx);
+ *
+ * Threads: instances share nothing. Any number of instances may be used at
+ * once from different threads; one instance is used by one thread at a time.
+ * Nothing in the library aborts, throws or prints: every failure is a status
+ * with a message kept by the instance. */
+#ifndef VXFX_H
+#define VXFX_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define VXFX_VERSION_MAJOR 1
+#define VXFX_VERSION_MINOR 0
+#define VXFX_VERSION_PATCH 0
+
+/* The library's version, "1.0.0". */
+const char* vxfx_version(void);
+
+typedef enum VxfxStatus {
+  VXFX_OK = 0,
+  VXFX_ERROR_ARGUMENT = 1, /* a null, malformed or out-of-range argument */
+  VXFX_ERROR_UNKNOWN = 2,  /* no operator or parameter of that name */
+  VXFX_ERROR_VALUE = 3,    /* a parameter value outside its range or choices */
+  VXFX_ERROR_MEMORY = 4,   /* an allocation failed; the instance stays usable */
+  VXFX_ERROR_RENDER = 5    /* the operator could not render the field */
+} VxfxStatus;
+
+/* A short text for a status, e.g. "out of memory". Never null. */
+const char* vxfx_status_text(VxfxStatus status);
+
+/* ---- Discovery ---------------------------------------------------------- */
+
+typedef enum VxfxKind { VXFX_TRANSITION = 0, VXFX_EFFECT = 1 } VxfxKind;
+typedef enum VxfxParamKind { VXFX_PARAM_CHOICE = 0, VXFX_PARAM_RANGE = 1 } VxfxParamKind;
+
+typedef struct VxfxParamInfo {
+  const char* name;    /* the word hosts use, e.g. "block-size", "direction" */
+  const char* meaning; /* one line */
+  VxfxParamKind kind;
+  int minimum;                /* range: smallest value; choice: 0 */
+  int maximum;                /* range: largest value; choice: choiceCount - 1 */
+  int defaultValue;           /* range: the value; choice: the position */
+  int choiceCount;            /* 0 for a range */
+  const char* const* choices; /* choice words by position, e.g. "normal", "reverse" */
+} VxfxParamInfo;
+
+typedef struct VxfxOperatorInfo {
+  const char* name; /* "tx_rain", ..., "fx_poweroff" */
+  VxfxKind kind;
+  int inputs;          /* 2 for a transition, 1 for an effect */
+  const char* summary; /* one line */
+  int paramCount;
+  const VxfxParamInfo* params;
+} VxfxOperatorInfo;
+
+/* The number of operators, and operator `index` (0-based; null outside). */
+int vxfx_operator_count(void);
+const VxfxOperatorInfo* vxfx_operator(int index);
+/* The operator of that name (case-insensitive), or null. */
+const VxfxOperatorInfo* vxfx_find_operator(const char* name);
+
+/* ---- Pictures ----------------------------------------------------------- */
+
+typedef enum VxfxLayout {
+  /* The operators' own field layout, used without a copy: planes[0] holds
+   * width*height luma bytes, then the chroma of every 16 consecutive pixels
+   * (counted row after row) as 8 U then 8 V bytes, padded to 16 bytes;
+   * vxfx_field_size gives the size. strides are not used. */
+  VXFX_LAYOUT_FIELD = 0,
+  /* Planar 4:2:2: planes Y, U, V with strides in bytes (FFmpeg's yuv422p). */
+  VXFX_LAYOUT_YUV422P = 1,
+  /* Packed 4:2:2, one plane: Y0 U Y1 V (YUYV, YUY2) or U Y0 V Y1 (UYVY). */
+  VXFX_LAYOUT_YUYV = 2,
+  VXFX_LAYOUT_UYVY = 3
+} VxfxLayout;
+
+typedef struct VxfxPicture {
+  VxfxLayout layout;
+  int width;  /* 1..4094 pixels; even for the planar and packed layouts */
+  int height; /* 1..32767 lines */
+  uint8_t* planes[3];
+  ptrdiff_t strides[3]; /* bytes from one line to the next, per plane */
+} VxfxPicture;
+
+/* Bytes of a VXFX_LAYOUT_FIELD picture of that size; 0 when out of range. */
+size_t vxfx_field_size(int width, int height);
+
+/* The part of the field an operator processes; the rest of the output is
+ * input 0. x + width and y + height lie inside the picture. */
+typedef struct VxfxArea {
+  int x;
+  int y;
+  int width;
+  int height;
+} VxfxArea;
+
+/* ---- Instances ---------------------------------------------------------- */
+
+typedef struct VxfxInstance VxfxInstance;
+
+/* A new instance of the named operator with default parameters and seed 1.
+ * VXFX_ERROR_UNKNOWN for a name that is no operator, VXFX_ERROR_MEMORY when
+ * it cannot be allocated; *instance is then null. */
+VxfxStatus vxfx_create(const char* name, VxfxInstance** instance);
+/* Releases the instance and everything it holds (an open use is ended). */
+void vxfx_destroy(VxfxInstance* instance);
+const VxfxOperatorInfo* vxfx_instance_operator(const VxfxInstance* instance);
+
+/* Sets a parameter by name (or number "1".."4") to a word or a number:
+ * "reverse", "1", "16". Checked against the range or the choices. */
+VxfxStatus vxfx_set_param(VxfxInstance* instance, const char* name, const char* value);
+VxfxStatus vxfx_set_param_int(VxfxInstance* instance, const char* name, int value);
+VxfxStatus vxfx_get_param(const VxfxInstance* instance, const char* name, int* value);
+
+/* Seeds the random numbers of the operators that draw them (tx_pixels,
+ * fx_earthquake); each begin starts from this seed. The same seed gives the
+ * plug-ins' output under a host that seeds its rand with it (default 1). */
+VxfxStatus vxfx_set_seed(VxfxInstance* instance, unsigned seed);
+
+/* Starts a use: the random numbers start again from the seed and the
+ * operator's kept state (masks) is released. Fields follow in order for the
+ * operators that draw random numbers. A render outside a use begins one; a
+ * begin inside a use ends it first. */
+VxfxStatus vxfx_begin(VxfxInstance* instance);
+/* Renders field fieldIndex of 0..lastField: output gets input 0 with `area`
+ * (null: the whole picture) replaced by the operator's picture. All pictures
+ * have one size; input1 is ignored (may be null) for effects. output may be
+ * input0 itself (same planes and layout); it shares no bytes with input1 or
+ * with a different input0. Layouts may differ between the pictures. */
+VxfxStatus vxfx_render(VxfxInstance* instance, int fieldIndex, int lastField,
+                       const VxfxPicture* input0, const VxfxPicture* input1,
+                       const VxfxPicture* output, const VxfxArea* area);
+/* Ends the use and releases what the operator kept between fields; nothing
+ * when no use is open. */
+VxfxStatus vxfx_end(VxfxInstance* instance);
+
+/* The message of the instance's last failure ("" after success). Valid until
+ * the next call on the instance. */
+const char* vxfx_error(const VxfxInstance* instance);
+
+#ifdef __cplusplus
+} /* extern "C" */
+#endif
+
+#endif /* VXFX_H */

@@ -1,0 +1,107 @@
+#include "lib/operatorTable.h"
+
+#include <strings.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "host/runtime/paramNames.h"
+
+extern "C" {
+extern const ModuleSpec txRainModule, txSmokeModule, txKleckseModule, txPixelsModule,
+    txAcrossModule, txStripinModule, txFalldownModule, txWhirlModule, fxEarthquakeModule,
+    fxPoweroffModule;
+}
+
+namespace {
+
+struct Entry {
+  const char* name;
+  const ModuleSpec* spec;
+};
+
+const Entry kEntries[] = {
+    {"tx_rain", &txRainModule},
+    {"tx_smoke", &txSmokeModule},
+    {"tx_kleckse", &txKleckseModule},
+    {"tx_pixels", &txPixelsModule},
+    {"tx_across", &txAcrossModule},
+    {"tx_stripin", &txStripinModule},
+    {"tx_falldown", &txFalldownModule},
+    {"tx_whirl", &txWhirlModule},
+    {"fx_earthquake", &fxEarthquakeModule},
+    {"fx_poweroff", &fxPoweroffModule},
+};
+constexpr int kCount = sizeof kEntries / sizeof kEntries[0];
+
+int choiceCount(const ParamChoice& choice) {
+  int count = 0;
+  while (choice.choices[count] != 0) ++count;
+  return count;
+}
+
+// The public description of one descriptor: words from the shared table.
+VxfxParamInfo describeParam(const ParamDescriptor* descriptor) {
+  const vxhost::ParamText* text = vxhost::paramText(descriptor->header.nameId);
+  VxfxParamInfo info{};
+  info.name = text ? text->name : "";
+  info.meaning = text ? text->meaning : "";
+  if (descriptor->header.kind == PARAM_RANGE) {
+    info.kind = VXFX_PARAM_RANGE;
+    info.minimum = descriptor->range.minimum;
+    info.maximum = descriptor->range.maximum;
+    info.defaultValue = descriptor->range.value;
+  } else {
+    info.kind = VXFX_PARAM_CHOICE;
+    info.choiceCount = choiceCount(descriptor->choice);
+    info.maximum = info.choiceCount - 1;
+    info.defaultValue = descriptor->choice.value;
+    info.choices = text ? text->choices.data() : nullptr;
+  }
+  return info;
+}
+
+struct Table {
+  std::array<LibraryOperator, kCount> operators{};
+  std::array<std::vector<VxfxParamInfo>, kCount> params;
+  std::array<std::string, kCount> summaries;
+
+  Table() {
+    for (int i = 0; i < kCount; ++i) {
+      const ModuleSpec* spec = kEntries[i].spec;
+      for (const ParamDescriptor* d : spec->params) {
+        if (d) params[i].push_back(describeParam(d));
+      }
+      summaries[i] = vxhost::operatorSummary(kEntries[i].name);
+      VxfxOperatorInfo& info = operators[i].info;
+      info.name = kEntries[i].name;
+      info.kind = spec->singleInput ? VXFX_EFFECT : VXFX_TRANSITION;
+      info.inputs = spec->singleInput ? 1 : 2;
+      info.summary = summaries[i].c_str();
+      info.paramCount = static_cast<int>(params[i].size());
+      info.params = params[i].data();
+      operators[i].spec = spec;
+    }
+  }
+};
+
+const Table& table() {
+  static const Table built;
+  return built;
+}
+
+}  // namespace
+
+const LibraryOperator* libraryOperators(int* count) {
+  *count = kCount;
+  return table().operators.data();
+}
+
+const LibraryOperator* findLibraryOperator(const char* name) {
+  if (!name) return nullptr;
+  for (const LibraryOperator& op : table().operators) {
+    if (strcasecmp(op.info.name, name) == 0) return &op;
+  }
+  return nullptr;
+}

@@ -1,0 +1,157 @@
+#include "lib/pictureLayout.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kMaxWidth = 4094;  // the stretch tables hold 4095 columns
+constexpr int kMaxHeight = 32767;
+
+// Offset of pair p's U byte in the chroma plane; V is 8 bytes further.
+inline size_t pairOffset(size_t p) { return 16 * (p >> 3) + (p & 7); }
+
+// Bytes one line of a plane needs.
+int64_t lineBytes(const VxfxPicture& picture, int plane) {
+  if (picture.layout == VXFX_LAYOUT_YUV422P) {
+    return plane == 0 ? picture.width : picture.width / 2;
+  }
+  return 2 * static_cast<int64_t>(picture.width);
+}
+
+int planeCount(VxfxLayout layout) { return layout == VXFX_LAYOUT_YUV422P ? 3 : 1; }
+
+uint8_t* lineOf(const VxfxPicture& picture, int plane, int y) {
+  return picture.planes[plane] + static_cast<ptrdiff_t>(y) * picture.strides[plane];
+}
+
+// Chroma of line y: `u` and `v` (width / 2 samples each) into their pairs.
+void putChromaLine(const uint8_t* u, const uint8_t* v, int width, int y, uint8_t* chroma) {
+  const size_t p0 = static_cast<size_t>(y) * static_cast<size_t>(width / 2);
+  for (int k = 0; k < width / 2; ++k) {
+    const size_t c = pairOffset(p0 + static_cast<size_t>(k));
+    chroma[c] = u[k];
+    chroma[c + 8] = v[k];
+  }
+}
+
+void getChromaLine(const uint8_t* chroma, int width, int y, uint8_t* u, uint8_t* v) {
+  const size_t p0 = static_cast<size_t>(y) * static_cast<size_t>(width / 2);
+  for (int k = 0; k < width / 2; ++k) {
+    const size_t c = pairOffset(p0 + static_cast<size_t>(k));
+    u[k] = chroma[c];
+    v[k] = chroma[c + 8];
+  }
+}
+
+// Byte positions of Y0, U, Y1, V in one packed group of two pixels.
+struct PackedOrder {
+  int y0, u, y1, v;
+};
+
+PackedOrder packedOrder(VxfxLayout layout) {
+  return layout == VXFX_LAYOUT_YUYV ? PackedOrder{0, 1, 2, 3} : PackedOrder{1, 0, 3, 2};
+}
+
+void unpackLine(const uint8_t* src, PackedOrder o, int width, int y, uint8_t* luma,
+                uint8_t* chroma) {
+  const size_t p0 = static_cast<size_t>(y) * static_cast<size_t>(width / 2);
+  for (int k = 0; k < width / 2; ++k) {
+    const uint8_t* g = src + 4 * k;
+    const size_t c = pairOffset(p0 + static_cast<size_t>(k));
+    luma[2 * k] = g[o.y0];
+    luma[2 * k + 1] = g[o.y1];
+    chroma[c] = g[o.u];
+    chroma[c + 8] = g[o.v];
+  }
+}
+
+void packLine(const uint8_t* luma, const uint8_t* chroma, PackedOrder o, int width, int y,
+              uint8_t* dst) {
+  const size_t p0 = static_cast<size_t>(y) * static_cast<size_t>(width / 2);
+  for (int k = 0; k < width / 2; ++k) {
+    uint8_t* g = dst + 4 * k;
+    const size_t c = pairOffset(p0 + static_cast<size_t>(k));
+    g[o.y0] = luma[2 * k];
+    g[o.y1] = luma[2 * k + 1];
+    g[o.u] = chroma[c];
+    g[o.v] = chroma[c + 8];
+  }
+}
+
+}  // namespace
+
+size_t fieldLayoutSize(int width, int height) {
+  if (width < 1 || width > kMaxWidth || height < 1 || height > kMaxHeight) return 0;
+  const size_t luma = static_cast<size_t>(width) * static_cast<size_t>(height);
+  return luma + ((luma + 15) & ~size_t{15});
+}
+
+bool checkPicture(const VxfxPicture& picture, const char* role, std::string* error) {
+  const std::string what = std::string(role) + " picture";
+  if (picture.layout < VXFX_LAYOUT_FIELD || picture.layout > VXFX_LAYOUT_UYVY) {
+    *error = what + " has an unknown layout";
+    return false;
+  }
+  if (fieldLayoutSize(picture.width, picture.height) == 0) {
+    *error = what + " is " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
+             "; sizes run from 1x1 to 4094x32767";
+    return false;
+  }
+  if (picture.layout == VXFX_LAYOUT_FIELD) {
+    if (picture.planes[0]) return true;
+    *error = what + " has no plane";
+    return false;
+  }
+  if (picture.width % 2 != 0) {
+    *error =
+        what + " is " + std::to_string(picture.width) + " pixels wide; 4:2:2 needs an even width";
+    return false;
+  }
+  for (int plane = 0; plane < planeCount(picture.layout); ++plane) {
+    const int64_t stride = picture.strides[plane];
+    if (!picture.planes[plane] || (stride < 0 ? -stride : stride) < lineBytes(picture, plane)) {
+      *error = what + ": plane " + std::to_string(plane) + " is missing or its stride is too small";
+      return false;
+    }
+  }
+  return true;
+}
+
+void fieldFromPicture(const VxfxPicture& picture, uint8_t* field) {
+  const int w = picture.width, h = picture.height;
+  const size_t lumaSize = static_cast<size_t>(w) * static_cast<size_t>(h);
+  uint8_t* chroma = field + lumaSize;
+  if (picture.layout == VXFX_LAYOUT_FIELD) {
+    std::memcpy(field, picture.planes[0], fieldLayoutSize(w, h));
+    return;
+  }
+  std::memset(chroma + lumaSize, 0, fieldLayoutSize(w, h) - 2 * lumaSize);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* luma = field + static_cast<size_t>(y) * static_cast<size_t>(w);
+    if (picture.layout == VXFX_LAYOUT_YUV422P) {
+      std::memcpy(luma, lineOf(picture, 0, y), static_cast<size_t>(w));
+      putChromaLine(lineOf(picture, 1, y), lineOf(picture, 2, y), w, y, chroma);
+    } else {
+      unpackLine(lineOf(picture, 0, y), packedOrder(picture.layout), w, y, luma, chroma);
+    }
+  }
+}
+
+void pictureFromField(const uint8_t* field, const VxfxPicture& picture) {
+  const int w = picture.width, h = picture.height;
+  const size_t lumaSize = static_cast<size_t>(w) * static_cast<size_t>(h);
+  const uint8_t* chroma = field + lumaSize;
+  if (picture.layout == VXFX_LAYOUT_FIELD) {
+    if (picture.planes[0] != field) std::memcpy(picture.planes[0], field, fieldLayoutSize(w, h));
+    return;
+  }
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* luma = field + static_cast<size_t>(y) * static_cast<size_t>(w);
+    if (picture.layout == VXFX_LAYOUT_YUV422P) {
+      std::memcpy(lineOf(picture, 0, y), luma, static_cast<size_t>(w));
+      getChromaLine(chroma, w, y, lineOf(picture, 1, y), lineOf(picture, 2, y));
+    } else {
+      packLine(luma, chroma, packedOrder(picture.layout), w, y, lineOf(picture, 0, y));
+    }
+  }
+}

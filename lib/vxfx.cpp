@@ -1,0 +1,389 @@
+// The library's C interface. An instance owns everything a use needs: its
+// parameter values, its random generator, the operator's state record and
+// the field buffers it converts into, so instances never share anything.
+// Every entry point catches what the C++ underneath may throw (only
+// std::bad_alloc in practice) and turns it into a status.
+#include "include/vxfx.h"
+
+#include <strings.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "lib/operatorTable.h"
+#include "lib/pictureLayout.h"
+#include "lib/seededRandom.h"
+#include "yuv8/yuv8Alloc.h"
+
+struct VxfxInstance {
+  const LibraryOperator* op = nullptr;
+  int32_t params[DRIVER_MAX_PARAMS] = {};
+  uint32_t seed = 1;
+  EffectRandom random{};
+  std::vector<uint8_t> state;
+  bool inUse = false;
+  std::string error;
+  // Field-layout copies of pictures given in other layouts, and the work picture.
+  std::vector<uint8_t> input0, input1, output, work;
+};
+
+namespace {
+
+VxfxStatus fail(VxfxInstance* instance, VxfxStatus status, std::string message) {
+  instance->error = std::move(message);
+  return status;
+}
+
+VxfxStatus succeed(VxfxInstance* instance) {
+  instance->error.clear();
+  return VXFX_OK;
+}
+
+// Runs `body`, turning an allocation failure into a status.
+template <typename Body>
+VxfxStatus guarded(VxfxInstance* instance, Body body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    return fail(instance, VXFX_ERROR_MEMORY, "out of memory");
+  } catch (...) {
+    return fail(instance, VXFX_ERROR_MEMORY, "unexpected failure");
+  }
+}
+
+// Index of the parameter named `name` (its word, case-insensitive, or its
+// number "1".."4"), or -1.
+int paramIndex(const VxfxOperatorInfo& info, const char* name) {
+  for (int i = 0; i < info.paramCount; ++i) {
+    if (strcasecmp(info.params[i].name, name) == 0) return i;
+  }
+  if (name[0] >= '1' && name[0] <= '4' && name[1] == '\0' && name[0] - '1' < info.paramCount) {
+    return name[0] - '1';
+  }
+  return -1;
+}
+
+std::string allowedValues(const VxfxParamInfo& param) {
+  if (param.kind == VXFX_PARAM_RANGE) {
+    return std::to_string(param.minimum) + " to " + std::to_string(param.maximum);
+  }
+  std::string words;
+  for (int i = 0; i < param.choiceCount; ++i) {
+    words += (i ? ", " : "") + std::string(param.choices[i]);
+  }
+  return words + " (or 0 to " + std::to_string(param.maximum) + ")";
+}
+
+// A choice word's position, or a whole decimal number; false if neither.
+bool parseValue(const VxfxParamInfo& param, const char* text, long* value) {
+  for (int i = 0; i < param.choiceCount; ++i) {
+    if (strcasecmp(param.choices[i], text) == 0) {
+      *value = i;
+      return true;
+    }
+  }
+  char* end = nullptr;
+  errno = 0;
+  *value = std::strtol(text, &end, 10);
+  return end != text && *end == '\0' && errno == 0;
+}
+
+VxfxStatus checkParam(VxfxInstance* instance, const char* name, int* index) {
+  if (!name) return fail(instance, VXFX_ERROR_ARGUMENT, "no parameter name given");
+  const VxfxOperatorInfo& info = instance->op->info;
+  *index = paramIndex(info, name);
+  if (*index < 0) {
+    std::string known;
+    for (int i = 0; i < info.paramCount; ++i)
+      known += (i ? ", " : "") + std::string(info.params[i].name);
+    return fail(instance, VXFX_ERROR_UNKNOWN,
+                std::string(info.name) + " has no parameter '" + name + "'" +
+                    (known.empty() ? " (it has none)" : " (it has: " + known + ")"));
+  }
+  return VXFX_OK;
+}
+
+void resetState(VxfxInstance* instance) {
+  const ModuleSpec* spec = instance->op->spec;
+  if (spec->initialState) {
+    std::memcpy(instance->state.data(), spec->initialState, spec->stateSize);
+  } else {
+    std::memset(instance->state.data(), 0, spec->stateSize);
+  }
+}
+
+void endUse(VxfxInstance* instance) {
+  if (!instance->inUse) return;
+  if (instance->op->spec->end) instance->op->spec->end(instance->state.data());
+  instance->inUse = false;
+}
+
+void beginUse(VxfxInstance* instance) {
+  endUse(instance);
+  seedEffectRandom(&instance->random, instance->seed);
+  if (instance->op->spec->begin) instance->op->spec->begin(instance->state.data());
+  instance->inUse = true;
+}
+
+// The field record the driver works on: the picture's size and the area.
+FieldImage fieldRecord(uint8_t* data, int width, int height, const VxfxArea& area) {
+  FieldImage field;
+  field.data = data;
+  field.width = static_cast<int16_t>(width);
+  field.height = static_cast<int16_t>(height);
+  field.areaX = static_cast<int16_t>(area.x);
+  field.areaY = static_cast<int16_t>(area.y);
+  field.areaWidth = static_cast<int16_t>(area.width);
+  field.areaHeight = static_cast<int16_t>(area.height);
+  return field;
+}
+
+bool areaInside(const VxfxArea& a, int width, int height) {
+  return a.x >= 0 && a.y >= 0 && a.width >= 0 && a.height >= 0 &&
+         static_cast<int64_t>(a.x) + a.width <= width &&
+         static_cast<int64_t>(a.y) + a.height <= height;
+}
+
+// The field layout of `picture`: its own plane, or a converted copy in `copy`.
+uint8_t* fieldOf(const VxfxPicture& picture, std::vector<uint8_t>* copy) {
+  if (picture.layout == VXFX_LAYOUT_FIELD) return picture.planes[0];
+  copy->resize(fieldLayoutSize(picture.width, picture.height));
+  fieldFromPicture(picture, copy->data());
+  return copy->data();
+}
+
+struct RenderPictures {
+  const VxfxPicture* input0;
+  const VxfxPicture* input1;
+  const VxfxPicture* output;
+};
+
+VxfxStatus checkPictures(VxfxInstance* instance, const RenderPictures& p, bool transition) {
+  std::string error;
+  if (!p.input0 || !p.output || (transition && !p.input1)) {
+    return fail(instance, VXFX_ERROR_ARGUMENT,
+                transition ? "a transition needs input 0, input 1 and an output picture"
+                           : "an effect needs input 0 and an output picture");
+  }
+  if (!checkPicture(*p.input0, "input 0", &error) || !checkPicture(*p.output, "output", &error) ||
+      (transition && !checkPicture(*p.input1, "input 1", &error))) {
+    return fail(instance, VXFX_ERROR_ARGUMENT, error);
+  }
+  const int w = p.input0->width, h = p.input0->height;
+  if (p.output->width != w || p.output->height != h ||
+      (transition && (p.input1->width != w || p.input1->height != h))) {
+    return fail(instance, VXFX_ERROR_ARGUMENT, "the pictures of one render must have one size");
+  }
+  return VXFX_OK;
+}
+
+VxfxStatus renderField(VxfxInstance* instance, int fieldIndex, int lastField,
+                       const RenderPictures& p, const VxfxArea& area) {
+  const ModuleSpec* spec = instance->op->spec;
+  const int w = p.input0->width, h = p.input0->height;
+  // A converted input 0 is the library's own copy and can take the result
+  // directly; the caller's field-layout input 0 is written only when it is
+  // the output itself.
+  uint8_t* field0 = fieldOf(*p.input0, &instance->input0);
+  const bool inPlace = p.output->layout == VXFX_LAYOUT_FIELD && p.output->planes[0] == field0;
+  uint8_t* target = field0;
+  if (!inPlace) {
+    if (p.output->layout == VXFX_LAYOUT_FIELD) {
+      target = p.output->planes[0];
+    } else if (p.input0->layout == VXFX_LAYOUT_FIELD) {
+      instance->output.resize(fieldLayoutSize(w, h));
+      target = instance->output.data();
+    }
+    if (target != field0) std::memcpy(target, field0, fieldLayoutSize(w, h));
+  }
+  instance->work.resize(fieldLayoutSize(w, h));
+
+  FieldImage input0Field = fieldRecord(field0, w, h, area);
+  FieldImage targetField = fieldRecord(target, w, h, area);
+  RenderJob job{};
+  job.lastField = lastField < 1 ? 1 : lastField;
+  job.fieldIndex = fieldIndex;
+  if (!spec->singleInput) {
+    FieldImage input1Field = fieldRecord(fieldOf(*p.input1, &instance->input1), w, h, area);
+    yuv8ViewOfField(&job.view1, &input1Field);
+  }
+  yuv8ViewOfField(&job.view0, &input0Field);
+  yuv8AreaOfField(&job.area, &input0Field);
+  std::memcpy(job.params, instance->params, sizeof job.params);
+  job.state = instance->state.data();
+  job.random = &instance->random;
+  if (area.width > 0 && area.height > 0 &&
+      driverRenderJob(spec, &job, instance->work.data(), &targetField) != 0) {
+    return fail(instance, VXFX_ERROR_RENDER,
+                std::string(instance->op->info.name) + " could not render field " +
+                    std::to_string(fieldIndex) + " (out of memory)");
+  }
+  pictureFromField(target, *p.output);
+  return succeed(instance);
+}
+
+}  // namespace
+
+extern "C" {
+
+const char* vxfx_version(void) { return "1.0.0"; }
+
+const char* vxfx_status_text(VxfxStatus status) {
+  switch (status) {
+    case VXFX_OK:
+      return "done";
+    case VXFX_ERROR_ARGUMENT:
+      return "bad argument";
+    case VXFX_ERROR_UNKNOWN:
+      return "unknown name";
+    case VXFX_ERROR_VALUE:
+      return "value out of range";
+    case VXFX_ERROR_MEMORY:
+      return "out of memory";
+    case VXFX_ERROR_RENDER:
+      return "render failed";
+  }
+  return "unknown status";
+}
+
+int vxfx_operator_count(void) {
+  int count = 0;
+  libraryOperators(&count);
+  return count;
+}
+
+const VxfxOperatorInfo* vxfx_operator(int index) {
+  int count = 0;
+  const LibraryOperator* ops = libraryOperators(&count);
+  return index >= 0 && index < count ? &ops[index].info : nullptr;
+}
+
+const VxfxOperatorInfo* vxfx_find_operator(const char* name) {
+  const LibraryOperator* op = findLibraryOperator(name);
+  return op ? &op->info : nullptr;
+}
+
+size_t vxfx_field_size(int width, int height) { return fieldLayoutSize(width, height); }
+
+VxfxStatus vxfx_create(const char* name, VxfxInstance** instance) {
+  if (!instance) return VXFX_ERROR_ARGUMENT;
+  *instance = nullptr;
+  const LibraryOperator* op = findLibraryOperator(name);
+  if (!op) return VXFX_ERROR_UNKNOWN;
+  VxfxInstance* created = new (std::nothrow) VxfxInstance;
+  if (!created) return VXFX_ERROR_MEMORY;
+  created->op = op;
+  try {
+    created->state.resize(op->spec->stateSize);
+  } catch (...) {
+    delete created;
+    return VXFX_ERROR_MEMORY;
+  }
+  resetState(created);
+  for (int i = 0; i < op->info.paramCount; ++i)
+    created->params[i] = op->info.params[i].defaultValue;
+  *instance = created;
+  return VXFX_OK;
+}
+
+void vxfx_destroy(VxfxInstance* instance) {
+  if (!instance) return;
+  endUse(instance);
+  delete instance;
+}
+
+const VxfxOperatorInfo* vxfx_instance_operator(const VxfxInstance* instance) {
+  return instance ? &instance->op->info : nullptr;
+}
+
+VxfxStatus vxfx_set_param_int(VxfxInstance* instance, const char* name, int value) {
+  if (!instance) return VXFX_ERROR_ARGUMENT;
+  return guarded(instance, [&] {
+    int index = 0;
+    if (VxfxStatus status = checkParam(instance, name, &index)) return status;
+    const VxfxParamInfo& param = instance->op->info.params[index];
+    if (value < param.minimum || value > param.maximum) {
+      return fail(instance, VXFX_ERROR_VALUE,
+                  std::string(param.name) + " takes " + allowedValues(param) + ", not " +
+                      std::to_string(value));
+    }
+    instance->params[index] = value;
+    return succeed(instance);
+  });
+}
+
+VxfxStatus vxfx_set_param(VxfxInstance* instance, const char* name, const char* value) {
+  if (!instance) return VXFX_ERROR_ARGUMENT;
+  return guarded(instance, [&] {
+    int index = 0;
+    if (VxfxStatus status = checkParam(instance, name, &index)) return status;
+    const VxfxParamInfo& param = instance->op->info.params[index];
+    long number = 0;
+    if (!value || !parseValue(param, value, &number) || number < INT_MIN || number > INT_MAX) {
+      return fail(instance, VXFX_ERROR_VALUE,
+                  std::string(param.name) + " takes " + allowedValues(param) + ", not '" +
+                      (value ? value : "") + "'");
+    }
+    return vxfx_set_param_int(instance, name, static_cast<int>(number));
+  });
+}
+
+VxfxStatus vxfx_get_param(const VxfxInstance* instance, const char* name, int* value) {
+  if (!instance || !name || !value) return VXFX_ERROR_ARGUMENT;
+  const int index = paramIndex(instance->op->info, name);
+  if (index < 0) return VXFX_ERROR_UNKNOWN;
+  *value = instance->params[index];
+  return VXFX_OK;
+}
+
+VxfxStatus vxfx_set_seed(VxfxInstance* instance, unsigned seed) {
+  if (!instance) return VXFX_ERROR_ARGUMENT;
+  instance->seed = seed;
+  return succeed(instance);
+}
+
+VxfxStatus vxfx_begin(VxfxInstance* instance) {
+  if (!instance) return VXFX_ERROR_ARGUMENT;
+  beginUse(instance);
+  return succeed(instance);
+}
+
+VxfxStatus vxfx_end(VxfxInstance* instance) {
+  if (!instance) return VXFX_ERROR_ARGUMENT;
+  endUse(instance);
+  return succeed(instance);
+}
+
+VxfxStatus vxfx_render(VxfxInstance* instance, int fieldIndex, int lastField,
+                       const VxfxPicture* input0, const VxfxPicture* input1,
+                       const VxfxPicture* output, const VxfxArea* area) {
+  if (!instance) return VXFX_ERROR_ARGUMENT;
+  return guarded(instance, [&] {
+    const bool transition = !instance->op->spec->singleInput;
+    const RenderPictures pictures = {input0, transition ? input1 : nullptr, output};
+    if (VxfxStatus status = checkPictures(instance, pictures, transition)) return status;
+    const VxfxArea whole = {0, 0, input0->width, input0->height};
+    const VxfxArea& used = area ? *area : whole;
+    if (!areaInside(used, input0->width, input0->height)) {
+      return fail(instance, VXFX_ERROR_ARGUMENT, "the area lies outside the picture");
+    }
+    if (fieldIndex < 0 || fieldIndex > (lastField < 1 ? 1 : lastField)) {
+      return fail(
+          instance, VXFX_ERROR_ARGUMENT,
+          "field " + std::to_string(fieldIndex) + " lies outside 0.." + std::to_string(lastField));
+    }
+    if (!instance->inUse) beginUse(instance);
+    return renderField(instance, fieldIndex, lastField, pictures, used);
+  });
+}
+
+const char* vxfx_error(const VxfxInstance* instance) {
+  return instance ? instance->error.c_str() : "no instance";
+}
+
+}  // extern "C"

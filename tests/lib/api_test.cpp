@@ -1,0 +1,155 @@
+// The C interface: discovery in vxhost's words, parameters checked with a
+// message, errors as statuses, and uses that begin and end as documented.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "include/vxfx.h"
+
+namespace {
+
+struct Instance {
+  VxfxInstance* fx = nullptr;
+  explicit Instance(const char* name) { EXPECT_EQ(vxfx_create(name, &fx), VXFX_OK); }
+  ~Instance() { vxfx_destroy(fx); }
+};
+
+TEST(LibraryApi, DescribesTheTenOperatorsInHostWords) {
+  ASSERT_EQ(vxfx_operator_count(), 10);
+  EXPECT_EQ(vxfx_operator(10), nullptr);
+  int transitions = 0;
+  for (int i = 0; i < vxfx_operator_count(); ++i) {
+    const VxfxOperatorInfo* op = vxfx_operator(i);
+    EXPECT_EQ(op->inputs, op->kind == VXFX_TRANSITION ? 2 : 1) << op->name;
+    EXPECT_STRNE(op->summary, "") << op->name;
+    transitions += op->kind == VXFX_TRANSITION;
+    for (int p = 0; p < op->paramCount; ++p) {
+      const VxfxParamInfo& param = op->params[p];
+      EXPECT_STRNE(param.name, "") << op->name << " parameter " << p;
+      EXPECT_GE(param.defaultValue, param.minimum);
+      EXPECT_LE(param.defaultValue, param.maximum);
+      if (param.kind == VXFX_PARAM_CHOICE) {
+        ASSERT_EQ(param.maximum, param.choiceCount - 1) << op->name;
+        for (int c = 0; c < param.choiceCount; ++c) EXPECT_STRNE(param.choices[c], "");
+      }
+    }
+  }
+  EXPECT_EQ(transitions, 8);
+  const VxfxOperatorInfo* quake = vxfx_find_operator("FX_Earthquake");
+  ASSERT_NE(quake, nullptr);
+  ASSERT_EQ(quake->paramCount, 4);
+  EXPECT_STREQ(quake->params[3].name, "ramp-percent");
+  EXPECT_EQ(quake->params[3].maximum, 99);
+  EXPECT_EQ(quake->params[3].defaultValue, 25);
+  EXPECT_STREQ(vxfx_find_operator("tx_rain")->params[0].choices[1], "reverse");
+  EXPECT_EQ(vxfx_find_operator("tx_nothing"), nullptr);
+}
+
+TEST(LibraryApi, SetsParametersByNameNumberOrWordAndExplainsRefusals) {
+  Instance across("tx_across");
+  int value = -1;
+  EXPECT_EQ(vxfx_set_param(across.fx, "direction", "top-right"), VXFX_OK);
+  EXPECT_EQ(vxfx_get_param(across.fx, "direction", &value), VXFX_OK);
+  EXPECT_EQ(value, 2);
+  EXPECT_EQ(vxfx_set_param(across.fx, "1", "3"), VXFX_OK);
+  EXPECT_EQ(vxfx_get_param(across.fx, "DIRECTION", &value), VXFX_OK);
+  EXPECT_EQ(value, 3);
+
+  struct Refusal {
+    const char* name;
+    const char* value;
+    VxfxStatus status;
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {"direction", "sideways", VXFX_ERROR_VALUE, "direction takes bottom-left, top-left"},
+      {"direction", "4", VXFX_ERROR_VALUE, "not 4"},
+      {"direction", "", VXFX_ERROR_VALUE, "not ''"},
+      {"speed", "1", VXFX_ERROR_UNKNOWN, "tx_across has no parameter 'speed' (it has: direction)"},
+      {"2", "1", VXFX_ERROR_UNKNOWN, "no parameter '2'"},
+  };
+  for (const Refusal& r : refusals) {
+    EXPECT_EQ(vxfx_set_param(across.fx, r.name, r.value), r.status) << r.name << "=" << r.value;
+    EXPECT_NE(std::string(vxfx_error(across.fx)).find(r.message), std::string::npos)
+        << vxfx_error(across.fx);
+  }
+  EXPECT_EQ(vxfx_get_param(across.fx, "direction", &value), VXFX_OK);
+  EXPECT_EQ(value, 3) << "a refused value leaves the parameter as it was";
+  EXPECT_EQ(vxfx_set_param_int(across.fx, "direction", 0), VXFX_OK);
+  EXPECT_STREQ(vxfx_error(across.fx), "");
+
+  Instance pixels("tx_pixels");
+  EXPECT_EQ(vxfx_set_param(pixels.fx, "block-size", "7"), VXFX_ERROR_VALUE);
+  EXPECT_NE(std::string(vxfx_error(pixels.fx)).find("8 to 25"), std::string::npos);
+  EXPECT_EQ(vxfx_set_param(pixels.fx, "block-size", "99999999999999999999"), VXFX_ERROR_VALUE);
+}
+
+TEST(LibraryApi, RefusesBadCallsWithAStatusAndAMessage) {
+  VxfxInstance* fx = reinterpret_cast<VxfxInstance*>(1);
+  EXPECT_EQ(vxfx_create("tx_nothing", &fx), VXFX_ERROR_UNKNOWN);
+  EXPECT_EQ(fx, nullptr);
+  EXPECT_EQ(vxfx_create(nullptr, &fx), VXFX_ERROR_UNKNOWN);
+  EXPECT_EQ(vxfx_create("tx_rain", nullptr), VXFX_ERROR_ARGUMENT);
+  EXPECT_EQ(vxfx_render(nullptr, 0, 1, nullptr, nullptr, nullptr, nullptr), VXFX_ERROR_ARGUMENT);
+  vxfx_destroy(nullptr);
+
+  Instance rain("tx_rain");
+  std::vector<uint8_t> a(vxfx_field_size(16, 4)), b(a.size()), c(a.size());
+  VxfxPicture in0{VXFX_LAYOUT_FIELD, 16, 4, {a.data()}, {}};
+  VxfxPicture in1{VXFX_LAYOUT_FIELD, 16, 4, {b.data()}, {}};
+  VxfxPicture out{VXFX_LAYOUT_FIELD, 16, 4, {c.data()}, {}};
+  VxfxPicture small{VXFX_LAYOUT_FIELD, 14, 4, {c.data()}, {}};
+  VxfxPicture odd{VXFX_LAYOUT_YUYV, 15, 4, {c.data()}, {30}};
+  VxfxPicture huge{VXFX_LAYOUT_FIELD, 4096, 4, {c.data()}, {}};
+  const VxfxArea outside = {10, 0, 7, 4}, overflowing = {2147483647, 0, 1, 1};
+  struct BadRender {
+    const VxfxPicture* in1;
+    const VxfxPicture* out;
+    const VxfxArea* area;
+    int field;
+    const char* message;
+  };
+  const BadRender bad[] = {
+      {nullptr, &out, nullptr, 0, "a transition needs input 0, input 1 and an output"},
+      {&in1, &small, nullptr, 0, "one size"},
+      {&in1, &odd, nullptr, 0, "even width"},
+      {&in1, &huge, nullptr, 0, "sizes run from 1x1 to 4094x32767"},
+      {&in1, &out, &outside, 0, "area lies outside"},
+      {&in1, &out, &overflowing, 0, "area lies outside"},
+      {&in1, &out, nullptr, 3, "field 3 lies outside 0..2"},
+      {&in1, &out, nullptr, -1, "field -1"},
+  };
+  for (const BadRender& r : bad) {
+    EXPECT_EQ(vxfx_render(rain.fx, r.field, 2, &in0, r.in1, r.out, r.area), VXFX_ERROR_ARGUMENT)
+        << r.message;
+    EXPECT_NE(std::string(vxfx_error(rain.fx)).find(r.message), std::string::npos)
+        << vxfx_error(rain.fx);
+  }
+  EXPECT_EQ(vxfx_render(rain.fx, 1, 2, &in0, &in1, &out, nullptr), VXFX_OK) << vxfx_error(rain.fx);
+  EXPECT_STREQ(vxfx_status_text(VXFX_ERROR_MEMORY), "out of memory");
+  EXPECT_STREQ(vxfx_version(), "1.0.0");
+}
+
+TEST(LibraryApi, EachBeginStartsTheRandomNumbersAgainFromTheSeed) {
+  Instance pixels("tx_pixels");
+  std::vector<uint8_t> a(vxfx_field_size(64, 32)), b(a.size());
+  for (size_t i = 0; i < a.size(); ++i) a[i] = 16, b[i] = 235;
+  auto render = [&](int field) {
+    std::vector<uint8_t> out(a.size());
+    VxfxPicture in0{VXFX_LAYOUT_FIELD, 64, 32, {a.data()}, {}};
+    VxfxPicture in1{VXFX_LAYOUT_FIELD, 64, 32, {b.data()}, {}};
+    VxfxPicture o{VXFX_LAYOUT_FIELD, 64, 32, {out.data()}, {}};
+    EXPECT_EQ(vxfx_render(pixels.fx, field, 20, &in0, &in1, &o, nullptr), VXFX_OK);
+    return out;
+  };
+  vxfx_set_seed(pixels.fx, 3);
+  const std::vector<uint8_t> first = render(10);  // a render outside a use begins one
+  vxfx_end(pixels.fx);
+  EXPECT_EQ(render(10), first);
+  vxfx_set_seed(pixels.fx, 4);
+  vxfx_begin(pixels.fx);
+  EXPECT_NE(render(10), first);
+}
+
+}  // namespace
