@@ -18,7 +18,7 @@ namespace {
 
 struct Entry {
   const char* name;
-  const ModuleSpec* spec;
+  const ModuleSpec* module;
 };
 
 const Entry kEntries[] = {
@@ -69,19 +69,19 @@ struct Table {
 
   Table() {
     for (int i = 0; i < kCount; ++i) {
-      const ModuleSpec* spec = kEntries[i].spec;
-      for (const ParamDescriptor* d : spec->params) {
+      const ModuleSpec* module = kEntries[i].module;
+      for (const ParamDescriptor* d : module->params) {
         if (d) params[i].push_back(describeParam(d));
       }
       summaries[i] = vxhost::operatorSummary(kEntries[i].name);
       VxfxOperatorInfo& info = operators[i].info;
       info.name = kEntries[i].name;
-      info.kind = spec->singleInput ? VXFX_EFFECT : VXFX_TRANSITION;
-      info.inputs = spec->singleInput ? 1 : 2;
+      info.kind = module->singleInput ? VXFX_EFFECT : VXFX_TRANSITION;
+      info.inputs = module->singleInput ? 1 : 2;
       info.summary = summaries[i].c_str();
       info.paramCount = static_cast<int>(params[i].size());
       info.params = params[i].data();
-      operators[i].spec = spec;
+      operators[i].module = module;
     }
   }
 };

@@ -8,7 +8,7 @@
 
 struct LibraryOperator {
   VxfxOperatorInfo info;
-  const ModuleSpec* spec;
+  const ModuleSpec* module;
 };
 
 // The table, in the order of vxfx_operator; built once, on first use.

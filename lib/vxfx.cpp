@@ -109,24 +109,24 @@ VxfxStatus checkParam(VxfxInstance* instance, const char* name, int* index) {
 }
 
 void resetState(VxfxInstance* instance) {
-  const ModuleSpec* spec = instance->op->spec;
-  if (spec->initialState) {
-    std::memcpy(instance->state.data(), spec->initialState, spec->stateSize);
+  const ModuleSpec* module = instance->op->module;
+  if (module->initialState) {
+    std::memcpy(instance->state.data(), module->initialState, module->stateSize);
   } else {
-    std::memset(instance->state.data(), 0, spec->stateSize);
+    std::memset(instance->state.data(), 0, module->stateSize);
   }
 }
 
 void endUse(VxfxInstance* instance) {
   if (!instance->inUse) return;
-  if (instance->op->spec->end) instance->op->spec->end(instance->state.data());
+  if (instance->op->module->end) instance->op->module->end(instance->state.data());
   instance->inUse = false;
 }
 
 void beginUse(VxfxInstance* instance) {
   endUse(instance);
   seedEffectRandom(&instance->random, instance->seed);
-  if (instance->op->spec->begin) instance->op->spec->begin(instance->state.data());
+  if (instance->op->module->begin) instance->op->module->begin(instance->state.data());
   instance->inUse = true;
 }
 
@@ -184,7 +184,7 @@ VxfxStatus checkPictures(VxfxInstance* instance, const RenderPictures& p, bool t
 
 VxfxStatus renderField(VxfxInstance* instance, int fieldIndex, int lastField,
                        const RenderPictures& p, const VxfxArea& area) {
-  const ModuleSpec* spec = instance->op->spec;
+  const ModuleSpec* module = instance->op->module;
   const int w = p.input0->width, h = p.input0->height;
   // A converted input 0 is the library's own copy and can take the result
   // directly; the caller's field-layout input 0 is written only when it is
@@ -208,7 +208,7 @@ VxfxStatus renderField(VxfxInstance* instance, int fieldIndex, int lastField,
   RenderJob job{};
   job.lastField = lastField < 1 ? 1 : lastField;
   job.fieldIndex = fieldIndex;
-  if (!spec->singleInput) {
+  if (!module->singleInput) {
     FieldImage input1Field = fieldRecord(fieldOf(*p.input1, &instance->input1), w, h, area);
     yuv8ViewOfField(&job.view1, &input1Field);
   }
@@ -218,7 +218,7 @@ VxfxStatus renderField(VxfxInstance* instance, int fieldIndex, int lastField,
   job.state = instance->state.data();
   job.random = &instance->random;
   if (area.width > 0 && area.height > 0 &&
-      driverRenderJob(spec, &job, instance->work.data(), &targetField) != 0) {
+      driverRenderJob(module, &job, instance->work.data(), &targetField) != 0) {
     return fail(instance, VXFX_ERROR_RENDER,
                 std::string(instance->op->info.name) + " could not render field " +
                     std::to_string(fieldIndex) + " (out of memory)");
@@ -279,7 +279,7 @@ VxfxStatus vxfx_create(const char* name, VxfxInstance** instance) {
   if (!created) return VXFX_ERROR_MEMORY;
   created->op = op;
   try {
-    created->state.resize(op->spec->stateSize);
+    created->state.resize(op->module->stateSize);
   } catch (...) {
     delete created;
     return VXFX_ERROR_MEMORY;
@@ -364,7 +364,7 @@ VxfxStatus vxfx_render(VxfxInstance* instance, int fieldIndex, int lastField,
                        const VxfxPicture* output, const VxfxArea* area) {
   if (!instance) return VXFX_ERROR_ARGUMENT;
   return guarded(instance, [&] {
-    const bool transition = !instance->op->spec->singleInput;
+    const bool transition = !instance->op->module->singleInput;
     const RenderPictures pictures = {input0, transition ? input1 : nullptr, output};
     if (VxfxStatus status = checkPictures(instance, pictures, transition)) return status;
     const VxfxArea whole = {0, 0, input0->width, input0->height};

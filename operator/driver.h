@@ -69,8 +69,8 @@ int32_t driverRenderJob(const ModuleSpec* moduleSpec, RenderJob* job, uint8_t* w
 // Dispatches on request->action: render, begin, end; any other code returns 0.
 // A render returns -1 on failure, else opPutField's result.
 int32_t driverAction(const ActionRequest* request, const ModuleSpec* moduleSpec, void* state);
-// Fills `tags` (DRIVER_TAG_CAPACITY entries, zeroed storage) from the spec on
-// the first call and returns it; later calls return it unchanged, so a host
+// Fills `tags` (DRIVER_TAG_CAPACITY entries, zeroed storage) from the
+// module's description on the first call and returns it; later calls return it unchanged, so a host
 // may patch entries.
 OperatorTag* driverTagList(const ModuleSpec* moduleSpec, OperatorActionFn action,
                            OperatorTag* tags);
@@ -79,21 +79,23 @@ OperatorTag* driverTagList(const ModuleSpec* moduleSpec, OperatorActionFn action
 }  // extern "C"
 #endif
 
-// A module image's entry points and static state, from its spec. The
+// A module image's entry points and static state, from its description. The
 // library compiles the same module sources without them: it keeps a state
 // record per instance instead.
 #ifdef VX_LIBRARY_BUILD
-#define VX_MODULE_ENTRY_POINTS(spec, StateType, initialState)
+#define VX_MODULE_ENTRY_POINTS(description, StateType, initialState)
 #else
-#define VX_MODULE_ENTRY_POINTS(spec, StateType, initialState) \
-  namespace {                                                 \
-  StateType moduleState = initialState;                       \
-  OperatorTag moduleTags[DRIVER_TAG_CAPACITY];                \
-  }                                                           \
-  int32_t mainAction(const ActionRequest* request) {          \
-    return driverAction(request, &(spec), &moduleState);      \
-  }                                                           \
-  OperatorTag* GetOperatorInfo(void) { return driverTagList(&(spec), mainAction, moduleTags); }
+#define VX_MODULE_ENTRY_POINTS(description, StateType, initialState) \
+  namespace {                                                        \
+  StateType moduleState = initialState;                              \
+  OperatorTag moduleTags[DRIVER_TAG_CAPACITY];                       \
+  }                                                                  \
+  int32_t mainAction(const ActionRequest* request) {                 \
+    return driverAction(request, &(description), &moduleState);      \
+  }                                                                  \
+  OperatorTag* GetOperatorInfo(void) {                               \
+    return driverTagList(&(description), mainAction, moduleTags);    \
+  }
 #endif
 
 #endif  // VX_OPERATOR_DRIVER_H

@@ -22,7 +22,7 @@ bool LoadedOperator::setParam(const std::string& assignment, std::string* error)
       !backend_->writeParam(*param, value, error)) {
     return false;
   }
-  const_cast<ParamInfo*>(param)->current = value;
+  description_.params[static_cast<size_t>(param - description_.params.data())].current = value;
   return true;
 }
 

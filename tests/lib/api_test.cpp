@@ -127,6 +127,11 @@ TEST(LibraryApi, RefusesBadCallsWithAStatusAndAMessage) {
         << vxfx_error(rain.fx);
   }
   EXPECT_EQ(vxfx_render(rain.fx, 1, 2, &in0, &in1, &out, nullptr), VXFX_OK) << vxfx_error(rain.fx);
+  // An empty area leaves the output a copy of input 0.
+  for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<uint8_t>(i * 7), b[i] = 200;
+  const VxfxArea empty = {3, 1, 0, 2};
+  EXPECT_EQ(vxfx_render(rain.fx, 1, 2, &in0, &in1, &out, &empty), VXFX_OK);
+  EXPECT_EQ(c, a);
   EXPECT_STREQ(vxfx_status_text(VXFX_ERROR_MEMORY), "out of memory");
   EXPECT_STREQ(vxfx_version(), "1.0.0");
 }

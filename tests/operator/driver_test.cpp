@@ -110,8 +110,8 @@ class DriverTest : public ::testing::Test {
     EXPECT_EQ(host.outstanding(), 0);
     EXPECT_TRUE(host.violations().empty());
   }
-  int32_t driverRender(const ActionRequest* request, const ModuleSpec* spec) {
-    return driverAction(request, spec, &state);
+  int32_t driverRender(const ActionRequest* request, const ModuleSpec* module) {
+    return driverAction(request, module, &state);
   }
   FakeHost host;
   Picture input0{32, 4};
@@ -252,7 +252,7 @@ TEST_F(DriverTest, ParamValuesAreReadFromTheDescriptorsAtEachRender) {
 
 TEST(DriverTagList, ListsTheSpecInTagOrder) {
   struct Case {
-    const ModuleSpec* spec;
+    const ModuleSpec* module;
     std::vector<uint32_t> tags;
   };
   const Case cases[] = {
@@ -268,15 +268,15 @@ TEST(DriverTagList, ListsTheSpecInTagOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tags.size());
     OperatorTag tags[DRIVER_TAG_CAPACITY] = {};
-    ASSERT_EQ(driverTagList(c.spec, testAction, tags), tags);
+    ASSERT_EQ(driverTagList(c.module, testAction, tags), tags);
     const size_t params = c.tags.size() - 6;
     for (size_t i = 0; i < c.tags.size(); ++i) EXPECT_EQ(tags[i].tag, c.tags[i]) << i;
     for (size_t i = c.tags.size(); i < DRIVER_TAG_CAPACITY; ++i) {
       EXPECT_EQ(tags[i].tag, 0u) << "nothing written past the end tag: " << i;
     }
     EXPECT_EQ(tags[0].value.number, 0u);
-    EXPECT_EQ(tags[1].value.number, static_cast<uint32_t>(c.spec->singleInput));
-    for (size_t i = 0; i < params; ++i) EXPECT_EQ(tags[2 + i].value.pointer, c.spec->params[i]);
+    EXPECT_EQ(tags[1].value.number, static_cast<uint32_t>(c.module->singleInput));
+    for (size_t i = 0; i < params; ++i) EXPECT_EQ(tags[2 + i].value.pointer, c.module->params[i]);
     EXPECT_EQ(tags[2 + params].value.action, &testAction);
     EXPECT_EQ(tags[3 + params].value.pointer, kIdent);
     EXPECT_EQ(tags[4 + params].value.number, 1u);
