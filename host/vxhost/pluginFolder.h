@@ -16,7 +16,8 @@ std::string pluginFolder(const std::string& option);
 // Paths of every NAME.so in the folder, sorted by name.
 std::vector<std::string> scanPluginFolder(const std::string& folder);
 // Opens OPERATOR: a path (contains '/' or ends in .so) or a name in the
-// folder. Throws CliError (bad input) when it cannot.
+// folder, in any case. Throws CliError (bad input), naming the nearest
+// operator, when it cannot.
 std::unique_ptr<LoadedOperator> openOperator(const std::string& folder, const std::string& what);
 // Opens OPERATOR or, when `image` is not empty, the bare module image file
 // (exactly one of them must be given). Throws CliError (bad input) when it cannot.
@@ -24,6 +25,10 @@ std::unique_ptr<LoadedOperator> openOperatorOrImage(const std::string& folder,
                                                     const std::string& what,
                                                     const std::string& image,
                                                     const std::string& command);
+
+// Sets "NAME=VALUE" (the name in any case); throws CliError (bad input),
+// naming the nearest parameter for a misspelt one.
+void setParamWithHint(LoadedOperator& op, const std::string& assignment);
 
 }  // namespace vxhost
 

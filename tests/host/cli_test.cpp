@@ -163,18 +163,26 @@ class VxhostCli : public ::testing::Test {
 };
 
 TEST_F(VxhostCli, RendersBuiltinClipsToAParsableY4m) {
-  ASSERT_EQ(run("render tx_pixels --size 64x32 --frames 3 -o out.y4m --quiet"), 0) << err_;
+  ASSERT_EQ(run("render tx_pixels --from bars --to checkerboard --size 64x32 --frames 3 "
+                "-o out.y4m --quiet"),
+            0)
+      << err_;
   Y4mFile out = parseY4m(readFile(path("out.y4m")), 64 * 32 * 2);
   EXPECT_EQ(out.header, "YUV4MPEG2 W64 H32 F25:1 It A59:54 C422");
   EXPECT_EQ(out.frames.size(), 3u);  // 6 fields, woven in pairs
   // --last 6: seven fields; the last frame is completed from its one field.
-  ASSERT_EQ(run("render tx_pixels --size 64x32 --frames 3 --last 6 -o out.y4m -q"), 0) << err_;
+  ASSERT_EQ(
+      run("render tx_pixels --from bars --to bars --size 64x32 --frames 3 --last 6 -o out.y4m -q"),
+      0)
+      << err_;
   EXPECT_EQ(parseY4m(readFile(path("out.y4m")), 64 * 32 * 2).frames.size(), 4u);
   EXPECT_EQ(files(), std::vector<std::string>{"out.y4m"});
 }
 
 TEST_F(VxhostCli, SheetAndDemoPictures) {
-  ASSERT_EQ(run("render tx_pixels --size 64x32 --frames 2 -o out.y4m --sheet sheet.png -q"), 0)
+  ASSERT_EQ(run("render tx_pixels --from bars --to checkerboard --size 64x32 --frames 2 "
+                "-o out.y4m --sheet sheet.png -q"),
+            0)
       << err_;
   vxhost::RgbImage sheet;
   std::string error;
@@ -183,24 +191,24 @@ TEST_F(VxhostCli, SheetAndDemoPictures) {
   EXPECT_GT(sheet.width, 5 * 64);
   EXPECT_GT(sheet.height, 64);
 
-  ASSERT_EQ(run("demo --out demo --size 64x32 --frames 2 --quiet"), 0) << err_;
+  ASSERT_EQ(run("demo --out demo --size 64x32 --frames 2"), 0) << err_;
   EXPECT_NE(out_.find("tx_pixels"), std::string::npos) << out_;
+  ASSERT_EQ(run("demo --out demo --size 64x32 --frames 2 --quiet"), 0) << err_;
+  EXPECT_EQ(out_ + err_, "");
   vxhost::RgbImage overview;
   EXPECT_TRUE(vxhost::readPng(path("demo/overview.png"), &overview, &error)) << error;
   EXPECT_TRUE(vxhost::readPng(path("demo/tx_pixels.png"), &sheet, &error)) << error;
   EXPECT_EQ(parseY4m(readFile(path("demo/tx_pixels.y4m")), 64 * 32 * 2).frames.size(), 2u);
 }
 
-// An empty area leaves every output field equal to input 0's: the clip must
-// come back byte for byte through split and weave.
+// A transition from a clip into itself leaves every output field equal to
+// input 0's: the clip must come back byte for byte through split and weave.
 TEST_F(VxhostCli, FieldsSplitAndWovenBackUnchanged) {
   for (const char* mode : {"Ip", "It", "Ib"}) {
     std::string in =
         y4m(std::string("YUV4MPEG2 W48 H20 F30000:1001 ") + mode + " A1:1 C422", 48 * 20 * 2, 3);
     writeFile(path("in.y4m"), in);
-    ASSERT_EQ(run("render tx_pixels --from in.y4m --to checkerboard --frames 1 --area 0,0,0,0 "
-                  "-o out.y4m"),
-              0)
+    ASSERT_EQ(run("render tx_pixels --from in.y4m --to in.y4m -o out.y4m"), 0)
         << mode << ": " << err_;
     EXPECT_TRUE(sameBytes(readFile(path("out.y4m")), in)) << mode;
   }
@@ -211,8 +219,7 @@ TEST_F(VxhostCli, ChromaFormatsConvertedTo422) {
   // 4:2:0 progressive: chroma row j serves luma rows 2j and 2j + 1.
   std::string in420 = y4m("YUV4MPEG2 W16 H8 Ip C420jpeg", w * h * 3 / 2, 1);
   writeFile(path("in420.y4m"), in420);
-  ASSERT_EQ(run("render tx_pixels --from in420.y4m --frames 1 --area 0,0,0,0 -o out.y4m"), 0)
-      << err_;
+  ASSERT_EQ(run("render tx_pixels --from in420.y4m --to in420.y4m --last 1 -o out.y4m"), 0) << err_;
   Y4mFile out = parseY4m(readFile(path("out.y4m")), w * h * 2);
   ASSERT_EQ(out.frames.size(), 2u);  // a use has at least two fields
   EXPECT_EQ(out.header, "YUV4MPEG2 W16 H8 F25:1 Ip A0:0 C422");
@@ -227,8 +234,7 @@ TEST_F(VxhostCli, ChromaFormatsConvertedTo422) {
   // 4:2:0 interlaced: each field takes its chroma from its own lines.
   std::string in420i = y4m("YUV4MPEG2 W16 H8 It C420mpeg2", w * h * 3 / 2, 1);
   writeFile(path("in420i.y4m"), in420i);
-  ASSERT_EQ(run("render tx_pixels --from in420i.y4m --frames 1 --area 0,0,0,0 -o out.y4m"), 0)
-      << err_;
+  ASSERT_EQ(run("render tx_pixels --from in420i.y4m --to in420i.y4m -o out.y4m"), 0) << err_;
   out = parseY4m(readFile(path("out.y4m")), w * h * 2);
   const std::string srci = in420i.substr(in420i.find("FRAME\n") + 6);
   for (int y = 0; y < h; ++y) {
@@ -240,8 +246,7 @@ TEST_F(VxhostCli, ChromaFormatsConvertedTo422) {
   // 4:4:4: each chroma pair is the rounded mean of its two samples.
   std::string in444 = y4m("YUV4MPEG2 W16 H8 Ip C444", w * h * 3, 1);
   writeFile(path("in444.y4m"), in444);
-  ASSERT_EQ(run("render tx_pixels --from in444.y4m --frames 1 --area 0,0,0,0 -o out.y4m"), 0)
-      << err_;
+  ASSERT_EQ(run("render tx_pixels --from in444.y4m --to in444.y4m --last 1 -o out.y4m"), 0) << err_;
   out = parseY4m(readFile(path("out.y4m")), w * h * 2);
   const std::string src444 = in444.substr(in444.find("FRAME\n") + 6);
   auto byte = [](const std::string& s, size_t i) { return static_cast<uint8_t>(s[i]); };
@@ -257,9 +262,7 @@ TEST_F(VxhostCli, PngStillIsRepeatedForEveryField) {
     for (int x = 0; x < 16; ++x) red.at(x, y)[0] = 255;
   std::string error;
   ASSERT_TRUE(vxhost::writePng(path("in.png"), red, &error)) << error;
-  ASSERT_EQ(
-      run("render tx_pixels --from in.png --to zoneplate --frames 2 --area 0,0,0,0 -o out.y4m"), 0)
-      << err_;
+  ASSERT_EQ(run("render tx_pixels --from in.png --to in.png --last 3 -o out.y4m"), 0) << err_;
   Y4mFile out = parseY4m(readFile(path("out.y4m")), 16 * 8 * 2);
   EXPECT_EQ(out.header, "YUV4MPEG2 W16 H8 F25:1 It A1:1 C422");
   ASSERT_EQ(out.frames.size(), 2u);
@@ -273,7 +276,7 @@ TEST_F(VxhostCli, PngStillIsRepeatedForEveryField) {
 TEST_F(VxhostCli, StandardInputAndOutput) {
   std::string in = y4m("YUV4MPEG2 W32 H16 It C422", 32 * 16 * 2, 2);
   writeFile(path("in.y4m"), in);
-  ASSERT_EQ(run("render tx_pixels --from - --frames 1 --area 0,0,0,0 -o -", "in.y4m"), 0) << err_;
+  ASSERT_EQ(run("render tx_pixels --from - --to in.y4m -o -", "in.y4m"), 0) << err_;
   // The header gains the defaults of the fields it left out.
   EXPECT_TRUE(sameBytes(out_, "YUV4MPEG2 W32 H16 F25:1 It A0:0 C422" + in.substr(in.find('\n'))));
   EXPECT_TRUE(files().empty());
@@ -291,33 +294,66 @@ TEST_F(VxhostCli, BadInputExitsWithTwoAndLeavesNoFile) {
   writeFile(path("in_odd.y4m"), y4m("YUV4MPEG2 W33 H16 Ip C422", 34 * 16, 1));
   writeFile(path("in_wide.y4m"), y4m("YUV4MPEG2 W4096 H2 Ip C422", 4096 * 2 * 2, 1));
   writeFile(path("in_tall.y4m"), y4m("YUV4MPEG2 W2 H32768 Ip C422", 2 * 32768 * 2, 1));
-  const char* cases[] = {
-      "render tx_nothing",
-      "render tx_pixels --from in_missing.y4m",
-      "render tx_pixels --from in_garbage.y4m",
-      "render tx_pixels --from in_truncated.y4m",
-      "render tx_pixels --from in_deep.y4m",
-      "render tx_pixels --from in_mono.y4m",
-      "render tx_pixels --from in_odd.y4m",
-      "render tx_pixels --from in_wide.y4m",
-      "render tx_pixels --from in_tall.y4m",
-      "render tx_pixels --from in_good.y4m --to in_other.y4m",
-      "render tx_pixels --from in_good.y4m --to in_interlaced.y4m",
-      "render tx_pixels --from in_good.y4m --area 0,0,33,16",
-      "render tx_pixels --from in_good.y4m --area 1,2,3",
-      "render tx_pixels --from in_good.y4m --param shape=3",
-      "render tx_pixels --from in_good.y4m --param block-size=26",
-      "render tx_pixels --from in_good.y4m --param block-size=big",
-      "render tx_pixels --from in_good.y4m --last 0",
-      "render tx_pixels --from in_good.y4m --bogus",
-      "render tx_pixels --size 65x32",
-      "render tx_pixels --from - --to -",
-      "frobnicate",
+  writeFile(path("in_rate.y4m"), y4m("YUV4MPEG2 W32 H16 F30:1 Ip C422", 32 * 16 * 2, 2));
+  writeFile(path("in_huge.y4m"), "YUV4MPEG2 W4094 H65534 C444 It\n");
+  writeFile(path("in_escape.y4m"), "YUV4MPEG2 W32 H16 Ip C\x1b]0;owned\x07\n");
+  writeFile(path("in_clip.mp4"), "not looked at");
+  // Each case with a piece of the one line it must print.
+  const struct {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"render tx_nothing", "unknown operator"},
+      {"render tx_pixel --from bars --to bars", "did you mean tx_pixels?"},
+      {"render tx_pixels --from in_missing.y4m --to bars", "cannot open in_missing.y4m"},
+      {"render tx_pixels --from in_garbage.y4m --to bars", "ffmpeg -i in_garbage.y4m"},
+      {"render tx_pixels --from in_clip.mp4 --to bars", "-f yuv4mpegpipe -pix_fmt yuv422p"},
+      {"render tx_pixels --from in_truncated.y4m --to bars", "truncated"},
+      {"render tx_pixels --from in_deep.y4m --to bars", "8-bit"},
+      {"render tx_pixels --from in_mono.y4m --to bars", "chroma format"},
+      {"render tx_pixels --from in_odd.y4m --to bars", "odd width"},
+      {"render tx_pixels --from in_wide.y4m --to bars", "4094"},
+      {"render tx_pixels --from in_tall.y4m --to bars", "lines"},
+      {"render tx_pixels --from in_huge.y4m --to bars", "MiB"},
+      {"render tx_pixels --from in_escape.y4m --to bars", "C\\x1b]0;owned\\x07"},
+      {"render tx_pixels --from in_good.y4m --to in_other.y4m", "scale="},
+      {"render tx_pixels --from in_good.y4m --to in_interlaced.y4m", "--fields or --progressive"},
+      {"render tx_pixels --from in_good.y4m --to in_rate.y4m", "frame rate"},
+      {"render tx_pixels --from in_good.y4m --to bars --rate 30", "--rate"},
+      {"render tx_pixels --from bars --to bars --rate 0:1", "--rate"},
+      {"render tx_pixels --from in_good.y4m", "--to"},
+      {"render tx_pixels --to bars", "--from"},
+      {"render fx_poweroff --from in_good.y4m --to bars", "effect"},
+      {"render tx_pixels --from in_good.y4m --to bars --area 0,0,33,16", "outside the 32x16 frame"},
+      {"render tx_pixels --from in_good.y4m --to bars --area 0,0,0,16", "empty"},
+      {"render tx_pixels --from in_interlaced.y4m --to bars --area 0,1,8,8", "even"},
+      {"render tx_pixels --from in_good.y4m --to bars --area 1,2,3", "X,Y,W,H"},
+      {"render tx_pixels --from in_good.y4m --to bars --param shape=3", "has no parameter"},
+      {"render tx_pixels --from in_good.y4m --to bars --param blok-size=9", "block-size?"},
+      {"render tx_pixels --from in_good.y4m --to bars --param block-size=26", "26"},
+      {"render tx_pixels --from in_good.y4m --to bars --param block-size=big", "big"},
+      {"render tx_pixels --from in_good.y4m --to bars --last 0", "--last"},
+      {"render tx_pixels --from in_good.y4m --to bars --last 4 --duration 2f", "--last"},
+      {"render tx_pixels --from in_good.y4m --to bars --duration 1f", "two frames"},
+      {"render tx_pixels --from in_good.y4m --to bars --offset soon", "--offset"},
+      {"render tx_pixels --from in_good.y4m --to bars --bogus", "unknown option --bogus"},
+      {"render tx_pixels --from in_good.y4m --to bars --sheet=x.png --quiet=1", "takes no value"},
+      {"render tx_pixels --from bars --to bars --size 65x32", "odd width"},
+      {"render tx_pixels --from - --to -", "standard input"},
+      {"render tx_pixels --from bars --to bars -o in_good.mp4", "ffmpeg -i - in_good.mp4"},
+      {"render tx_pixels --from bars --to bars --sheet in_good.y4m", "PNG"},
+      {"render tx_pixels --from bars --to bars --sheet missing/out.png", "missing/out.png"},
+      {"frobnicate", "unknown command"},
+      {"rendr", "did you mean render?"},
   };
-  for (const char* args : cases) {
-    EXPECT_EQ(run(std::string(args) + " -o out.y4m --sheet out.png"), 2) << args << ": " << err_;
+  for (const auto& c : cases) {
+    const std::string args =
+        std::string(c.args) + (std::strstr(c.args, " -o ") ? "" : " -o out.y4m");
+    const std::string sheet = std::strstr(c.args, "--sheet") ? "" : " --sheet out.png";
+    EXPECT_EQ(run(args + sheet), 2) << args << ": " << err_;
     EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << args << ": " << err_;
     EXPECT_EQ(err_.rfind("vxhost: ", 0), 0u) << args << ": " << err_;
+    EXPECT_NE(err_.find(c.says), std::string::npos) << args << ": " << err_;
     EXPECT_TRUE(files().empty()) << args << ": left " << files().front();
   }
   // info takes no output options: alone, so that the operator lookup is what fails.
@@ -327,10 +363,11 @@ TEST_F(VxhostCli, BadInputExitsWithTwoAndLeavesNoFile) {
 
 TEST_F(VxhostCli, OperatorFailureExitsWithOneNamingTheField) {
   const std::string plugin = VX_TEST_PLUGIN_DIR "/misbehavingPlugin.so";
-  EXPECT_EQ(run("render " + plugin + " --size 32x16 --frames 2 --param 1=4 -o out.y4m"), 1);
+  const std::string clips = " --from bars --to bars --size 32x16 --frames 2";
+  EXPECT_EQ(run("render " + plugin + clips + " --param 1=4 -o out.y4m"), 1);
   EXPECT_NE(err_.find("failed to render field 0"), std::string::npos) << err_;
   EXPECT_TRUE(files().empty());
-  EXPECT_EQ(run("render " + plugin + " --size 32x16 --frames 2 --param 1=2 -o out.y4m"), 1);
+  EXPECT_EQ(run("render " + plugin + clips + " --param 1=2 -o out.y4m"), 1);
   EXPECT_NE(err_.find("already given back"), std::string::npos) << err_;
   EXPECT_TRUE(files().empty());
 }
@@ -351,7 +388,7 @@ TEST_F(VxhostCli, ListAndInfoNameParametersInWords) {
       << out_;
   ASSERT_EQ(run("info tx_pixels"), 0) << err_;
   EXPECT_NE(out_.find("$Id: pixels"), std::string::npos) << out_;
-  EXPECT_NE(out_.find("range 8 to 25; now 16"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("8 to 25; default 16"), std::string::npos) << out_;
 }
 
 TEST_F(VxhostCli, InfoOfAnImageMatchesItsPlugin) {
@@ -360,7 +397,7 @@ TEST_F(VxhostCli, InfoOfAnImageMatchesItsPlugin) {
   ASSERT_EQ(run("info --image " VX_IMAGE_DIR "/tx_pixels.aout"), 0) << err_;
   EXPECT_NE(out_.find("loaded from: " VX_IMAGE_DIR "/tx_pixels.aout"), std::string::npos) << out_;
   EXPECT_EQ(withoutOrigin(out_), withoutOrigin(plugin));
-  EXPECT_NE(out_.find("parameter 1: block-size (range)"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("  block-size: "), std::string::npos) << out_;
 }
 
 // Each image run bare renders what its plug-in renders, random operators
@@ -368,8 +405,9 @@ TEST_F(VxhostCli, InfoOfAnImageMatchesItsPlugin) {
 TEST_F(VxhostCli, ImagesRenderLikeTheirPlugins) {
   const std::vector<std::string> names = builtImages();
   ASSERT_FALSE(names.empty());
-  const std::string options = " --size 64x32 --frames 2 --seed 7 -q -o out.y4m";
   for (const std::string& name : names) {
+    const std::string options = std::string(name.rfind("fx_", 0) == 0 ? "" : " --to zoneplate") +
+                                " --from bars --size 64x32 --frames 2 --seed 7 -q -o out.y4m";
     ASSERT_EQ(run("render " + name + options), 0) << name << ": " << err_;
     const std::string plugin = readFile(path("out.y4m"));
     ASSERT_EQ(run("render --image " VX_IMAGE_DIR "/" + name + ".aout" + options), 0)
