@@ -85,6 +85,9 @@ RgbImage SheetCollector::render(const std::string& title, const std::string& sub
     thumbHeight = std::max(thumbHeight, thumbs.back().height);
     width += thumbs.back().width + kGap;
   }
+  // Titles are never cut off: small pictures give a sheet as wide as its text.
+  width = std::max(
+      {width, 2 * kGap + textWidth(title, kTextScale), 2 * kGap + textWidth(subtitle, kTextScale)});
   int32_t titleLines = subtitle.empty() ? 1 : 2;
   int32_t thumbTop = kGap + titleLines * kLine + kLine;
   RgbImage sheet(width, thumbTop + thumbHeight + kGap, kBackground);

@@ -4,10 +4,12 @@
 // status 2 and no file left behind.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -100,6 +102,8 @@ std::vector<std::string> builtImages() {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+std::string headerOf(const std::string& stream) { return stream.substr(0, stream.find('\n')); }
 
 struct Y4mFile {
   std::string header;
@@ -256,21 +260,70 @@ TEST_F(VxhostCli, ChromaFormatsConvertedTo422) {
   }
 }
 
+// A still with red even lines and blue odd lines comes back as the same
+// frame every time: its two fields alternate in their own places.
 TEST_F(VxhostCli, PngStillIsRepeatedForEveryField) {
-  vxhost::RgbImage red(16, 8);
+  vxhost::RgbImage lines(16, 8);
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 16; ++x) red.at(x, y)[0] = 255;
+    for (int x = 0; x < 16; ++x) lines.at(x, y)[y % 2 == 0 ? 0 : 2] = 255;
   std::string error;
-  ASSERT_TRUE(vxhost::writePng(path("in.png"), red, &error)) << error;
-  ASSERT_EQ(run("render tx_pixels --from in.png --to in.png --last 3 -o out.y4m"), 0) << err_;
+  ASSERT_TRUE(vxhost::writePng(path("in.png"), lines, &error)) << error;
+  ASSERT_EQ(run("render tx_pixels --from in.png --to in.png --last 5 -o out.y4m"), 0) << err_;
   Y4mFile out = parseY4m(readFile(path("out.y4m")), 16 * 8 * 2);
   EXPECT_EQ(out.header, "YUV4MPEG2 W16 H8 F25:1 It A1:1 C422");
-  ASSERT_EQ(out.frames.size(), 2u);
-  for (const std::string& frame : out.frames) {
-    // BT.601 limited range: pure red is Y 81, U 90, V 240.
-    EXPECT_TRUE(sameBytes(
-        frame, std::string(128, '\x51') + std::string(64, '\x5A') + std::string(64, '\xF0')));
+  ASSERT_EQ(out.frames.size(), 3u);
+  // BT.601 limited range: red is Y 81, U 90, V 240; blue Y 41, U 240, V 110.
+  std::string y, u, v;
+  for (int row = 0; row < 8; ++row) {
+    bool red = row % 2 == 0;
+    y += std::string(16, red ? '\x51' : '\x29');
+    u += std::string(8, red ? '\x5A' : '\xF0');
+    v += std::string(8, red ? '\xF0' : '\x6E');
   }
+  for (const std::string& frame : out.frames) EXPECT_TRUE(sameBytes(frame, y + u + v));
+}
+
+// Stills wider than 1024 or taller than 576 are high definition: BT.709
+// unless --matrix says otherwise.
+TEST_F(VxhostCli, HighDefinitionStillsUseBt709) {
+  vxhost::RgbImage red(1026, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 1026; ++x) red.at(x, y)[0] = 255;
+  std::string error;
+  ASSERT_TRUE(vxhost::writePng(path("in.png"), red, &error)) << error;
+  const struct {
+    const char* matrix;
+    char y, u;
+  } cases[] = {
+      {"", '\x3F', '\x66'}, {" --matrix 709", '\x3F', '\x66'}, {" --matrix=601", '\x51', '\x5A'}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(
+        run(std::string("render tx_pixels --from in.png --to in.png --progressive -o out.y4m") +
+            c.matrix),
+        0)
+        << err_;
+    Y4mFile out = parseY4m(readFile(path("out.y4m")), 1026 * 2 * 2);
+    ASSERT_EQ(out.frames.size(), 2u) << c.matrix;
+    EXPECT_EQ(out.frames[0][0], c.y) << c.matrix;
+    EXPECT_EQ(out.frames[0][1026 * 2], c.u) << c.matrix;
+    EXPECT_EQ(out.frames[0][1026 * 3], '\xF0') << c.matrix;
+  }
+}
+
+// Built-in clips: square pixels at HD sizes, the PAL aspect at SD, and the
+// rate --rate gives; a progressive output counts frames.
+TEST_F(VxhostCli, BuiltinClipFormats) {
+  ASSERT_EQ(run("render fx_poweroff --from bars --size 1280x720 --frames 1 -o out.y4m"), 0) << err_;
+  EXPECT_EQ(headerOf(readFile(path("out.y4m"))), "YUV4MPEG2 W1280 H720 F25:1 It A1:1 C422");
+  EXPECT_NE(err_.find("2 fields (1 frames) written"), std::string::npos) << err_;
+  ASSERT_EQ(run("render fx_poweroff --from=bars --size=64x32 --frames=2 --rate=30000:1001 "
+                "--progressive -o out.y4m"),
+            0)
+      << err_;
+  EXPECT_EQ(headerOf(readFile(path("out.y4m"))), "YUV4MPEG2 W64 H32 F30000:1001 Ip A1:1 C422");
+  EXPECT_NE(err_.find("2 frames written"), std::string::npos) << err_;
+  ASSERT_EQ(run("render fx_poweroff --from bars --size 64x32 --frames 1 -o out.y4m"), 0) << err_;
+  EXPECT_EQ(headerOf(readFile(path("out.y4m"))), "YUV4MPEG2 W64 H32 F25:1 It A59:54 C422");
 }
 
 TEST_F(VxhostCli, StandardInputAndOutput) {
@@ -443,6 +496,191 @@ TEST_F(VxhostCli, MalformedImageExitsWithTwoInOneLine) {
   }
   run("render --image in_magic.aout");
   EXPECT_NE(err_.find("wrong magic"), std::string::npos) << err_;
+}
+
+// Frames first..last (inclusive) of a stream as a clip of their own.
+std::string framesOf(const std::string& clip, size_t frameBytes, size_t first, size_t last) {
+  size_t header = clip.find('\n') + 1, frame = 6 + frameBytes;
+  return clip.substr(0, header) + clip.substr(header + first * frame, (last - first + 1) * frame);
+}
+
+// --offset and --duration: clean input 0 before, the operator's fields over
+// the duration (as a use over just those fields renders them), the rest of
+// the clip after; seconds and frames name the same span.
+TEST_F(VxhostCli, PlacedUseFrameByFrame) {
+  const size_t bytes = 32 * 16 * 2;
+  const std::string header = "YUV4MPEG2 W32 H16 F25:1 It A1:1 C422";
+  const std::string a = y4m(header, bytes, 10, 1), b = y4m(header, bytes, 8, 2);
+  writeFile(path("in_a.y4m"), a);
+  writeFile(path("in_b.y4m"), b);
+  writeFile(path("in_a3.y4m"), framesOf(a, bytes, 3, 9));
+  writeFile(path("in_a2.y4m"), framesOf(a, bytes, 2, 9));
+  const Y4mFile inA = parseY4m(a, bytes), inB = parseY4m(b, bytes);
+
+  // Transition over frames 3..6: a 0-2, the use, then b from its frame 4 on.
+  ASSERT_EQ(run("render tx_pixels --from in_a3.y4m --to in_b.y4m --last 7 --seed 7 -o in_r.y4m"), 0)
+      << err_;
+  const Y4mFile used = parseY4m(readFile(path("in_r.y4m")), bytes);
+  for (const char* placement : {"--offset 3f --duration 4f", "--offset 0.12 --duration=0.16"}) {
+    ASSERT_EQ(run("render tx_pixels --from in_a.y4m --to in_b.y4m --seed 7 -o out.y4m " +
+                  std::string(placement)),
+              0)
+        << err_;
+    const Y4mFile out = parseY4m(readFile(path("out.y4m")), bytes);
+    EXPECT_EQ(out.header, header);
+    ASSERT_EQ(out.frames.size(), 3u + 8u) << placement;
+    for (size_t f = 0; f < out.frames.size(); ++f) {
+      const std::string& expected = f < 3   ? inA.frames[f]
+                                    : f < 7 ? used.frames[f - 3]
+                                            : inB.frames[f - 3];
+      EXPECT_TRUE(sameBytes(out.frames[f], expected)) << placement << ", frame " << f;
+    }
+  }
+  // An effect over frames 2..4 of a, the rest of a passing through.
+  ASSERT_EQ(run("render fx_poweroff --from in_a2.y4m --last 5 -o in_r.y4m"), 0) << err_;
+  const Y4mFile shaken = parseY4m(readFile(path("in_r.y4m")), bytes);
+  ASSERT_EQ(run("render fx_poweroff --from in_a.y4m --offset 2f --duration 3f -o out.y4m"), 0)
+      << err_;
+  const Y4mFile out = parseY4m(readFile(path("out.y4m")), bytes);
+  ASSERT_EQ(out.frames.size(), 10u);
+  for (size_t f = 0; f < out.frames.size(); ++f) {
+    const std::string& expected = f >= 2 && f < 5 ? shaken.frames[f - 2] : inA.frames[f];
+    EXPECT_TRUE(sameBytes(out.frames[f], expected)) << "effect, frame " << f;
+  }
+}
+
+// Outputs are written where they lead and nothing is destroyed: a FIFO
+// stays a FIFO, a symlink stays a link with its target written, a file is
+// replaced (keeping its mode) only after a render that went well, and an
+// output that is an input is refused with the input untouched.
+TEST_F(VxhostCli, OutputsAreNeverDestroyed) {
+  const std::string clips = "render tx_pixels --from bars --to zoneplate --size 32x16 --frames 2 ";
+  ASSERT_EQ(run(clips + "-o in_expected.y4m"), 0) << err_;
+  const std::string expected = readFile(path("in_expected.y4m"));
+
+  ASSERT_EQ(mkfifo(path("out.fifo").c_str(), 0600), 0);
+  std::string fifoCommand = "cd " + dir_ +
+                            " && (cat out.fifo > got.y4m &) && " VX_SOURCE_DIR
+                            "/scripts/run32 " VX_BIN_DIR "/vxhost " +
+                            clips + "-q -o out.fifo";
+  ASSERT_EQ(std::system(fifoCommand.c_str()), 0);
+  struct stat st;
+  ASSERT_EQ(lstat(path("out.fifo").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  for (int wait = 0; wait < 100 && readFile(path("got.y4m")).size() < expected.size(); ++wait)
+    usleep(20000);
+  EXPECT_TRUE(sameBytes(readFile(path("got.y4m")), expected));
+
+  ASSERT_EQ(mkdir(path("sub").c_str(), 0700), 0);
+  ASSERT_EQ(symlink("sub/real.y4m", path("link.y4m").c_str()), 0);  // dangling at first
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(run(clips + "-o link.y4m"), 0) << err_;
+    ASSERT_EQ(lstat(path("link.y4m").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_TRUE(sameBytes(readFile(path("sub/real.y4m")), expected)) << "round " << round;
+  }
+
+  writeFile(path("out.y4m"), "precious");
+  ASSERT_EQ(chmod(path("out.y4m").c_str(), 0640), 0);
+  const std::string failing =
+      "render " VX_TEST_PLUGIN_DIR
+      "/misbehavingPlugin.so --from bars --to bars --size 32x16 --param 1=4 ";
+  EXPECT_EQ(run(failing + "-o out.y4m --sheet out.png"), 1);
+  EXPECT_EQ(readFile(path("out.y4m")), "precious");
+  EXPECT_EQ(run(clips + "-o out.y4m --sheet missing/out.png"), 2);
+  EXPECT_EQ(readFile(path("out.y4m")), "precious");
+  ASSERT_EQ(run(clips + "-o out.y4m"), 0) << err_;
+  EXPECT_TRUE(sameBytes(readFile(path("out.y4m")), expected));
+  ASSERT_EQ(stat(path("out.y4m").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+  const std::string input = readFile(path("in_expected.y4m"));
+  ASSERT_EQ(symlink("in_expected.y4m", path("in_link.y4m").c_str()), 0);
+  for (const char* output : {"in_expected.y4m", "./in_expected.y4m", "in_link.y4m"}) {
+    EXPECT_EQ(run("render tx_pixels --from in_expected.y4m --to bars -o " + std::string(output)), 2)
+        << output;
+    EXPECT_NE(err_.find("is the input"), std::string::npos) << err_;
+    EXPECT_EQ(readFile(path("in_expected.y4m")), input) << output;
+  }
+  EXPECT_EQ(run("render fx_poweroff --from - -o in_expected.y4m", "in_expected.y4m"), 2);
+  EXPECT_EQ(readFile(path("in_expected.y4m")), input);
+  std::vector<std::string> left = files();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"got.y4m", "link.y4m", "out.fifo", "out.y4m", "sub"}));
+}
+
+// A render stopped by a signal while its output is open leaves no file.
+TEST_F(VxhostCli, KilledRenderLeavesNoFile) {
+  const size_t bytes = 32 * 16 * 2;
+  const std::string clip = y4m("YUV4MPEG2 W32 H16 F25:1 It C422", bytes, 4);
+  for (int signal : {SIGINT, SIGTERM, SIGKILL}) {
+    int feed[2];
+    ASSERT_EQ(pipe(feed), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dup2(feed[0], STDIN_FILENO);
+      close(feed[0]);
+      close(feed[1]);
+      std::string command = "cd " + dir_ +
+                            " && exec " VX_SOURCE_DIR "/scripts/run32 " VX_BIN_DIR
+                            "/vxhost-i386 render fx_poweroff --from - --duration 100f -q "
+                            "-o out.y4m --sheet out.png 2>/dev/null";
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(feed[0]);
+    ASSERT_EQ(write(feed[1], clip.data(), clip.size()), static_cast<ssize_t>(clip.size()));
+    // Wait until the output is open (as an unnamed file in the test's folder).
+    bool open = false;
+    for (int wait = 0; wait < 500 && !open; ++wait) {
+      usleep(10000);
+      DIR* fds = opendir(("/proc/" + std::to_string(child) + "/fd").c_str());
+      while (dirent* e = fds ? readdir(fds) : nullptr) {
+        char target[4096] = {};
+        std::string link = "/proc/" + std::to_string(child) + "/fd/" + e->d_name;
+        if (readlink(link.c_str(), target, sizeof target - 1) > 0 &&
+            std::string(target).rfind(dir_, 0) == 0)
+          open = true;
+      }
+      if (fds) closedir(fds);
+    }
+    EXPECT_TRUE(open) << "signal " << signal;
+    kill(child, signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(feed[1]);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "signal " << signal << ", status " << status;
+    EXPECT_TRUE(files().empty()) << "signal " << signal << ": left " << files().front();
+  }
+}
+
+TEST_F(VxhostCli, UsageVersionAndInfo) {
+  EXPECT_EQ(run(""), 2);
+  EXPECT_NE(err_.find("usage: vxhost"), std::string::npos) << err_;
+  EXPECT_EQ(run("--version"), 0);
+  EXPECT_EQ(out_.rfind("vxhost ", 0), 0u) << out_;
+  ASSERT_EQ(run("info TX_Pixels"), 0) << err_;
+  EXPECT_NE(out_.find("inputs: --from (outgoing) and --to (incoming)"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find("OP_TAG_ACTION"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find("nameId"), std::string::npos) << out_;
+  ASSERT_EQ(run("info tx_pixels --tags"), 0) << err_;
+  EXPECT_NE(out_.find("OP_TAG_ACTION"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("nameId"), std::string::npos) << out_;
+}
+
+// Every contact sheet names the parameter settings it was made with.
+TEST_F(VxhostCli, SheetsOfDifferentSettingsDiffer) {
+  std::string sheets[2];
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(run("render tx_pixels --from bars --to bars --size 32x16 --frames 1 --seed 1 "
+                  "--area 0,0,2,2 --param block-size=" +
+                  std::to_string(8 + i) + " -o out.y4m --sheet out.png"),
+              0)
+        << err_;
+    sheets[i] = readFile(path("out.png"));
+  }
+  EXPECT_TRUE(sheets[0] != sheets[1]) << "the two sheets are the same picture";
 }
 
 }  // namespace
