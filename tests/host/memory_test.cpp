@@ -17,7 +17,8 @@ namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
 // Shadow memory and quarantine make resident sizes meaningless here, and
-// the instrumented program is slower: shorter clips, no bounds.
+// under qemu-i386 the quarantined frame buffers exhaust the 32-bit address
+// space after about a hundred 576i frames: shorter clips, no bounds.
 constexpr bool kMeasure = false;
 #else
 constexpr bool kMeasure = true;
@@ -35,8 +36,10 @@ Streamed streamThrough(const std::string& args, int width, int height, int frame
   char dir[] = "/tmp/vxmemXXXXXX";
   EXPECT_NE(mkdtemp(dir), nullptr);
   const std::string count = std::string(dir) + "/count";
-  const std::string command = VX_SOURCE_DIR "/scripts/run32 " VX_BIN_DIR "/vxhost-i386 render " +
-                              args + " --from - -o - -q | wc -c > " + count;
+  // pipefail: the status is vxhost's, not wc's.
+  const std::string command = "bash -o pipefail -c '" VX_SOURCE_DIR "/scripts/run32 " VX_BIN_DIR
+                              "/vxhost-i386 render " +
+                              args + " --from - -o - -q | wc -c > " + count + "'";
   std::signal(SIGPIPE, SIG_IGN);
   std::FILE* in = popen(command.c_str(), "w");
   EXPECT_NE(in, nullptr);
@@ -65,7 +68,7 @@ uint64_t streamBytes(int width, int height, int frames) {
 
 // The smaller frame first: the figure is the largest of every child so far.
 TEST(VxhostMemory, LongSdClipThroughAPipe) {
-  const int frames = kMeasure ? 5200 : 200;
+  const int frames = kMeasure ? 5200 : 40;
   Streamed s = streamThrough("fx_poweroff --offset 1 --duration 10f", 720, 576, frames);
   ASSERT_EQ(s.status, 0);
   EXPECT_EQ(s.outputBytes, streamBytes(720, 576, frames));
