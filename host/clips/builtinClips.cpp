@@ -1,5 +1,6 @@
 #include "host/clips/builtinClips.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/clips/planar.h"
@@ -96,6 +97,34 @@ Picture makeField(LineFn fn, const ClipFormat& format, int32_t parity, int32_t t
   return pictureOfPlanar(planar);
 }
 
+// Draws the field asked for; keeps only that one.
+class BuiltinClip : public ClipSource {
+ public:
+  BuiltinClip(const std::string& name, const ClipFormat& format, LineFn fn, int32_t frames)
+      : ClipSource(name, format), fn_(fn), count_(int64_t{frames} * format.fieldsPerFrame()) {}
+
+  const Picture* field(int64_t n) override {
+    n = std::min(n, count_ - 1);
+    if (n != drawn_) {
+      const ClipFormat& f = format();
+      int32_t perFrame = f.fieldsPerFrame();
+      int32_t parity = perFrame == 1 ? 0 : (n % 2 == 0 ? f.firstParity() : 1 - f.firstParity());
+      // Time runs in fields; progressive frames move as far as two fields.
+      picture_ = makeField(fn_, f, parity, static_cast<int32_t>(n * (2 / perFrame)));
+      drawn_ = n;
+    }
+    return &picture_;
+  }
+  bool hasField(int64_t n) override { return n < count_; }
+  int64_t fieldCount() override { return count_; }
+
+ private:
+  LineFn fn_;
+  int64_t count_;
+  int64_t drawn_ = -1;
+  Picture picture_;
+};
+
 }  // namespace
 
 const std::vector<BuiltinClipInfo>& builtinClips() {
@@ -114,21 +143,13 @@ bool isBuiltinClip(const std::string& name) {
   return false;
 }
 
-Clip makeBuiltinClip(const std::string& name, const ClipFormat& format, int32_t frames) {
-  Clip clip;
-  clip.name = name;
-  clip.format = format;
+std::unique_ptr<ClipSource> makeBuiltinClip(const std::string& name, const ClipFormat& format,
+                                            int32_t frames) {
   LineFn fn = generators().front().line;
   for (const Generator& g : generators()) {
     if (name == g.info.name) fn = g.line;
   }
-  int32_t perFrame = format.fieldsPerFrame();
-  int32_t first = format.interlace == Interlace::kBottomFirst ? 1 : 0;
-  for (int32_t n = 0; n < frames * perFrame; ++n) {
-    int32_t parity = perFrame == 1 ? 0 : (n % 2 == 0 ? first : 1 - first);
-    clip.fields.push_back(makeField(fn, format, parity, n * (2 / perFrame)));
-  }
-  return clip;
+  return std::make_unique<BuiltinClip>(name, format, fn, frames);
 }
 
 }  // namespace vxhost

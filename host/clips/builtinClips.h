@@ -2,6 +2,7 @@
 #ifndef VX_HOST_CLIPS_BUILTINCLIPS_H
 #define VX_HOST_CLIPS_BUILTINCLIPS_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,11 @@ struct BuiltinClipInfo {
 const std::vector<BuiltinClipInfo>& builtinClips();
 bool isBuiltinClip(const std::string& name);
 
-// Generates `frames` frames of the named clip in the given frame format
-// (interlaced formats move between the two fields of a frame).
-Clip makeBuiltinClip(const std::string& name, const ClipFormat& format, int32_t frames);
+// The named clip, `frames` frames long in the given frame format, each field
+// drawn when it is asked for (interlaced formats move between the two fields
+// of a frame).
+std::unique_ptr<ClipSource> makeBuiltinClip(const std::string& name, const ClipFormat& format,
+                                            int32_t frames);
 
 }  // namespace vxhost
 

@@ -1,11 +1,12 @@
 // A clip as the host serves it: its frame format and its field pictures in
-// temporal order (two per frame when interlaced, one when progressive).
+// temporal order (two per frame when interlaced, one when progressive),
+// produced as the render asks for them so that memory does not grow with
+// the clip's length.
 #ifndef VX_HOST_CLIPS_CLIP_H
 #define VX_HOST_CLIPS_CLIP_H
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "host/runtime/picture.h"
 
@@ -22,19 +23,43 @@ struct ClipFormat {
 
   int32_t fieldsPerFrame() const { return interlace == Interlace::kProgressive ? 1 : 2; }
   int32_t fieldHeight() const { return frameHeight / fieldsPerFrame(); }
+  bool interlaced() const { return interlace != Interlace::kProgressive; }
+  // Parity (0 top, 1 bottom) of a frame's first field in time.
+  int32_t firstParity() const { return interlace == Interlace::kBottomFirst ? 1 : 0; }
 };
 
-struct Clip {
-  std::string name;
-  ClipFormat format;
-  std::vector<Picture> fields;  // temporal order
-  bool still = false;           // one picture to repeat for every field
+class ClipSource {
+ public:
+  virtual ~ClipSource() = default;
 
-  // Field n; a shorter clip repeats its last field.
-  const Picture& field(int32_t n) const {
-    size_t i = static_cast<size_t>(n);
-    return fields[i < fields.size() ? i : fields.size() - 1];
+  const std::string& name() const { return name_; }
+  const ClipFormat& format() const { return format_; }
+  // One picture repeated for ever (it has no length of its own).
+  virtual bool still() const { return false; }
+
+  // Field n. Calls ask for n in rising order (the same n may come again);
+  // past the end the last field repeats. Null only when there is no field
+  // at all; error() then says why.
+  virtual const Picture* field(int64_t n) = 0;
+  // True when the clip has a field n of its own (may read up to it).
+  virtual bool hasField(int64_t n) = 0;
+  // Number of fields, reading ahead where that is needed (a pipe is kept in
+  // an unnamed temporary file meanwhile); -1 when that fails.
+  virtual int64_t fieldCount() = 0;
+  // Empty, or what went wrong while reading (a truncated or malformed frame).
+  const std::string& error() const { return error_; }
+
+ protected:
+  ClipSource(std::string name, ClipFormat format)
+      : name_(std::move(name)), format_(std::move(format)) {}
+  void fail(const std::string& why) {
+    if (error_.empty()) error_ = why;
   }
+
+ private:
+  std::string name_;
+  ClipFormat format_;
+  std::string error_;
 };
 
 // Largest pictures the operators can draw: the stretch tables hold 4096

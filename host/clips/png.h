@@ -1,9 +1,10 @@
-// PNG pictures: stills read as 4:2:2 (BT.601, limited range) and RGB
-// pictures written for contact sheets.
+// PNG pictures: stills read as 4:2:2 (limited range, BT.601 or BT.709) and
+// RGB pictures written for contact sheets.
 #ifndef VX_HOST_CLIPS_PNG_H
 #define VX_HOST_CLIPS_PNG_H
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,17 @@ struct RgbImage {
 // Reads any PNG (alpha is composited on black); false with a reason.
 bool readPng(const std::string& path, RgbImage* image, std::string* error);
 bool writePng(const std::string& path, const RgbImage& image, std::string* error);
+// Writes to an open stream (left open); `name` is for the message.
+bool writePng(std::FILE* out, const std::string& name, const RgbImage& image, std::string* error);
 
-// BT.601 limited-range conversions; chroma of a pair is the mean of its two pixels.
-Planar422 planarOfRgb(const RgbImage& image);
-RgbImage rgbOfPlanar(const Planar422& planar);
+// Standard definition video uses BT.601 colours, high definition BT.709.
+enum class ColourMatrix { kBt601, kBt709 };
+// BT.709 for pictures wider than 1024 or taller than 576 lines.
+ColourMatrix matrixForFrame(int32_t frameWidth, int32_t frameHeight);
+
+// Limited-range conversions; chroma of a pair is the mean of its two pixels.
+Planar422 planarOfRgb(const RgbImage& image, ColourMatrix matrix = ColourMatrix::kBt601);
+RgbImage rgbOfPlanar(const Planar422& planar, ColourMatrix matrix = ColourMatrix::kBt601);
 
 }  // namespace vxhost
 

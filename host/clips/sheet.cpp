@@ -18,11 +18,11 @@ constexpr uint8_t kRule = 90;
 const uint8_t kTitleColour[3] = {240, 240, 240};
 const uint8_t kLabelColour[3] = {190, 190, 190};
 
-// The field as a frame-shaped thumbnail: each line doubled, then reduced
-// to kThumbWidth with a box filter.
-RgbImage thumbnail(const Picture& field) {
-  RgbImage rgb = rgbOfPlanar(planarOfPicture(field));
-  int32_t frameHeight = 2 * rgb.height;
+// The picture as a frame-shaped thumbnail: each line of a field doubled,
+// then reduced to kThumbWidth with a box filter.
+RgbImage thumbnail(const Picture& field, ColourMatrix matrix, int32_t lineRepeat) {
+  RgbImage rgb = rgbOfPlanar(planarOfPicture(field), matrix);
+  int32_t frameHeight = lineRepeat * rgb.height;
   int32_t width = std::min(kThumbWidth, rgb.width);
   int32_t height = std::max(1, frameHeight * width / std::max(1, rgb.width));
   RgbImage thumb(width, height);
@@ -33,7 +33,7 @@ RgbImage thumbnail(const Picture& field) {
       uint32_t sum[3] = {0, 0, 0};
       for (int32_t y = y0; y < y1; ++y) {
         for (int32_t x = x0; x < x1; ++x) {
-          const uint8_t* p = rgb.at(x, y / 2);
+          const uint8_t* p = rgb.at(x, y / lineRepeat);
           for (int k = 0; k < 3; ++k) sum[k] += p[k];
         }
       }
@@ -63,7 +63,8 @@ int32_t sheetFieldIndex(int32_t lastField, int32_t percent) {
   return (lastField * percent + 50) / 100;
 }
 
-SheetCollector::SheetCollector(int32_t lastField) : lastField_(lastField) {
+SheetCollector::SheetCollector(int32_t lastField, const std::string& unit, ColourMatrix matrix)
+    : lastField_(lastField), unit_(unit), matrix_(matrix) {
   for (int32_t percent : kPercents) indexes_.push_back(sheetFieldIndex(lastField, percent));
   kept_.resize(indexes_.size());
 }
@@ -78,10 +79,15 @@ RgbImage SheetCollector::render(const std::string& title, const std::string& sub
   std::vector<RgbImage> thumbs;
   int32_t thumbHeight = 1, width = kGap;
   for (const Picture& field : kept_) {
-    thumbs.push_back(field.width > 0 ? thumbnail(field) : RgbImage(kThumbWidth, 1, kBackground));
+    int32_t lineRepeat = unit_ == "frame" ? 1 : 2;
+    thumbs.push_back(field.width > 0 ? thumbnail(field, matrix_, lineRepeat)
+                                     : RgbImage(kThumbWidth, 1, kBackground));
     thumbHeight = std::max(thumbHeight, thumbs.back().height);
     width += thumbs.back().width + kGap;
   }
+  // Titles are never cut off: small pictures give a sheet as wide as its text.
+  width = std::max(
+      {width, 2 * kGap + textWidth(title, kTextScale), 2 * kGap + textWidth(subtitle, kTextScale)});
   int32_t titleLines = subtitle.empty() ? 1 : 2;
   int32_t thumbTop = kGap + titleLines * kLine + kLine;
   RgbImage sheet(width, thumbTop + thumbHeight + kGap, kBackground);
@@ -90,7 +96,7 @@ RgbImage SheetCollector::render(const std::string& title, const std::string& sub
   int32_t x = kGap;
   for (size_t i = 0; i < thumbs.size(); ++i) {
     std::string label =
-        "field " + std::to_string(indexes_[i]) + " (" + std::to_string(kPercents[i]) + "%)";
+        unit_ + " " + std::to_string(indexes_[i]) + " (" + std::to_string(kPercents[i]) + "%)";
     drawText(&sheet, x, thumbTop - kLine, label, kTextScale, kLabelColour);
     blit(thumbs[i], x, thumbTop, &sheet);
     x += thumbs[i].width + kGap;

@@ -14,7 +14,10 @@ namespace vxhost {
 
 class SheetCollector {
  public:
-  explicit SheetCollector(int32_t lastField);
+  // `unit` names the pictures under each thumbnail ("field" or "frame");
+  // `matrix` is the one the pictures' colours are in.
+  explicit SheetCollector(int32_t lastField, const std::string& unit = "field",
+                          ColourMatrix matrix = ColourMatrix::kBt601);
   // Keeps a copy of the field when it is one the sheet shows.
   void offer(int32_t fieldIndex, const Picture& field);
   // The sheet with `title` (and `subtitle` under it, if any).
@@ -22,6 +25,8 @@ class SheetCollector {
 
  private:
   int32_t lastField_;
+  std::string unit_;
+  ColourMatrix matrix_;
   std::vector<int32_t> indexes_;
   std::vector<Picture> kept_;
 };

@@ -1,5 +1,6 @@
 #include "host/clips/y4m.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -124,14 +125,146 @@ bool checkSize(const ClipFormat& f, std::string* why) {
   return true;
 }
 
+// Reads frame after frame as fields are asked for; keeps the fields of the
+// last frame read (the last field repeats past the end).
+class Y4mClip : public ClipSource {
+ public:
+  Y4mClip(std::FILE* in, const std::string& name, const ClipFormat& format, ChromaLayout layout)
+      : ClipSource(name, format), in_(in), layout_(layout) {}
+  ~Y4mClip() override {
+    if (in_ != stdin) std::fclose(in_);
+  }
+  Y4mClip(const Y4mClip&) = delete;
+  Y4mClip& operator=(const Y4mClip&) = delete;
+
+  const Picture* field(int64_t n) override {
+    hasField(n);
+    if (framesRead_ == 0) return nullptr;
+    int64_t last = framesRead_ * perFrame() - 1;
+    int64_t at = std::min(n, last) - (framesRead_ - 1) * perFrame();
+    return &fields_[static_cast<size_t>(std::max<int64_t>(at, 0))];
+  }
+
+  bool hasField(int64_t n) override {
+    while (!ended_ && n >= framesRead_ * perFrame()) readFrame();
+    return n < framesRead_ * perFrame();
+  }
+
+  int64_t fieldCount() override {
+    if (!counted_) countFrames();
+    return counted_ ? frameCount_ * perFrame() : -1;
+  }
+
+ private:
+  int32_t perFrame() const { return format().fieldsPerFrame(); }
+  size_t frameBytes() const;
+  void readFrame();
+  bool makeSeekable();
+  void countFrames();
+
+  std::FILE* in_;
+  ChromaLayout layout_;
+  std::vector<uint8_t> raw_;
+  Picture fields_[2];
+  int64_t framesRead_ = 0;
+  bool ended_ = false;
+  bool counted_ = false;
+  int64_t frameCount_ = 0;
+};
+
+size_t Y4mClip::frameBytes() const {
+  const ClipFormat& f = format();
+  size_t lumaSize = static_cast<size_t>(f.frameWidth) * f.frameHeight;
+  size_t chromaSize = layout_ == ChromaLayout::k444 ? lumaSize
+                      : layout_ == ChromaLayout::k422
+                          ? lumaSize / 2
+                          : static_cast<size_t>(f.frameWidth / 2) * ((f.frameHeight + 1) / 2);
+  return lumaSize + 2 * chromaSize;
+}
+
+void Y4mClip::readFrame() {
+  std::string line;
+  std::string frameNumber = std::to_string(framesRead_ + 1);
+  if (!readLine(in_, &line)) {
+    ended_ = true;
+    if (line.empty() && std::feof(in_) && framesRead_ > 0) return;
+    fail(name() + (framesRead_ == 0 ? " has no frames"
+                                    : " is truncated after frame " + std::to_string(framesRead_)));
+    return;
+  }
+  if (line.compare(0, 5, "FRAME") != 0) {
+    ended_ = true;
+    fail(name() + ": frame " + frameNumber + " does not start with FRAME");
+    return;
+  }
+  raw_.resize(frameBytes());
+  if (std::fread(raw_.data(), 1, raw_.size(), in_) != raw_.size()) {
+    ended_ = true;
+    fail(name() + " is truncated in frame " + frameNumber);
+    return;
+  }
+  const ClipFormat& f = format();
+  size_t lumaSize = static_cast<size_t>(f.frameWidth) * f.frameHeight;
+  size_t chromaSize = (raw_.size() - lumaSize) / 2;
+  Planar422 planar = toPlanar422(layout_, f.interlaced(), f.frameWidth, f.frameHeight, raw_.data(),
+                                 raw_.data() + lumaSize, raw_.data() + lumaSize + chromaSize);
+  if (!f.interlaced()) {
+    fields_[0] = pictureOfPlanar(planar);
+  } else {
+    fields_[0] = pictureOfPlanar(fieldOfFrame(planar, f.firstParity()));
+    fields_[1] = pictureOfPlanar(fieldOfFrame(planar, 1 - f.firstParity()));
+  }
+  ++framesRead_;
+}
+
+// A pipe cannot be read twice: what is left of it goes into an unnamed
+// temporary file (gone with the process, however it ends), read from there.
+bool Y4mClip::makeSeekable() {
+  if (std::fseek(in_, 0, SEEK_CUR) == 0) return true;
+  std::FILE* spool = std::tmpfile();
+  if (!spool) return false;
+  std::vector<char> chunk(1 << 16);
+  for (size_t got; (got = std::fread(chunk.data(), 1, chunk.size(), in_)) > 0;) {
+    if (std::fwrite(chunk.data(), 1, got, spool) != got) {
+      std::fclose(spool);
+      return false;
+    }
+  }
+  if (in_ != stdin) std::fclose(in_);
+  in_ = spool;
+  std::rewind(in_);
+  return true;
+}
+
+// Counts the frames that follow by skipping over their pictures, then
+// comes back to where reading stands.
+void Y4mClip::countFrames() {
+  if (!makeSeekable()) return;
+  long start = std::ftell(in_);
+  if (start < 0 || std::fseek(in_, 0, SEEK_END) != 0) return;
+  long end = std::ftell(in_);
+  std::fseek(in_, start, SEEK_SET);
+  int64_t frames = 0;
+  std::string line;
+  while (readLine(in_, &line) && line.compare(0, 5, "FRAME") == 0) {
+    long next = std::ftell(in_) + static_cast<long>(frameBytes());
+    if (next > end || std::fseek(in_, next, SEEK_SET) != 0) break;
+    ++frames;
+  }
+  std::clearerr(in_);
+  std::fseek(in_, start, SEEK_SET);
+  frameCount_ = framesRead_ + frames;
+  counted_ = true;
+}
+
 }  // namespace
 
-bool readY4m(std::FILE* in, const std::string& name, FieldMode mode, Clip* clip,
-             std::string* error) {
+std::unique_ptr<ClipSource> openY4m(std::FILE* in, const std::string& name, FieldMode mode,
+                                    std::string* error) {
   std::string line, why;
   Header header;
   ChromaLayout layout{};
-  ClipFormat& f = clip->format;
+  ClipFormat f;
   bool ok = readLine(in, &line) && parseHeader(line, &header, &why) &&
             layoutOf(header.chroma, &layout, &why) &&
             interlaceOf(header.interlace, mode, &f.interlace, &why);
@@ -144,41 +277,10 @@ bool readY4m(std::FILE* in, const std::string& name, FieldMode mode, Clip* clip,
   }
   if (!ok) {
     *error = name + (why.empty() ? " is not a YUV4MPEG2 stream" : " " + why);
-    return false;
+    if (in != stdin) std::fclose(in);
+    return nullptr;
   }
-  clip->name = name;
-  size_t lumaSize = static_cast<size_t>(f.frameWidth) * f.frameHeight;
-  size_t chromaSize = layout == ChromaLayout::k444 ? lumaSize
-                      : layout == ChromaLayout::k422
-                          ? lumaSize / 2
-                          : static_cast<size_t>(f.frameWidth / 2) * ((f.frameHeight + 1) / 2);
-  std::vector<uint8_t> frame(lumaSize + 2 * chromaSize);
-  bool interlaced = f.interlace != Interlace::kProgressive;
-  for (size_t count = 0;; ++count) {
-    if (!readLine(in, &line)) {
-      if (line.empty() && std::feof(in) && count > 0) return true;
-      *error = name + (count == 0 ? " has no frames"
-                                  : " is truncated after frame " + std::to_string(count));
-      return false;
-    }
-    if (line.compare(0, 5, "FRAME") != 0) {
-      *error = name + ": frame " + std::to_string(count + 1) + " does not start with FRAME";
-      return false;
-    }
-    if (std::fread(frame.data(), 1, frame.size(), in) != frame.size()) {
-      *error = name + " is truncated in frame " + std::to_string(count + 1);
-      return false;
-    }
-    Planar422 planar = toPlanar422(layout, interlaced, f.frameWidth, f.frameHeight, frame.data(),
-                                   frame.data() + lumaSize, frame.data() + lumaSize + chromaSize);
-    if (!interlaced) {
-      clip->fields.push_back(pictureOfPlanar(planar));
-      continue;
-    }
-    int32_t first = f.interlace == Interlace::kTopFirst ? 0 : 1;
-    clip->fields.push_back(pictureOfPlanar(fieldOfFrame(planar, first)));
-    clip->fields.push_back(pictureOfPlanar(fieldOfFrame(planar, 1 - first)));
-  }
+  return std::make_unique<Y4mClip>(in, name, f, layout);
 }
 
 bool Y4mWriter::writeHeader(std::string* error) {

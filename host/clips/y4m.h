@@ -1,9 +1,11 @@
 // YUV4MPEG2 clips: reading (8-bit 4:2:2, 4:2:0 and 4:4:4, progressive or
-// interlaced) into field pictures, and writing field pictures as 4:2:2.
+// interlaced) into field pictures one frame at a time, and writing field
+// pictures as 4:2:2 frames as they come.
 #ifndef VX_HOST_CLIPS_Y4M_H
 #define VX_HOST_CLIPS_Y4M_H
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "host/clips/clip.h"
@@ -15,10 +17,12 @@ namespace vxhost {
 // fields (top first unless the header says bottom first), or taken whole.
 enum class FieldMode { kAsHeader, kFields, kFrames };
 
-// Reads a whole stream; false with a one-line reason (naming `name`) for a
-// malformed or truncated stream or one the operators cannot take.
-bool readY4m(std::FILE* in, const std::string& name, FieldMode mode, Clip* clip,
-             std::string* error);
+// Reads the stream's header and checks it; frames are read later, as their
+// fields are asked for, into buffers allocated at the first frame. Null
+// with a one-line reason (naming `name`) for a malformed stream or one the
+// operators cannot take. The clip closes `in` unless it is stdin.
+std::unique_ptr<ClipSource> openY4m(std::FILE* in, const std::string& name, FieldMode mode,
+                                    std::string* error);
 
 // Writes frames to a stream: field pictures are woven back into frames
 // (the order the format says) or written whole when progressive.

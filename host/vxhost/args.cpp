@@ -7,9 +7,35 @@
 
 namespace vxhost {
 
-const std::string& Args::value(const std::string& name) {
-  if (done()) badInput(name + " needs a value");
-  return take();
+void Args::refuseUnusedValue() {
+  if (inlineValue_) badInput(taken_ + " takes no value, got " + taken_ + "=" + *inlineValue_);
+}
+
+bool Args::done() {
+  if (next_ < args_.size()) return false;
+  refuseUnusedValue();
+  return true;
+}
+
+const std::string& Args::take() {
+  refuseUnusedValue();
+  taken_ = args_[next_++];
+  size_t equals = taken_.find('=');
+  if (taken_.rfind("--", 0) == 0 && equals != std::string::npos) {
+    inlineValue_ = taken_.substr(equals + 1);
+    taken_.resize(equals);
+  }
+  return taken_;
+}
+
+std::string Args::value(const std::string& name) {
+  if (inlineValue_) {
+    std::string text = std::move(*inlineValue_);
+    inlineValue_.reset();
+    return text;
+  }
+  if (next_ >= args_.size()) badInput(name + " needs a value");
+  return args_[next_++];
 }
 
 int32_t parseNumber(const std::string& what, const std::string& text, int32_t min, int32_t max) {

@@ -1,7 +1,9 @@
-// Walks a command's arguments: options with values, flags and positionals.
+// Walks a command's arguments: options with values (also written
+// --name=value), flags and positionals.
 #ifndef VX_HOST_VXHOST_ARGS_H
 #define VX_HOST_VXHOST_ARGS_H
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,14 +12,22 @@ namespace vxhost {
 class Args {
  public:
   Args(int argc, char** argv, int first) : args_(argv + first, argv + argc) {}
-  bool done() const { return next_ >= args_.size(); }
-  const std::string& take() { return args_[next_++]; }
-  // The value after option `name`; throws CliError when there is none.
-  const std::string& value(const std::string& name);
+  // True when every argument is taken. Throws CliError when the last option
+  // taken was given a value it does not take (--quiet=1).
+  bool done();
+  // The next argument; for "--name=value" the name (value() returns the rest).
+  const std::string& take();
+  // The value of option `name`: after '=' or the next argument; throws
+  // CliError when there is none.
+  std::string value(const std::string& name);
 
  private:
+  void refuseUnusedValue();
+
   std::vector<std::string> args_;
   size_t next_ = 0;
+  std::string taken_;
+  std::optional<std::string> inlineValue_;
 };
 
 // Parses a whole decimal number within min..max; throws CliError naming `what`.

@@ -2,6 +2,7 @@
 // Plug-ins and bare images never reach here: main hands those commands to
 // the 32-bit vxhost (pluginHandoff.cpp).
 #include "host/vxhost/cliError.h"
+#include "host/vxhost/hints.h"
 #include "host/vxhost/pluginFolder.h"
 #include "include/vxfx.h"
 
@@ -26,7 +27,10 @@ std::string operatorSourceName(const std::string&) {
 std::unique_ptr<LoadedOperator> openOperator(const std::string&, const std::string& what) {
   std::string error;
   auto op = LoadedOperator::openBuiltin(what, &error);
-  if (!op) badInput("unknown operator '" + what + "' (see vxhost list)");
+  if (!op) {
+    badInput("unknown operator '" + what + "'" + didYouMean(what, scanPluginFolder("")) +
+             " (see vxhost list)");
+  }
   return op;
 }
 

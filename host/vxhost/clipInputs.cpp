@@ -1,65 +1,139 @@
 #include "host/vxhost/clipInputs.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <cstring>
 
 #include "host/clips/builtinClips.h"
-#include "host/clips/png.h"
+#include "host/clips/stillClip.h"
 #include "host/vxhost/cliError.h"
+#include "host/vxhost/hints.h"
+#include "host/vxhost/memoryBudget.h"
+#include "host/vxhost/placement.h"
 
 namespace vxhost {
 namespace {
 
-bool endsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+std::string extensionOf(const std::string& name) {
+  size_t dot = name.find_last_of('.');
+  size_t slash = name.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  return lowerCase(name.substr(dot + 1));
 }
 
-bool isPng(const std::string& name) { return endsWith(name, ".png") || endsWith(name, ".PNG"); }
+bool isPng(const std::string& name) { return extensionOf(name) == "png"; }
 
-Clip readY4mClip(const std::string& name, FieldMode mode) {
+// Files ffmpeg reads that vxhost does not: refused by name, with the command.
+bool isContainer(const std::string& name) {
+  static const char* const kExtensions[] = {
+      "mp4", "mov",  "mkv", "avi",  "mxf", "webm", "ts",   "m2ts", "mts",  "mpg", "mpeg",
+      "m4v", "dv",   "flv", "wmv",  "ogv", "gif",  "yuv",  "264",  "h264", "265", "hevc",
+      "jpg", "jpeg", "tif", "tiff", "bmp", "webp", "avif", "exr",  "dpx",  "nut", "vob"};
+  std::string extension = extensionOf(name);
+  for (const char* known : kExtensions) {
+    if (extension == known) return true;
+  }
+  return false;
+}
+
+std::string conversionHint(const std::string& name) {
+  return "convert it with: ffmpeg -i " + name +
+         " -f yuv4mpegpipe -pix_fmt yuv422p clip.y4m (or pipe that into --from -)";
+}
+
+std::unique_ptr<ClipSource> openY4mClip(const std::string& name, FieldMode mode) {
+  if (isContainer(name)) {
+    badInput(name + ": vxhost reads YUV4MPEG2 (.y4m), PNG stills and built-in clips; " +
+             conversionHint(name));
+  }
   bool stdinput = name == "-";
   std::FILE* in = stdinput ? stdin : std::fopen(name.c_str(), "rb");
-  if (!in) badInput("cannot open " + name);
-  Clip clip;
+  if (!in) badInput("cannot open " + name + ": " + std::strerror(errno));
   std::string error;
-  bool ok = readY4m(in, stdinput ? "standard input" : name, mode, &clip, &error);
-  if (!stdinput) std::fclose(in);
-  if (!ok) badInput(error);
-  return clip;
-}
-
-// A still as one frame of the reference format: split into its two fields
-// when that format is interlaced.
-Clip stillClip(const std::string& name, const RgbImage& image, const ClipFormat& format) {
-  Clip clip;
-  clip.name = name;
-  clip.still = true;
-  clip.format = format;
-  Planar422 frame = planarOfRgb(image);
-  if (format.interlace == Interlace::kProgressive) {
-    clip.fields.push_back(pictureOfPlanar(frame));
-    return clip;
+  auto clip = openY4m(in, stdinput ? "standard input" : name, mode, &error);
+  if (!clip) {
+    bool foreign = error.find("is not a YUV4MPEG2 stream") != std::string::npos;
+    badInput(foreign ? error + "; " + conversionHint(stdinput ? "VIDEO" : name) : error);
   }
-  int32_t first = format.interlace == Interlace::kTopFirst ? 0 : 1;
-  clip.fields.push_back(pictureOfPlanar(fieldOfFrame(frame, first)));
-  clip.fields.push_back(pictureOfPlanar(fieldOfFrame(frame, 1 - first)));
   return clip;
 }
 
-void checkFormat(const std::string& what, int32_t width, int32_t height, bool interlaced) {
+void checkFormat(const std::string& what, const ClipFormat& format) {
+  int32_t width = format.frameWidth, height = format.frameHeight;
   if (width % 2 != 0) badInput(what + " has an odd width " + std::to_string(width));
   if (width > kMaxFieldWidth) {
     badInput(what + " is " + std::to_string(width) + " pixels wide; at most " +
              std::to_string(kMaxFieldWidth) + " can be drawn");
   }
-  int32_t fieldHeight = interlaced ? height / 2 : height;
-  if (fieldHeight > kMaxFieldHeight) badInput(what + " is too tall: " + std::to_string(height));
-  if (interlaced && height % 2 != 0) badInput(what + " is interlaced with an odd height");
+  if (format.fieldHeight() > kMaxFieldHeight)
+    badInput(what + " is too tall: " + std::to_string(height));
+  if (format.interlaced() && height % 2 != 0) badInput(what + " is interlaced with an odd height");
 }
 
 std::string describe(const ClipFormat& f) {
-  const char* kind = f.interlace == Interlace::kProgressive ? "progressive" : "interlaced";
-  return std::to_string(f.frameWidth) + "x" + std::to_string(f.frameHeight) + " " + kind;
+  return std::to_string(f.frameWidth) + "x" + std::to_string(f.frameHeight) + " " +
+         (f.interlaced() ? "interlaced" : "progressive");
+}
+
+// Built-in clips carry the pixel aspect of the video standard of their size:
+// PAL or NTSC interlaced, square pixels otherwise (HD and progressive).
+std::string builtinAspect(const ClipFormat& f) {
+  if (!f.interlaced() || f.frameWidth > 1024 || f.frameHeight > 576) return "1:1";
+  return f.frameHeight == 480 || f.frameHeight == 486 ? "10:11" : "59:54";
+}
+
+// Size, interlacing and rate that stills and built-in clips take.
+ClipFormat referenceFormat(const ClipSource* y4m, const RgbImage* still,
+                           const ClipOptions& options) {
+  ClipFormat format;
+  if (y4m) {
+    format = y4m->format();
+    FrameRate asked, own;
+    if (!options.rate.empty() && parseRate(options.rate, &asked) && parseRate(format.rate, &own) &&
+        !sameRate(asked, own)) {
+      badInput("--rate " + options.rate + " differs from " + y4m->name() + " (F" + format.rate +
+               "); --rate sets the rate of stills and built-in clips only");
+    }
+    return format;
+  }
+  format.interlace =
+      options.mode == FieldMode::kFrames ? Interlace::kProgressive : Interlace::kTopFirst;
+  format.frameWidth = still ? still->width : options.frameWidth;
+  format.frameHeight = still ? still->height : options.frameHeight;
+  format.aspect = still ? "1:1" : builtinAspect(format);
+  if (!options.rate.empty()) {
+    FrameRate rate;
+    if (!parseRate(options.rate, &rate))
+      badInput("--rate needs frames per second, e.g. 25 or 30000:1001; got '" + options.rate + "'");
+    format.rate = rateText(rate);
+  }
+  return format;
+}
+
+void checkSameFormat(const ClipSource& first, const ClipSource& clip) {
+  const ClipFormat &a = first.format(), &b = clip.format();
+  if (a.frameWidth != b.frameWidth || a.frameHeight != b.frameHeight) {
+    badInput("clips differ in size: " + first.name() + " is " + describe(a) + ", " + clip.name() +
+             " is " + describe(b) + " (scale one, e.g. ffmpeg -vf scale=" +
+             std::to_string(a.frameWidth) + ":" + std::to_string(a.frameHeight) + ")");
+  }
+  if (a.interlaced() != b.interlaced()) {
+    badInput("clips differ: " + first.name() + " is " + describe(a) + ", " + clip.name() + " is " +
+             describe(b) + " (--fields or --progressive takes every clip the same way)");
+  }
+  FrameRate ra, rb;
+  bool known = parseRate(a.rate, &ra) && parseRate(b.rate, &rb);
+  if (known ? !sameRate(ra, rb) : a.rate != b.rate) {
+    badInput("clips differ in frame rate: " + first.name() + " is F" + a.rate + ", " + clip.name() +
+             " is F" + b.rate + " (convert one, e.g. ffmpeg -vf fps=" +
+             (known ? std::to_string(ra.num) + "/" + std::to_string(ra.den) : a.rate) + ")");
+  }
+}
+
+ColourMatrix stillMatrix(const RgbImage& image, MatrixChoice choice) {
+  if (choice == MatrixChoice::kBt601) return ColourMatrix::kBt601;
+  if (choice == MatrixChoice::kBt709) return ColourMatrix::kBt709;
+  return matrixForFrame(image.width, image.height);
 }
 
 }  // namespace
@@ -74,10 +148,27 @@ void parseSize(const std::string& text, int32_t* width, int32_t* height) {
   *height = h;
 }
 
-std::vector<Clip> openClips(const std::vector<std::string>& names, const ClipOptions& options) {
-  std::vector<std::unique_ptr<Clip>> read(names.size());
+MatrixChoice parseMatrix(const std::string& text) {
+  std::string lower = lowerCase(text);
+  if (lower == "auto") return MatrixChoice::kBySize;
+  if (lower == "601" || lower == "bt601") return MatrixChoice::kBt601;
+  if (lower == "709" || lower == "bt709") return MatrixChoice::kBt709;
+  badInput("--matrix needs auto, 601 or 709; got '" + text + "'");
+}
+
+std::vector<std::string> clipFiles(const std::vector<std::string>& names) {
+  std::vector<std::string> files;
+  for (const std::string& name : names) {
+    if (!isBuiltinClip(name)) files.push_back(name);
+  }
+  return files;
+}
+
+std::vector<std::unique_ptr<ClipSource>> openClips(const std::vector<std::string>& names,
+                                                   const ClipOptions& options) {
+  std::vector<std::unique_ptr<ClipSource>> y4m(names.size());
   std::vector<RgbImage> stills(names.size());
-  const Clip* reference = nullptr;
+  const ClipSource* firstY4m = nullptr;
   const RgbImage* firstStill = nullptr;
   int stdinUsers = 0;
   for (size_t i = 0; i < names.size(); ++i) {
@@ -88,47 +179,30 @@ std::vector<Clip> openClips(const std::vector<std::string>& names, const ClipOpt
       if (!readPng(name, &stills[i], &error)) badInput(error);
       if (!firstStill) firstStill = &stills[i];
     } else if (!isBuiltinClip(name)) {
-      read[i] = std::make_unique<Clip>(readY4mClip(name, options.mode));
-      if (!reference) reference = read[i].get();
+      y4m[i] = openY4mClip(name, options.mode);
+      if (!firstY4m) firstY4m = y4m[i].get();
     }
   }
-  ClipFormat format;
-  bool interlaced = options.mode != FieldMode::kFrames;
-  format.interlace = interlaced ? Interlace::kTopFirst : Interlace::kProgressive;
-  format.aspect = interlaced ? "59:54" : "1:1";
-  if (reference) {
-    format = reference->format;
-  } else if (firstStill) {
-    format.frameWidth = firstStill->width;
-    format.frameHeight = firstStill->height;
-    format.aspect = "1:1";
-  } else {
-    format.frameWidth = options.frameWidth;
-    format.frameHeight = options.frameHeight;
-  }
-  checkFormat("the picture", format.frameWidth, format.frameHeight,
-              format.interlace != Interlace::kProgressive);
+  ClipFormat format = referenceFormat(firstY4m, firstStill, options);
+  checkFormat("the picture", format);
+  checkMemoryBudget(format, names.size());
 
-  std::vector<Clip> clips;
+  std::vector<std::unique_ptr<ClipSource>> clips;
   for (size_t i = 0; i < names.size(); ++i) {
-    if (read[i]) {
-      clips.push_back(std::move(*read[i]));
+    if (y4m[i]) {
+      clips.push_back(std::move(y4m[i]));
     } else if (isPng(names[i])) {
-      checkFormat(names[i], stills[i].width, stills[i].height, false);
-      clips.push_back(stillClip(names[i], stills[i], format));
-      clips.back().format.frameWidth = stills[i].width;
-      clips.back().format.frameHeight = stills[i].height;
+      ClipFormat own = format;
+      own.frameWidth = stills[i].width;
+      own.frameHeight = stills[i].height;
+      checkFormat(names[i], own);
+      checkMemoryBudget(own, names.size());
+      clips.push_back(
+          makeStillClip(names[i], stills[i], format, stillMatrix(stills[i], options.matrix)));
     } else {
       clips.push_back(makeBuiltinClip(names[i], format, options.frames));
     }
-    const ClipFormat& f = clips.back().format;
-    bool sameInterlace =
-        (f.interlace == Interlace::kProgressive) == (format.interlace == Interlace::kProgressive);
-    if (f.frameWidth != format.frameWidth || f.frameHeight != format.frameHeight ||
-        !sameInterlace) {
-      badInput("clips differ: " + clips.front().name + " is " + describe(clips.front().format) +
-               ", " + clips.back().name + " is " + describe(f));
-    }
+    checkSameFormat(*clips.front(), *clips.back());
   }
   return clips;
 }

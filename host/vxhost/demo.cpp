@@ -12,7 +12,7 @@
 #include "host/vxhost/clipInputs.h"
 #include "host/vxhost/describe.h"
 #include "host/vxhost/help.h"
-#include "host/vxhost/outputFile.h"
+#include "host/vxhost/outputTarget.h"
 #include "host/vxhost/pluginFolder.h"
 #include "host/vxhost/render.h"
 
@@ -29,17 +29,7 @@ struct DemoRow {
   std::string failure;
 };
 
-// The note under a sheet's title: clips and parameter settings.
-std::string sheetNote(const LoadedOperator& op) {
-  std::string note =
-      op.description().singleInput ? std::string(kFrom) : std::string(kFrom) + " into " + kTo;
-  for (const ParamInfo& p : op.description().params) {
-    note += ", " + p.name + "=" + p.valueText(p.value());
-  }
-  return note;
-}
-
-DemoRow renderOne(const std::string& path, const std::vector<Clip>& clips, const std::string& dir,
+DemoRow renderOne(const std::string& path, const ClipOptions& clipOptions, const std::string& dir,
                   bool quiet, std::vector<RgbImage>* sheets) {
   DemoRow row;
   row.name = operatorNameOfPath(path);
@@ -48,11 +38,13 @@ DemoRow renderOne(const std::string& path, const std::vector<Clip>& clips, const
     RenderOptions options;
     options.output = dir + "/" + op->name() + ".y4m";
     options.sheet = dir + "/" + op->name() + ".png";
-    options.sheetNote = sheetNote(*op);
+    std::vector<std::string> names = {kFrom, kTo};
+    names.resize(static_cast<size_t>(op->inputCount()));
+    options.sheetNote = sheetNote(*op, names);
     options.progress = !quiet;
-    std::vector<Clip> inputs(clips.begin(), clips.begin() + op->inputCount());
-    RenderStats stats = renderClips(*op, inputs, options);
-    row.fields = stats.fields;
+    auto clips = openClips(names, clipOptions);
+    RenderStats stats = renderClips(*op, clips, options);
+    row.fields = stats.useFields;
     row.msPerField = stats.msPerField;
     sheets->push_back(std::move(stats.sheet));
   } catch (const CliError& e) {
@@ -90,26 +82,31 @@ int demoCommand(int argc, char** argv) {
   if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
     badInput("cannot create " + dir + ": " + std::strerror(errno));
   }
-  std::vector<Clip> clips = openClips({kFrom, kTo}, clipOptions);
+  openClips({kFrom, kTo}, clipOptions);  // bad sizes fail here, once
 
   std::vector<RgbImage> sheets;
   std::vector<DemoRow> rows;
-  for (const std::string& path : paths) rows.push_back(renderOne(path, clips, dir, quiet, &sheets));
+  for (const std::string& path : paths)
+    rows.push_back(renderOne(path, clipOptions, dir, quiet, &sheets));
 
   std::string error;
-  OutputFile overview(dir + "/overview.png");
-  if (!writePng(overview.tempPath(), overviewOf(sheets, "vxfx operators"), &error)) badInput(error);
+  std::string overviewPath = dir + "/overview.png";
+  OutputTarget overview(overviewPath);
+  if (!writePng(overview.stream(), overviewPath, overviewOf(sheets, "vxfx operators"), &error))
+    badInput(error);
   overview.commit();
 
   int status = 0;
+  for (const DemoRow& row : rows) {
+    if (row.failure.empty()) continue;
+    std::fprintf(stderr, "vxhost: %s failed: %s\n", row.name.c_str(), row.failure.c_str());
+    status = kExitOperatorFailed;
+  }
+  if (quiet) return status;
   std::printf("%-14s %7s %13s\n", "operator", "fields", "ms per field");
   for (const DemoRow& row : rows) {
-    if (!row.failure.empty()) {
-      std::printf("%-14s failed: %s\n", row.name.c_str(), row.failure.c_str());
-      status = kExitOperatorFailed;
-      continue;
-    }
-    std::printf("%-14s %7d %13.2f\n", row.name.c_str(), row.fields, row.msPerField);
+    if (row.failure.empty())
+      std::printf("%-14s %7d %13.2f\n", row.name.c_str(), row.fields, row.msPerField);
   }
   std::printf(
       "Clips and contact sheets are in %s/ (one NAME.y4m and NAME.png per operator,\n"

@@ -45,35 +45,38 @@ std::string choiceList(const ParamInfo& param) {
   return list;
 }
 
-void printDescription(const LoadedOperator& op) {
-  const OperatorDescription& d = op.description();
-  std::printf("%s: %s\n", op.name().c_str(), kindOf(op).c_str());
-  std::printf("  inputs: %s\n", d.singleInput ? "0 (one clip)" : "0 (outgoing) and 1 (incoming)");
-  std::printf("  identification: %s\n", d.ident.empty() ? "(none)" : d.ident.c_str());
-  std::printf("  loaded from: %s\n", op.origin().c_str());
+void printParameters(const OperatorDescription& d) {
   if (d.params.empty()) std::printf("  parameters: none\n");
-  // Plug-ins and images also show what their tag list says; the library's
-  // operators have no tag list.
-  const bool tagged = !d.tags.empty();
   for (const ParamInfo& p : d.params) {
-    std::printf("  parameter %d: %s (%s)\n", p.number, p.name.c_str(),
-                p.isChoice() ? "choice" : "range");
-    if (!p.meaning.empty()) std::printf("    %s\n", p.meaning.c_str());
+    std::printf("  %s%s%s\n", p.name.c_str(), p.meaning.empty() ? "" : ": ", p.meaning.c_str());
     if (p.isChoice()) {
-      std::printf("    choice of %s; now %s\n", choiceList(p).c_str(),
+      std::printf("    one of %s; default %s\n", choiceList(p).c_str(),
                   p.valueText(p.value()).c_str());
-      if (tagged) {
-        std::printf("    nameId %u, style %d, entry codes", p.nameId, p.style);
-        for (int32_t code : p.choices) std::printf(" %d", code);
-        std::printf("\n");
-      }
     } else {
-      std::printf("    range %d to %d; now %d\n", p.minimum, p.maximum, p.value());
-      if (tagged) std::printf("    nameId %u, style %d, infoId %d\n", p.nameId, p.style, p.infoId);
+      std::printf("    %d to %d; default %d\n", p.minimum, p.maximum, p.value());
     }
   }
-  if (!tagged) return;
-  std::printf("  tag list:");
+}
+
+// What the tag list holds, word by word, for those who write hosts.
+void printTags(const OperatorDescription& d) {
+  if (d.tags.empty()) {
+    std::printf("  no tag list: a library operator (--plugins DIR shows a plug-in's)\n");
+    return;
+  }
+  std::printf("  raw description:\n");
+  for (const ParamInfo& p : d.params) {
+    std::printf("    parameter %d (%s): %s, nameId %u, style %d", p.number, p.name.c_str(),
+                p.isChoice() ? "choice" : "range", p.nameId, p.style);
+    if (p.isChoice()) {
+      std::printf(", entry codes");
+      for (int32_t code : p.choices) std::printf(" %d", code);
+    } else {
+      std::printf(", infoId %d", p.infoId);
+    }
+    std::printf("\n");
+  }
+  std::printf("    tag list:");
   for (const OperatorTag& tag : d.tags) {
     const char* name = tagName(tag.tag);
     if (name) {
@@ -83,6 +86,17 @@ void printDescription(const LoadedOperator& op) {
     }
   }
   std::printf(" (end)\n");
+}
+
+void printDescription(const LoadedOperator& op, bool tags) {
+  const OperatorDescription& d = op.description();
+  std::printf("%s: %s\n", op.name().c_str(), kindOf(op).c_str());
+  std::printf("  inputs: %s\n",
+              d.singleInput ? "--from (one clip)" : "--from (outgoing) and --to (incoming)");
+  printParameters(d);
+  std::printf("  identification: %s\n", d.ident.empty() ? "(none)" : d.ident.c_str());
+  std::printf("  loaded from: %s\n", op.origin().c_str());
+  if (tags) printTags(d);
 }
 
 }  // namespace
@@ -139,10 +153,13 @@ int listCommand(int argc, char** argv) {
 int infoCommand(int argc, char** argv) {
   Args args(argc, argv, 2);
   std::string what, plugins, image;
+  bool tags = false;
   while (!args.done()) {
     const std::string& arg = args.take();
     if (arg == "--help" || arg == "-h") return printHelp("info");
-    if (arg == "--plugins")
+    if (arg == "--tags")
+      tags = true;
+    else if (arg == "--plugins")
       plugins = args.value(arg);
     else if (arg == "--image")
       image = args.value(arg);
@@ -151,7 +168,7 @@ int infoCommand(int argc, char** argv) {
     else
       badInput("info: unexpected argument '" + arg + "'");
   }
-  printDescription(*openOperatorOrImage(pluginFolder(plugins), what, image, "info"));
+  printDescription(*openOperatorOrImage(pluginFolder(plugins), what, image, "info"), tags);
   return 0;
 }
 

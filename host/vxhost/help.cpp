@@ -20,7 +20,8 @@ const char kProgram[] =
     "Run 'vxhost COMMAND --help' for a command's options and examples.\n"
     "Operators are looked up in the plug-in folder: --plugins DIR, else $VXFX_PLUGIN_DIR,\n"
     "else the build's plug-in folder.\n"
-    "Exit status: 0 done, 1 an operator failed, 2 bad input.\n";
+    "Exit status: 0 done, 1 an operator failed, 2 bad input.\n"
+    "vxhost --version prints the version.\n";
 
 const char kList[] =
     "usage: vxhost list [--plugins DIR]\n"
@@ -32,11 +33,12 @@ const char kList[] =
     "  vxhost list\n";
 
 const char kInfo[] =
-    "usage: vxhost info OPERATOR [--plugins DIR]\n"
-    "       vxhost info --image FILE\n"
+    "usage: vxhost info OPERATOR [--tags] [--plugins DIR]\n"
+    "       vxhost info --image FILE [--tags]\n"
     "\n"
-    "Prints the operator's description as its tag list gives it: inputs, every\n"
-    "parameter (kind, name, range or choices, current value) and its identification.\n"
+    "Describes the operator as its tag list gives it: what it does, its inputs, every\n"
+    "parameter (its meaning, range or choices, default) and its identification.\n"
+    "--tags adds the raw description: tag words, name ids, styles and choice codes.\n"
     "OPERATOR is a name from 'vxhost list' or a path to a plug-in library; --image FILE\n"
     "maps a bare i386 a.out module image instead, with the loader the plug-ins use.\n"
     "\n"
@@ -46,51 +48,73 @@ const char kInfo[] =
     "  vxhost info --image build/images/tx_pixels.aout\n";
 
 const char kRender[] =
-    "usage: vxhost render OPERATOR [--from CLIP] [--to CLIP] [-o OUT.y4m] [--last N]\n"
-    "                     [--area X,Y,W,H] [--param NAME=VALUE]... [--seed S]\n"
-    "                     [--sheet OUT.png] [--size WxH] [--frames N]\n"
+    "usage: vxhost render OPERATOR --from CLIP [--to CLIP] [-o OUT.y4m]\n"
+    "                     [--offset T] [--duration D] [--last N] [--area X,Y,W,H]\n"
+    "                     [--param NAME=VALUE]... [--seed S] [--sheet OUT.png]\n"
+    "                     [--size WxH] [--frames N] [--rate R] [--matrix M]\n"
     "                     [--fields | --progressive] [--quiet] [--plugins DIR]\n"
     "       vxhost render --image FILE [the options above]\n"
     "\n"
-    "Renders one use of OPERATOR: field n takes field n of each clip (a shorter clip\n"
-    "repeats its last field); input 0 is --from, input 1 is --to (effects take --from only).\n"
+    "Renders one use of OPERATOR. A transition takes input 0 (--from, outgoing) and\n"
+    "input 1 (--to, incoming); an effect takes --from only. Options may also be written\n"
+    "--name=value.\n"
+    "\n"
+    "Placement: with --offset T and/or --duration D (seconds, e.g. 2.5, or frames, e.g.\n"
+    "50f), the output is input 0 up to T, the transition over D, then input 1 from D on\n"
+    "to its end; an effect runs over D from T and input 0 passes through around it.\n"
+    "Defaults: offset 0, duration 1 second. Without them the use covers the whole\n"
+    "clips: field n takes field n of each clip and a shorter clip repeats its last one.\n"
     "\n"
     "CLIP is one of:\n"
     "  FILE.y4m    YUV4MPEG2, 8-bit 4:2:2, 4:2:0 or 4:4:4 (converted to 4:2:2);\n"
-    "              interlaced frames (It, Ib) are split into their two fields\n"
+    "              interlaced frames (It, Ib) are split into their two fields.\n"
+    "              Read as the render goes, so clips of any length fit in memory.\n"
     "  -           YUV4MPEG2 from standard input\n"
-    "  FILE.png    a still picture, repeated for every field\n"
+    "  FILE.png    a still picture, repeated\n"
     "  bars, gradient, zoneplate, checkerboard\n"
-    "              built-in moving clips (default --from bars --to checkerboard)\n"
+    "              built-in moving clips\n"
+    "Other videos: convert with ffmpeg -i IN.mov -f yuv4mpegpipe -pix_fmt yuv422p OUT.y4m\n"
+    "or pipe them in with --from -.\n"
     "\n"
     "options:\n"
-    "  --image FILE      run a bare i386 a.out module image instead of a named operator\n"
-    "  -o OUT.y4m        output clip (default OPERATOR.y4m; - for standard output), 4:2:2,\n"
-    "                    the size, rate and interlacing of input 0\n"
-    "  --last N          last field index (default: the longer clip's last field, at least 1)\n"
-    "  --area X,Y,W,H    the area of every field to process (default: the whole field)\n"
+    "  -o OUT.y4m        output (default OPERATOR.y4m; - for standard output): YUV4MPEG2\n"
+    "                    4:2:2 with the size, rate and interlacing of input 0. A FIFO or\n"
+    "                    device is written in place; a file is replaced only when all\n"
+    "                    went well; an output that is an input is refused\n"
+    "  --offset T        where the use starts in input 0 (seconds or frames: 50f)\n"
+    "  --duration D      how long the use lasts (seconds or frames)\n"
+    "  --last N          last field of a use over the whole clips (default: the longer\n"
+    "                    clip's last field, at least 1)\n"
+    "  --area X,Y,W,H    the part of every frame to process, in frame pixels (Y and H\n"
+    "                    even on interlaced clips; default: the whole frame)\n"
     "  --param NAME=VALUE  a parameter by name or number 1-4; choices by word or number\n"
     "  --seed S          seed the C library's random generator once before the first field\n"
-    "  --sheet OUT.png   contact sheet: fields at 0, 25, 50, 75, 100 % side by side\n"
+    "  --sheet OUT.png   contact sheet: the use at 0, 25, 50, 75, 100 %, with its settings\n"
     "  --size WxH        frame size of built-in clips without a file clip (default 720x576)\n"
     "  --frames N        frames of built-in clips (default 25)\n"
+    "  --rate R          frame rate of stills and built-in clips without a Y4M clip\n"
+    "                    (25, 30000:1001, ...; default 25)\n"
+    "  --matrix M        colours of PNG stills: auto (BT.709 above 1024x576, else BT.601),\n"
+    "                    601 or 709\n"
     "  --fields          split every frame into two fields (top first unless the header\n"
     "                    says bottom first); --progressive takes every frame whole\n"
     "  --quiet           no progress line and no summary\n"
+    "  --image FILE      run a bare i386 a.out module image instead of a named operator\n"
     "\n"
     "examples:\n"
-    "  vxhost render tx_pixels -o pixels.y4m --sheet pixels.png\n"
-    "  vxhost render --image build/images/tx_pixels.aout --seed 7 -o pixels.y4m\n"
-    "  vxhost render tx_across --from a.y4m --to b.y4m --param direction=top-right -o out.y4m\n"
+    "  vxhost render tx_pixels --from bars --to checkerboard -o pixels.y4m --sheet pixels.png\n"
+    "  vxhost render tx_across --from a.y4m --to b.y4m --offset 4 --duration 1.5 -o out.y4m\n"
+    "  vxhost render fx_poweroff --from a.y4m --offset 100f --duration 50f -o out.y4m\n"
     "  ffmpeg -i in.mov -f yuv4mpegpipe -pix_fmt yuv422p - |\n"
-    "    vxhost render fx_earthquake --from - -o - | ffmpeg -i - out.mp4\n";
+    "    vxhost render fx_earthquake --from - --duration 2 -o - | ffmpeg -i - out.mp4\n";
 
 const char kDemo[] =
     "usage: vxhost demo [--out DIR] [--size WxH] [--frames N] [--quiet] [--plugins DIR]\n"
     "\n"
     "Renders every operator in the plug-in folder between the built-in clips (bars into\n"
     "checkerboard; effects on bars): a Y4M clip and a contact sheet per operator in DIR\n"
-    "(default out), an overview.png of all sheets, and a table of fields and time per field.\n"
+    "(default out), an overview.png of all sheets, and a table of fields and time per field\n"
+    "(not with --quiet).\n"
     "\n"
     "example:\n"
     "  vxhost demo --out out\n";
@@ -104,6 +128,13 @@ const std::map<std::string, const char*>& texts() {
 }  // namespace
 
 bool isCommand(const std::string& command) { return !command.empty() && texts().count(command); }
+
+void printUsage(std::FILE* out) {
+  std::fputs(
+      "usage: vxhost COMMAND [options]   (commands: list, info, render, demo)\n"
+      "Run 'vxhost --help' for more, 'vxhost COMMAND --help' for a command's options.\n",
+      out);
+}
 
 int printHelp(const std::string& command) {
   auto found = texts().find(command);

@@ -7,24 +7,36 @@
 #include "host/vxhost/demo.h"
 #include "host/vxhost/describe.h"
 #include "host/vxhost/help.h"
+#include "host/vxhost/hints.h"
 #include "host/vxhost/pluginHandoff.h"
+#include "host/vxhost/printable.h"
 #include "host/vxhost/render.h"
 
 namespace {
 
 int run(int argc, char** argv) {
+  if (argc < 2) {
+    vxhost::printUsage(stderr);
+    return vxhost::kExitBadInput;
+  }
 #ifdef VX_LIBRARY_HOST
   if (vxhost::wantsPlugins(argc, argv)) vxhost::handOffToPlugins(argc, argv);
 #endif
-  std::string command = argc > 1 ? argv[1] : "";
-  if (command.empty() || command == "--help" || command == "-h" || command == "help") {
+  std::string command = argv[1];
+  if (command == "--help" || command == "-h" || command == "help") {
     return vxhost::printHelp(argc > 2 ? argv[2] : "");
+  }
+  if (command == "--version" || command == "-V") {
+    std::printf("vxhost %s\n", VX_VERSION);
+    return 0;
   }
   if (command == "render") return vxhost::renderCommand(argc, argv);
   if (command == "demo") return vxhost::demoCommand(argc, argv);
   if (command == "list") return vxhost::listCommand(argc, argv);
   if (command == "info") return vxhost::infoCommand(argc, argv);
-  vxhost::badInput("unknown command '" + command + "' (see vxhost --help)");
+  vxhost::badInput("unknown command '" + command + "'" +
+                   vxhost::didYouMean(command, {"render", "demo", "list", "info"}) +
+                   " (see vxhost --help)");
 }
 
 }  // namespace
@@ -35,7 +47,7 @@ int main(int argc, char** argv) {
     return run(argc, argv);
   } catch (const vxhost::CliError& e) {
     std::fflush(stdout);
-    std::fprintf(stderr, "vxhost: %s\n", e.what());
+    std::fprintf(stderr, "vxhost: %s\n", vxhost::printable(e.what()).c_str());
     return e.status();
   }
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "host/vxhost/cliError.h"
+#include "host/vxhost/hints.h"
 
 namespace vxhost {
 
@@ -40,12 +41,21 @@ std::string operatorSourceName(const std::string& folder) { return "plug-ins in 
 std::unique_ptr<LoadedOperator> openOperator(const std::string& folder, const std::string& what) {
   bool isPath = what.find('/') != std::string::npos ||
                 (what.size() > 3 && what.compare(what.size() - 3, 3, ".so") == 0);
-  std::string path = isPath ? what : folder + "/" + what + ".so";
-  std::string error;
-  std::vector<std::string> known = isPath ? std::vector<std::string>() : scanPluginFolder(folder);
-  if (!isPath && std::find(known.begin(), known.end(), path) == known.end()) {
-    badInput("unknown operator '" + what + "' (none in " + folder + "; see vxhost list)");
+  std::string path = isPath ? what : "";
+  if (!isPath) {
+    // Names are matched without regard to case: TX_Pixels is tx_pixels.
+    std::vector<std::string> names;
+    for (const std::string& known : scanPluginFolder(folder)) {
+      names.push_back(operatorNameOfPath(known));
+      if (lowerCase(names.back()) == lowerCase(what)) path = known;
+    }
+    if (path.empty()) {
+      std::string hint = didYouMean(what, names);
+      badInput("unknown operator '" + what + "'" + (hint.empty() ? "" : hint) + " (none in " +
+               folder + "; see vxhost list)");
+    }
   }
+  std::string error;
   auto op = LoadedOperator::openLibrary(path, &error);
   if (!op) badInput(error);
   return op;

@@ -23,7 +23,8 @@ std::unique_ptr<LoadedOperator> openListed(const std::string& entry, std::string
 // Where the operators come from, for `list`: "plug-ins in DIR" or the library.
 std::string operatorSourceName(const std::string& folder);
 // Opens OPERATOR: a path (contains '/' or ends in .so) or a name in the
-// folder. Throws CliError (bad input) when it cannot.
+// folder, in any case. Throws CliError (bad input), naming the nearest
+// operator, when it cannot.
 std::unique_ptr<LoadedOperator> openOperator(const std::string& folder, const std::string& what);
 // Opens OPERATOR or, when `image` is not empty, the bare module image file
 // (exactly one of them must be given). Throws CliError (bad input) when it cannot.

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
+#include "host/clips/builtinClips.h"
 #include "host/clips/sheet.h"
 #include "host/clips/y4m.h"
 #include "host/runtime/loadedOperator.h"
@@ -10,19 +12,132 @@
 #include "host/vxhost/cliError.h"
 #include "host/vxhost/clipInputs.h"
 #include "host/vxhost/help.h"
-#include "host/vxhost/outputFile.h"
+#include "host/vxhost/hints.h"
+#include "host/vxhost/outputTarget.h"
+#include "host/vxhost/paramSetting.h"
 #include "host/vxhost/pluginFolder.h"
 #include "host/vxhost/progress.h"
 
 namespace vxhost {
 namespace {
 
-int32_t defaultLastField(const std::vector<Clip>& clips) {
-  int32_t longest = 0;
-  for (const Clip& clip : clips) {
-    if (!clip.still) longest = std::max(longest, static_cast<int32_t>(clip.fields.size()));
+using Clips = std::vector<std::unique_ptr<ClipSource>>;
+
+int32_t defaultLastField(Clips& clips) {
+  int64_t longest = 0;
+  for (auto& clip : clips) {
+    if (clip->still()) continue;
+    int64_t count = clip->fieldCount();
+    if (count < 0)
+      badInput("cannot tell how long " + clip->name() + " is; give --last or --duration");
+    longest = std::max(longest, count);
   }
-  return std::max(longest - 1, 1);
+  if (longest - 1 > (int64_t{1} << 30)) badInput("the clips are too long for one use; give --last");
+  return static_cast<int32_t>(std::max<int64_t>(longest - 1, 1));
+}
+
+std::string areaText(const FieldArea& a) {
+  return std::to_string(a.x) + "," + std::to_string(a.y) + "," + std::to_string(a.width) + "," +
+         std::to_string(a.height);
+}
+
+// The area in field coordinates: --area is given on the frame, and each
+// field of an interlaced frame holds every second line of it.
+FieldArea fieldAreaOf(const RenderOptions& options, const ClipFormat& format) {
+  if (!options.hasArea) return {0, 0, format.frameWidth, format.fieldHeight()};
+  const FieldArea& a = options.area;
+  if (a.width <= 0 || a.height <= 0) {
+    badInput("--area " + areaText(a) + " is empty; give a width and a height above 0");
+  }
+  bool inside = a.x >= 0 && a.y >= 0 && int64_t{a.x} + a.width <= format.frameWidth &&
+                int64_t{a.y} + a.height <= format.frameHeight;
+  if (!inside) {
+    badInput("area " + areaText(a) + " lies outside the " + std::to_string(format.frameWidth) +
+             "x" + std::to_string(format.frameHeight) + " frame");
+  }
+  if (!format.interlaced()) return a;
+  if (a.y % 2 != 0 || a.height % 2 != 0) {
+    badInput("--area " + areaText(a) +
+             ": on interlaced clips Y and H must be even (each field holds every second line)");
+  }
+  return {a.x, a.y / 2, a.width, a.height / 2};
+}
+
+// The first reading error of any clip, or "".
+std::string readingError(const Clips& clips) {
+  for (const auto& clip : clips) {
+    if (!clip->error().empty()) return clip->error();
+  }
+  return "";
+}
+
+// Where the use's fields come from and what passes through around it.
+struct Layout {
+  int64_t head = 0;       // fields of input 0 before the use
+  int32_t lastField = 1;  // the use's last field
+  int64_t tailFrom = -1;  // first field of the tail, or -1 for none
+  size_t tailInput = 0;
+};
+
+Layout layoutOf(const LoadedOperator& op, Clips& clips, const RenderOptions& options) {
+  Layout layout;
+  if (!options.placement.placed()) {
+    layout.lastField = options.lastField >= 0 ? options.lastField : defaultLastField(clips);
+    return layout;
+  }
+  Placement placement = placeUse(options.placement, clips.front()->format());
+  layout.head = placement.headFields;
+  layout.lastField = static_cast<int32_t>(placement.useFields - 1);
+  // A transition ends in input 1 after its own first fields; an effect
+  // returns to input 0 where it stops.
+  bool transition = op.inputCount() == 2;
+  layout.tailInput = transition ? 1 : 0;
+  layout.tailFrom = transition ? placement.useFields : layout.head + placement.useFields;
+  return layout;
+}
+
+class Renderer {
+ public:
+  Renderer(Clips& clips, Y4mWriter& writer, Progress& progress)
+      : clips_(clips), writer_(writer), progress_(progress) {}
+
+  // Writes a clip's field as it is, as the output's next field.
+  void passThrough(size_t input, int64_t n) {
+    std::string error;
+    const Picture* field = clips_[input]->field(n);
+    if (!readingError(clips_).empty()) badInput(readingError(clips_));
+    if (!writer_.writeField(*field, &error)) badInput(error);
+    progress_.update(++written_);
+  }
+  bool writeRendered(const Picture& field, std::string* error) {
+    *error = readingError(clips_);
+    if (!error->empty() || !writer_.writeField(field, error)) return false;
+    progress_.update(++written_);
+    return true;
+  }
+  int64_t written() const { return written_; }
+
+ private:
+  Clips& clips_;
+  Y4mWriter& writer_;
+  Progress& progress_;
+  int64_t written_ = 0;
+};
+
+UseResult renderUse(LoadedOperator& op, Clips& clips, const Layout& layout, const FieldArea& area,
+                    Renderer& renderer, SheetCollector* sheet) {
+  UsePlan plan;
+  plan.lastField = layout.lastField;
+  plan.area = area;
+  plan.input = [&clips, &layout](int32_t input, int32_t n) -> const Picture* {
+    int64_t base = input == 0 ? layout.head : 0;
+    return clips[static_cast<size_t>(input)]->field(base + n);
+  };
+  plan.output = [&](int32_t n, Picture& field, std::string* why) {
+    if (sheet) sheet->offer(n, field);
+    return renderer.writeRendered(field, why);
+  };
+  return op.run(plan);
 }
 
 }  // namespace
@@ -36,117 +151,194 @@ FieldArea parseArea(const std::string& text) {
   return a;
 }
 
-RenderStats renderClips(LoadedOperator& op, const std::vector<Clip>& clips,
-                        const RenderOptions& options) {
-  const Clip& first = clips.front();
-  const Picture& picture = first.fields.front();
-  FieldArea area = options.hasArea ? options.area : FieldArea{0, 0, picture.width, picture.height};
-  if (!areaInside(area, picture.width, picture.height)) {
-    badInput("area " + std::to_string(area.x) + "," + std::to_string(area.y) + "," +
-             std::to_string(area.width) + "," + std::to_string(area.height) + " lies outside the " +
-             std::to_string(picture.width) + "x" + std::to_string(picture.height) + " field");
+std::string sheetNote(const LoadedOperator& op, const std::vector<std::string>& clipNames) {
+  std::string note = clipNames.empty() ? "" : clipNames.front();
+  if (clipNames.size() > 1) note += " into " + clipNames[1];
+  for (const ParamInfo& p : op.description().params) {
+    note += (note.empty() ? "" : ", ") + p.name + "=" + p.valueText(p.value());
   }
-  int32_t lastField = options.lastField >= 0 ? options.lastField : defaultLastField(clips);
+  return note;
+}
 
-  OutputFile output(options.output);
-  Y4mWriter writer(output.stream(), first.format);
+RenderStats renderClips(LoadedOperator& op, Clips& clips, const RenderOptions& options) {
+  const ClipFormat format = clips.front()->format();
+  FieldArea area = fieldAreaOf(options, format);
+  for (auto& clip : clips) {
+    if (!clip->hasField(0)) badInput(clip->error());
+  }
+  Layout layout = layoutOf(op, clips, options);
+
+  OutputTarget output(options.output);
+  std::optional<OutputTarget> sheetFile;
+  if (!options.sheet.empty()) sheetFile.emplace(options.sheet);
+  Y4mWriter writer(output.stream(), format);
   std::string error;
   if (!writer.writeHeader(&error)) badInput(error);
-  SheetCollector sheet(lastField);
-  Progress progress(op.name(), lastField + 1, options.progress);
+  const std::string unit = format.interlaced() ? "field" : "frame";
+  ColourMatrix matrix = matrixForFrame(format.frameWidth, format.frameHeight);
+  SheetCollector sheet(layout.lastField, unit, matrix);
+  int64_t total = layout.tailFrom < 0 ? layout.head + layout.lastField + 1 : -1;
+  Progress progress(op.name(), total, unit, options.progress);
+  Renderer renderer(clips, writer, progress);
 
-  UsePlan plan;
-  plan.lastField = lastField;
-  plan.area = area;
-  plan.input = [&clips](int32_t input, int32_t n) -> const Picture* {
-    return &clips[static_cast<size_t>(input)].field(n);
-  };
-  plan.output = [&](int32_t n, Picture& field, std::string* why) {
-    if (!options.sheet.empty()) sheet.offer(n, field);
-    return writer.writeField(field, why);
-  };
-  plan.progress = [&progress](int32_t done) { progress.update(done); };
-  UseResult result = op.run(plan);
+  for (int64_t n = 0; n < layout.head; ++n) renderer.passThrough(0, n);
+  UseResult result =
+      renderUse(op, clips, layout, area, renderer, options.sheet.empty() ? nullptr : &sheet);
   if (result.outcome == UseOutcome::kOutputFailed) badInput(result.message);
   if (result.outcome != UseOutcome::kDone) throw CliError(kExitOperatorFailed, result.message);
+  ClipSource& tail = *clips[layout.tailInput];
+  for (int64_t n = layout.tailFrom; n >= 0 && tail.hasField(n); ++n) {
+    renderer.passThrough(layout.tailInput, n);
+  }
+  if (!readingError(clips).empty()) badInput(readingError(clips));
   if (!writer.finish(&error)) badInput(error);
-  output.commit();
 
   RenderStats stats;
-  if (!options.sheet.empty()) {
+  if (sheetFile) {
     stats.sheet = sheet.render(op.name(), options.sheetNote);
-    OutputFile sheetFile(options.sheet);
-    if (!writePng(sheetFile.tempPath(), stats.sheet, &error)) badInput(error);
-    sheetFile.commit();
+    if (!writePng(sheetFile->stream(), options.sheet, stats.sheet, &error)) badInput(error);
   }
-  stats.fields = result.fieldsRendered;
+  // Nothing is put in place before everything has been written.
+  output.commit();
+  if (sheetFile) sheetFile->commit();
+  stats.pictures = renderer.written();
+  stats.useFields = result.fieldsRendered;
   stats.msPerField =
       result.fieldsRendered ? result.renderSeconds * 1000 / result.fieldsRendered : 0;
   return stats;
 }
 
-int renderCommand(int argc, char** argv) {
-  Args args(argc, argv, 2);
-  std::string what, from = "bars", to = "checkerboard", plugins, image;
+namespace {
+
+const std::vector<std::string> kRenderOptions = {
+    "--from",   "--to",       "--out",    "--last",    "--area",   "--param",  "--seed",
+    "--sheet",  "--size",     "--frames", "--rate",    "--matrix", "--fields", "--progressive",
+    "--offset", "--duration", "--quiet",  "--plugins", "--image",  "--help"};
+
+struct RenderCommand {
+  std::string what, plugins, image;
+  std::optional<std::string> from, to;
   std::vector<std::string> params;
   RenderOptions options;
   ClipOptions clipOptions;
-  bool seeded = false;
-  unsigned seed = 0;
+  std::optional<unsigned> seed;
+};
+
+RenderCommand parseRenderCommand(Args& args) {
+  RenderCommand c;
+  RenderOptions& o = c.options;
   while (!args.done()) {
     const std::string& arg = args.take();
-    if (arg == "--help" || arg == "-h") return printHelp("render");
     if (arg == "--from")
-      from = args.value(arg);
+      c.from = args.value(arg);
     else if (arg == "--to")
-      to = args.value(arg);
+      c.to = args.value(arg);
     else if (arg == "-o" || arg == "--out")
-      options.output = args.value(arg);
+      o.output = args.value(arg);
     else if (arg == "--last")
-      options.lastField = parseNumber(arg, args.value(arg), 1, 1 << 30);
+      o.lastField = parseNumber(arg, args.value(arg), 1, 1 << 30);
     else if (arg == "--area")
-      options.hasArea = true, options.area = parseArea(args.value(arg));
+      o.hasArea = true, o.area = parseArea(args.value(arg));
+    else if (arg == "--offset")
+      o.placement.offset = args.value(arg);
+    else if (arg == "--duration")
+      o.placement.duration = args.value(arg);
     else if (arg == "--param")
-      params.push_back(args.value(arg));
+      c.params.push_back(args.value(arg));
     else if (arg == "--seed")
-      seeded = true, seed = static_cast<unsigned>(parseNumber(arg, args.value(arg), 0, INT32_MAX));
+      c.seed = static_cast<unsigned>(parseNumber(arg, args.value(arg), 0, INT32_MAX));
     else if (arg == "--sheet")
-      options.sheet = args.value(arg);
+      o.sheet = args.value(arg);
     else if (arg == "--size")
-      parseSize(args.value(arg), &clipOptions.frameWidth, &clipOptions.frameHeight);
+      parseSize(args.value(arg), &c.clipOptions.frameWidth, &c.clipOptions.frameHeight);
     else if (arg == "--frames")
-      clipOptions.frames = parseNumber(arg, args.value(arg), 1, 100000);
+      c.clipOptions.frames = parseNumber(arg, args.value(arg), 1, 100000);
+    else if (arg == "--rate")
+      c.clipOptions.rate = args.value(arg);
+    else if (arg == "--matrix")
+      c.clipOptions.matrix = parseMatrix(args.value(arg));
     else if (arg == "--fields")
-      clipOptions.mode = FieldMode::kFields;
+      c.clipOptions.mode = FieldMode::kFields;
     else if (arg == "--progressive")
-      clipOptions.mode = FieldMode::kFrames;
+      c.clipOptions.mode = FieldMode::kFrames;
     else if (arg == "--quiet" || arg == "-q")
-      options.progress = false;
+      o.progress = false;
     else if (arg == "--plugins")
-      plugins = args.value(arg);
+      c.plugins = args.value(arg);
     else if (arg == "--image")
-      image = args.value(arg);
+      c.image = args.value(arg);
     else if (arg.size() > 1 && arg[0] == '-')
-      badInput("render: unknown option " + arg + " (see vxhost render --help)");
-    else if (what.empty())
-      what = arg;
+      badInput("render: unknown option " + arg + didYouMean(arg, kRenderOptions) +
+               " (see vxhost render --help)");
+    else if (c.what.empty())
+      c.what = arg;
     else
       badInput("render: unexpected argument '" + arg + "'");
   }
-  auto op = openOperatorOrImage(pluginFolder(plugins), what, image, "render");
-  for (const std::string& param : params) {
-    std::string error;
-    if (!op->setParam(param, &error)) badInput(error);
+  if (o.placement.placed() && o.lastField >= 0) {
+    badInput("--last and --offset/--duration both set the length of the use; give one");
   }
+  return c;
+}
+
+// Which clips the operator takes: an effect input 0 only, a transition both.
+std::vector<std::string> clipNamesFor(const LoadedOperator& op, const RenderCommand& c) {
+  std::string builtins;
+  for (const BuiltinClipInfo& info : builtinClips()) builtins += std::string(", ") + info.name;
+  if (!c.from) {
+    badInput(
+        "render needs --from CLIP: a .y4m file, - for standard input, a .png still or a "
+        "built-in clip (" +
+        builtins.substr(2) + ")");
+  }
+  if (op.inputCount() == 1) {
+    if (c.to) badInput(op.name() + " is an effect on one clip: give --from only, not --to");
+    return {*c.from};
+  }
+  if (!c.to) {
+    badInput(op.name() + " is a transition: give --to CLIP for the incoming clip (e.g. --to " +
+             "checkerboard)");
+  }
+  return {*c.from, *c.to};
+}
+
+void printSummary(const LoadedOperator& op, const RenderStats& stats, bool interlaced,
+                  const std::string& output) {
+  std::string count = interlaced ? std::to_string(stats.pictures) + " fields (" +
+                                       std::to_string((stats.pictures + 1) / 2) + " frames)"
+                                 : std::to_string(stats.pictures) + " frames";
+  std::fprintf(stderr, "%s: %s written to %s\n", op.name().c_str(), count.c_str(), output.c_str());
+}
+
+}  // namespace
+
+int renderCommand(int argc, char** argv) {
+  Args args(argc, argv, 2);
+  for (int i = 2; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") return printHelp("render");
+  }
+  RenderCommand c = parseRenderCommand(args);
+  auto op = openOperatorOrImage(pluginFolder(c.plugins), c.what, c.image, "render");
+  for (const std::string& param : c.params) setParamWithHint(*op, param);
+  RenderOptions& options = c.options;
   if (options.output.empty()) options.output = op->name() + ".y4m";
-  std::vector<std::string> names = {from};
-  if (op->inputCount() == 2) names.push_back(to);
-  std::vector<Clip> clips = openClips(names, clipOptions);
-  if (seeded) op->seed(seed);
+  std::vector<std::string> names = clipNamesFor(*op, c);
+  requireExtension(
+      options.output, "y4m",
+      "vxhost writes YUV4MPEG2; for other formats pipe it: -o - | ffmpeg -i - " + options.output);
+  if (!options.sheet.empty()) {
+    requireExtension(options.sheet, "png", "contact sheets are PNG pictures");
+  }
+  std::vector<std::string> outputs = {options.output};
+  if (!options.sheet.empty()) outputs.push_back(options.sheet);
+  refuseOverlaps(outputs, clipFiles(names));
+  options.sheetNote = sheetNote(*op, names);
+  std::vector<std::unique_ptr<ClipSource>> clips = openClips(names, c.clipOptions);
+  if (c.seed) op->seed(*c.seed);
   RenderStats stats = renderClips(*op, clips, options);
   if (options.progress && options.output != "-") {
-    std::fprintf(stderr, "%s: %d fields written to %s\n", op->name().c_str(), stats.fields,
-                 options.output.c_str());
+    printSummary(*op, stats, clips.front()->format().interlaced(), options.output);
   }
   return 0;
 }

@@ -4,10 +4,12 @@
 // status 2 and no file left behind.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -101,6 +103,8 @@ std::vector<std::string> builtImages() {
   return names;
 }
 
+std::string headerOf(const std::string& stream) { return stream.substr(0, stream.find('\n')); }
+
 struct Y4mFile {
   std::string header;
   std::vector<std::string> frames;
@@ -163,18 +167,26 @@ class VxhostCli : public ::testing::Test {
 };
 
 TEST_F(VxhostCli, RendersBuiltinClipsToAParsableY4m) {
-  ASSERT_EQ(run("render tx_pixels --size 64x32 --frames 3 -o out.y4m --quiet"), 0) << err_;
+  ASSERT_EQ(run("render tx_pixels --from bars --to checkerboard --size 64x32 --frames 3 "
+                "-o out.y4m --quiet"),
+            0)
+      << err_;
   Y4mFile out = parseY4m(readFile(path("out.y4m")), 64 * 32 * 2);
   EXPECT_EQ(out.header, "YUV4MPEG2 W64 H32 F25:1 It A59:54 C422");
   EXPECT_EQ(out.frames.size(), 3u);  // 6 fields, woven in pairs
   // --last 6: seven fields; the last frame is completed from its one field.
-  ASSERT_EQ(run("render tx_pixels --size 64x32 --frames 3 --last 6 -o out.y4m -q"), 0) << err_;
+  ASSERT_EQ(
+      run("render tx_pixels --from bars --to bars --size 64x32 --frames 3 --last 6 -o out.y4m -q"),
+      0)
+      << err_;
   EXPECT_EQ(parseY4m(readFile(path("out.y4m")), 64 * 32 * 2).frames.size(), 4u);
   EXPECT_EQ(files(), std::vector<std::string>{"out.y4m"});
 }
 
 TEST_F(VxhostCli, SheetAndDemoPictures) {
-  ASSERT_EQ(run("render tx_pixels --size 64x32 --frames 2 -o out.y4m --sheet sheet.png -q"), 0)
+  ASSERT_EQ(run("render tx_pixels --from bars --to checkerboard --size 64x32 --frames 2 "
+                "-o out.y4m --sheet sheet.png -q"),
+            0)
       << err_;
   vxhost::RgbImage sheet;
   std::string error;
@@ -183,24 +195,24 @@ TEST_F(VxhostCli, SheetAndDemoPictures) {
   EXPECT_GT(sheet.width, 5 * 64);
   EXPECT_GT(sheet.height, 64);
 
-  ASSERT_EQ(run("demo --out demo --size 64x32 --frames 2 --quiet"), 0) << err_;
+  ASSERT_EQ(run("demo --out demo --size 64x32 --frames 2"), 0) << err_;
   EXPECT_NE(out_.find("tx_pixels"), std::string::npos) << out_;
+  ASSERT_EQ(run("demo --out demo --size 64x32 --frames 2 --quiet"), 0) << err_;
+  EXPECT_EQ(out_ + err_, "");
   vxhost::RgbImage overview;
   EXPECT_TRUE(vxhost::readPng(path("demo/overview.png"), &overview, &error)) << error;
   EXPECT_TRUE(vxhost::readPng(path("demo/tx_pixels.png"), &sheet, &error)) << error;
   EXPECT_EQ(parseY4m(readFile(path("demo/tx_pixels.y4m")), 64 * 32 * 2).frames.size(), 2u);
 }
 
-// An empty area leaves every output field equal to input 0's: the clip must
-// come back byte for byte through split and weave.
+// A transition from a clip into itself leaves every output field equal to
+// input 0's: the clip must come back byte for byte through split and weave.
 TEST_F(VxhostCli, FieldsSplitAndWovenBackUnchanged) {
   for (const char* mode : {"Ip", "It", "Ib"}) {
     std::string in =
         y4m(std::string("YUV4MPEG2 W48 H20 F30000:1001 ") + mode + " A1:1 C422", 48 * 20 * 2, 3);
     writeFile(path("in.y4m"), in);
-    ASSERT_EQ(run("render tx_pixels --from in.y4m --to checkerboard --frames 1 --area 0,0,0,0 "
-                  "-o out.y4m"),
-              0)
+    ASSERT_EQ(run("render tx_pixels --from in.y4m --to in.y4m -o out.y4m"), 0)
         << mode << ": " << err_;
     EXPECT_TRUE(sameBytes(readFile(path("out.y4m")), in)) << mode;
   }
@@ -211,8 +223,7 @@ TEST_F(VxhostCli, ChromaFormatsConvertedTo422) {
   // 4:2:0 progressive: chroma row j serves luma rows 2j and 2j + 1.
   std::string in420 = y4m("YUV4MPEG2 W16 H8 Ip C420jpeg", w * h * 3 / 2, 1);
   writeFile(path("in420.y4m"), in420);
-  ASSERT_EQ(run("render tx_pixels --from in420.y4m --frames 1 --area 0,0,0,0 -o out.y4m"), 0)
-      << err_;
+  ASSERT_EQ(run("render tx_pixels --from in420.y4m --to in420.y4m --last 1 -o out.y4m"), 0) << err_;
   Y4mFile out = parseY4m(readFile(path("out.y4m")), w * h * 2);
   ASSERT_EQ(out.frames.size(), 2u);  // a use has at least two fields
   EXPECT_EQ(out.header, "YUV4MPEG2 W16 H8 F25:1 Ip A0:0 C422");
@@ -227,8 +238,7 @@ TEST_F(VxhostCli, ChromaFormatsConvertedTo422) {
   // 4:2:0 interlaced: each field takes its chroma from its own lines.
   std::string in420i = y4m("YUV4MPEG2 W16 H8 It C420mpeg2", w * h * 3 / 2, 1);
   writeFile(path("in420i.y4m"), in420i);
-  ASSERT_EQ(run("render tx_pixels --from in420i.y4m --frames 1 --area 0,0,0,0 -o out.y4m"), 0)
-      << err_;
+  ASSERT_EQ(run("render tx_pixels --from in420i.y4m --to in420i.y4m -o out.y4m"), 0) << err_;
   out = parseY4m(readFile(path("out.y4m")), w * h * 2);
   const std::string srci = in420i.substr(in420i.find("FRAME\n") + 6);
   for (int y = 0; y < h; ++y) {
@@ -240,8 +250,7 @@ TEST_F(VxhostCli, ChromaFormatsConvertedTo422) {
   // 4:4:4: each chroma pair is the rounded mean of its two samples.
   std::string in444 = y4m("YUV4MPEG2 W16 H8 Ip C444", w * h * 3, 1);
   writeFile(path("in444.y4m"), in444);
-  ASSERT_EQ(run("render tx_pixels --from in444.y4m --frames 1 --area 0,0,0,0 -o out.y4m"), 0)
-      << err_;
+  ASSERT_EQ(run("render tx_pixels --from in444.y4m --to in444.y4m --last 1 -o out.y4m"), 0) << err_;
   out = parseY4m(readFile(path("out.y4m")), w * h * 2);
   const std::string src444 = in444.substr(in444.find("FRAME\n") + 6);
   auto byte = [](const std::string& s, size_t i) { return static_cast<uint8_t>(s[i]); };
@@ -251,29 +260,76 @@ TEST_F(VxhostCli, ChromaFormatsConvertedTo422) {
   }
 }
 
+// A still with red even lines and blue odd lines comes back as the same
+// frame every time: its two fields alternate in their own places.
 TEST_F(VxhostCli, PngStillIsRepeatedForEveryField) {
-  vxhost::RgbImage red(16, 8);
+  vxhost::RgbImage lines(16, 8);
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 16; ++x) red.at(x, y)[0] = 255;
+    for (int x = 0; x < 16; ++x) lines.at(x, y)[y % 2 == 0 ? 0 : 2] = 255;
   std::string error;
-  ASSERT_TRUE(vxhost::writePng(path("in.png"), red, &error)) << error;
-  ASSERT_EQ(
-      run("render tx_pixels --from in.png --to zoneplate --frames 2 --area 0,0,0,0 -o out.y4m"), 0)
-      << err_;
+  ASSERT_TRUE(vxhost::writePng(path("in.png"), lines, &error)) << error;
+  ASSERT_EQ(run("render tx_pixels --from in.png --to in.png --last 5 -o out.y4m"), 0) << err_;
   Y4mFile out = parseY4m(readFile(path("out.y4m")), 16 * 8 * 2);
   EXPECT_EQ(out.header, "YUV4MPEG2 W16 H8 F25:1 It A1:1 C422");
-  ASSERT_EQ(out.frames.size(), 2u);
-  for (const std::string& frame : out.frames) {
-    // BT.601 limited range: pure red is Y 81, U 90, V 240.
-    EXPECT_TRUE(sameBytes(
-        frame, std::string(128, '\x51') + std::string(64, '\x5A') + std::string(64, '\xF0')));
+  ASSERT_EQ(out.frames.size(), 3u);
+  // BT.601 limited range: red is Y 81, U 90, V 240; blue Y 41, U 240, V 110.
+  std::string y, u, v;
+  for (int row = 0; row < 8; ++row) {
+    bool red = row % 2 == 0;
+    y += std::string(16, red ? '\x51' : '\x29');
+    u += std::string(8, red ? '\x5A' : '\xF0');
+    v += std::string(8, red ? '\xF0' : '\x6E');
   }
+  for (const std::string& frame : out.frames) EXPECT_TRUE(sameBytes(frame, y + u + v));
+}
+
+// Stills wider than 1024 or taller than 576 are high definition: BT.709
+// unless --matrix says otherwise.
+TEST_F(VxhostCli, HighDefinitionStillsUseBt709) {
+  vxhost::RgbImage red(1026, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 1026; ++x) red.at(x, y)[0] = 255;
+  std::string error;
+  ASSERT_TRUE(vxhost::writePng(path("in.png"), red, &error)) << error;
+  const struct {
+    const char* matrix;
+    char y, u;
+  } cases[] = {
+      {"", '\x3F', '\x66'}, {" --matrix 709", '\x3F', '\x66'}, {" --matrix=601", '\x51', '\x5A'}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(
+        run(std::string("render tx_pixels --from in.png --to in.png --progressive -o out.y4m") +
+            c.matrix),
+        0)
+        << err_;
+    Y4mFile out = parseY4m(readFile(path("out.y4m")), 1026 * 2 * 2);
+    ASSERT_EQ(out.frames.size(), 2u) << c.matrix;
+    EXPECT_EQ(out.frames[0][0], c.y) << c.matrix;
+    EXPECT_EQ(out.frames[0][1026 * 2], c.u) << c.matrix;
+    EXPECT_EQ(out.frames[0][1026 * 3], '\xF0') << c.matrix;
+  }
+}
+
+// Built-in clips: square pixels at HD sizes, the PAL aspect at SD, and the
+// rate --rate gives; a progressive output counts frames.
+TEST_F(VxhostCli, BuiltinClipFormats) {
+  ASSERT_EQ(run("render fx_poweroff --from bars --size 1280x720 --frames 1 -o out.y4m"), 0) << err_;
+  EXPECT_EQ(headerOf(readFile(path("out.y4m"))), "YUV4MPEG2 W1280 H720 F25:1 It A1:1 C422");
+  EXPECT_NE(err_.find("2 fields (1 frames) written"), std::string::npos) << err_;
+  ASSERT_EQ(run("render fx_poweroff --from=bars --size=64x32 --frames=2 --rate=30000:1001 "
+                "--progressive -o out.y4m"),
+            0)
+      << err_;
+  EXPECT_EQ(headerOf(readFile(path("out.y4m"))), "YUV4MPEG2 W64 H32 F30000:1001 Ip A1:1 C422");
+  EXPECT_NE(err_.find("2 frames written"), std::string::npos) << err_;
+  ASSERT_EQ(run("render fx_poweroff --from bars --size 64x32 --frames 1 -o out.y4m"), 0) << err_;
+  EXPECT_EQ(headerOf(readFile(path("out.y4m"))), "YUV4MPEG2 W64 H32 F25:1 It A59:54 C422");
 }
 
 TEST_F(VxhostCli, StandardInputAndOutput) {
   std::string in = y4m("YUV4MPEG2 W32 H16 It C422", 32 * 16 * 2, 2);
   writeFile(path("in.y4m"), in);
-  ASSERT_EQ(run("render tx_pixels --from - --frames 1 --area 0,0,0,0 -o -", "in.y4m"), 0) << err_;
+  ASSERT_EQ(run("render tx_pixels --from - --to in.y4m -o -", "in.y4m"), 0) << err_;
   // The header gains the defaults of the fields it left out.
   EXPECT_TRUE(sameBytes(out_, "YUV4MPEG2 W32 H16 F25:1 It A0:0 C422" + in.substr(in.find('\n'))));
   EXPECT_TRUE(files().empty());
@@ -291,33 +347,66 @@ TEST_F(VxhostCli, BadInputExitsWithTwoAndLeavesNoFile) {
   writeFile(path("in_odd.y4m"), y4m("YUV4MPEG2 W33 H16 Ip C422", 34 * 16, 1));
   writeFile(path("in_wide.y4m"), y4m("YUV4MPEG2 W4096 H2 Ip C422", 4096 * 2 * 2, 1));
   writeFile(path("in_tall.y4m"), y4m("YUV4MPEG2 W2 H32768 Ip C422", 2 * 32768 * 2, 1));
-  const char* cases[] = {
-      "render tx_nothing",
-      "render tx_pixels --from in_missing.y4m",
-      "render tx_pixels --from in_garbage.y4m",
-      "render tx_pixels --from in_truncated.y4m",
-      "render tx_pixels --from in_deep.y4m",
-      "render tx_pixels --from in_mono.y4m",
-      "render tx_pixels --from in_odd.y4m",
-      "render tx_pixels --from in_wide.y4m",
-      "render tx_pixels --from in_tall.y4m",
-      "render tx_pixels --from in_good.y4m --to in_other.y4m",
-      "render tx_pixels --from in_good.y4m --to in_interlaced.y4m",
-      "render tx_pixels --from in_good.y4m --area 0,0,33,16",
-      "render tx_pixels --from in_good.y4m --area 1,2,3",
-      "render tx_pixels --from in_good.y4m --param shape=3",
-      "render tx_pixels --from in_good.y4m --param block-size=26",
-      "render tx_pixels --from in_good.y4m --param block-size=big",
-      "render tx_pixels --from in_good.y4m --last 0",
-      "render tx_pixels --from in_good.y4m --bogus",
-      "render tx_pixels --size 65x32",
-      "render tx_pixels --from - --to -",
-      "frobnicate",
+  writeFile(path("in_rate.y4m"), y4m("YUV4MPEG2 W32 H16 F30:1 Ip C422", 32 * 16 * 2, 2));
+  writeFile(path("in_huge.y4m"), "YUV4MPEG2 W4094 H65534 C444 It\n");
+  writeFile(path("in_escape.y4m"), "YUV4MPEG2 W32 H16 Ip C\x1b]0;owned\x07\n");
+  writeFile(path("in_clip.mp4"), "not looked at");
+  // Each case with a piece of the one line it must print.
+  const struct {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"render tx_nothing", "unknown operator"},
+      {"render tx_pixel --from bars --to bars", "did you mean tx_pixels?"},
+      {"render tx_pixels --from in_missing.y4m --to bars", "cannot open in_missing.y4m"},
+      {"render tx_pixels --from in_garbage.y4m --to bars", "ffmpeg -i in_garbage.y4m"},
+      {"render tx_pixels --from in_clip.mp4 --to bars", "-f yuv4mpegpipe -pix_fmt yuv422p"},
+      {"render tx_pixels --from in_truncated.y4m --to bars", "truncated"},
+      {"render tx_pixels --from in_deep.y4m --to bars", "8-bit"},
+      {"render tx_pixels --from in_mono.y4m --to bars", "chroma format"},
+      {"render tx_pixels --from in_odd.y4m --to bars", "odd width"},
+      {"render tx_pixels --from in_wide.y4m --to bars", "4094"},
+      {"render tx_pixels --from in_tall.y4m --to bars", "lines"},
+      {"render tx_pixels --from in_huge.y4m --to bars", "MiB"},
+      {"render tx_pixels --from in_escape.y4m --to bars", "C\\x1b]0;owned\\x07"},
+      {"render tx_pixels --from in_good.y4m --to in_other.y4m", "scale="},
+      {"render tx_pixels --from in_good.y4m --to in_interlaced.y4m", "--fields or --progressive"},
+      {"render tx_pixels --from in_good.y4m --to in_rate.y4m", "frame rate"},
+      {"render tx_pixels --from in_good.y4m --to bars --rate 30", "--rate"},
+      {"render tx_pixels --from bars --to bars --rate 0:1", "--rate"},
+      {"render tx_pixels --from in_good.y4m", "--to"},
+      {"render tx_pixels --to bars", "--from"},
+      {"render fx_poweroff --from in_good.y4m --to bars", "effect"},
+      {"render tx_pixels --from in_good.y4m --to bars --area 0,0,33,16", "outside the 32x16 frame"},
+      {"render tx_pixels --from in_good.y4m --to bars --area 0,0,0,16", "empty"},
+      {"render tx_pixels --from in_interlaced.y4m --to bars --area 0,1,8,8", "even"},
+      {"render tx_pixels --from in_good.y4m --to bars --area 1,2,3", "X,Y,W,H"},
+      {"render tx_pixels --from in_good.y4m --to bars --param shape=3", "has no parameter"},
+      {"render tx_pixels --from in_good.y4m --to bars --param blok-size=9", "block-size?"},
+      {"render tx_pixels --from in_good.y4m --to bars --param block-size=26", "26"},
+      {"render tx_pixels --from in_good.y4m --to bars --param block-size=big", "big"},
+      {"render tx_pixels --from in_good.y4m --to bars --last 0", "--last"},
+      {"render tx_pixels --from in_good.y4m --to bars --last 4 --duration 2f", "--last"},
+      {"render tx_pixels --from in_good.y4m --to bars --duration 1f", "two frames"},
+      {"render tx_pixels --from in_good.y4m --to bars --offset soon", "--offset"},
+      {"render tx_pixels --from in_good.y4m --to bars --bogus", "unknown option --bogus"},
+      {"render tx_pixels --from in_good.y4m --to bars --sheet=x.png --quiet=1", "takes no value"},
+      {"render tx_pixels --from bars --to bars --size 65x32", "odd width"},
+      {"render tx_pixels --from - --to -", "standard input"},
+      {"render tx_pixels --from bars --to bars -o in_good.mp4", "ffmpeg -i - in_good.mp4"},
+      {"render tx_pixels --from bars --to bars --sheet in_good.y4m", "PNG"},
+      {"render tx_pixels --from bars --to bars --sheet missing/out.png", "missing/out.png"},
+      {"frobnicate", "unknown command"},
+      {"rendr", "did you mean render?"},
   };
-  for (const char* args : cases) {
-    EXPECT_EQ(run(std::string(args) + " -o out.y4m --sheet out.png"), 2) << args << ": " << err_;
+  for (const auto& c : cases) {
+    const std::string args =
+        std::string(c.args) + (std::strstr(c.args, " -o ") ? "" : " -o out.y4m");
+    const std::string sheet = std::strstr(c.args, "--sheet") ? "" : " --sheet out.png";
+    EXPECT_EQ(run(args + sheet), 2) << args << ": " << err_;
     EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << args << ": " << err_;
     EXPECT_EQ(err_.rfind("vxhost: ", 0), 0u) << args << ": " << err_;
+    EXPECT_NE(err_.find(c.says), std::string::npos) << args << ": " << err_;
     EXPECT_TRUE(files().empty()) << args << ": left " << files().front();
   }
   // info takes no output options: alone, so that the operator lookup is what fails.
@@ -327,10 +416,11 @@ TEST_F(VxhostCli, BadInputExitsWithTwoAndLeavesNoFile) {
 
 TEST_F(VxhostCli, OperatorFailureExitsWithOneNamingTheField) {
   const std::string plugin = VX_TEST_PLUGIN_DIR "/misbehavingPlugin.so";
-  EXPECT_EQ(run("render " + plugin + " --size 32x16 --frames 2 --param 1=4 -o out.y4m"), 1);
+  const std::string clips = " --from bars --to bars --size 32x16 --frames 2";
+  EXPECT_EQ(run("render " + plugin + clips + " --param 1=4 -o out.y4m"), 1);
   EXPECT_NE(err_.find("failed to render field 0"), std::string::npos) << err_;
   EXPECT_TRUE(files().empty());
-  EXPECT_EQ(run("render " + plugin + " --size 32x16 --frames 2 --param 1=2 -o out.y4m"), 1);
+  EXPECT_EQ(run("render " + plugin + clips + " --param 1=2 -o out.y4m"), 1);
   EXPECT_NE(err_.find("already given back"), std::string::npos) << err_;
   EXPECT_TRUE(files().empty());
 }
@@ -351,7 +441,7 @@ TEST_F(VxhostCli, ListAndInfoNameParametersInWords) {
       << out_;
   ASSERT_EQ(run("info tx_pixels"), 0) << err_;
   EXPECT_NE(out_.find("$Id: pixels"), std::string::npos) << out_;
-  EXPECT_NE(out_.find("range 8 to 25; now 16"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("8 to 25; default 16"), std::string::npos) << out_;
 }
 
 TEST_F(VxhostCli, InfoOfAnImageMatchesItsPlugin) {
@@ -360,7 +450,7 @@ TEST_F(VxhostCli, InfoOfAnImageMatchesItsPlugin) {
   ASSERT_EQ(run("info --image " VX_IMAGE_DIR "/tx_pixels.aout"), 0) << err_;
   EXPECT_NE(out_.find("loaded from: " VX_IMAGE_DIR "/tx_pixels.aout"), std::string::npos) << out_;
   EXPECT_EQ(withoutOrigin(out_), withoutOrigin(plugin));
-  EXPECT_NE(out_.find("parameter 1: block-size (range)"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("  block-size: "), std::string::npos) << out_;
 }
 
 // Each image run bare renders what its plug-in renders, random operators
@@ -368,8 +458,9 @@ TEST_F(VxhostCli, InfoOfAnImageMatchesItsPlugin) {
 TEST_F(VxhostCli, ImagesRenderLikeTheirPlugins) {
   const std::vector<std::string> names = builtImages();
   ASSERT_FALSE(names.empty());
-  const std::string options = " --size 64x32 --frames 2 --seed 7 -q -o out.y4m";
   for (const std::string& name : names) {
+    const std::string options = std::string(name.rfind("fx_", 0) == 0 ? "" : " --to zoneplate") +
+                                " --from bars --size 64x32 --frames 2 --seed 7 -q -o out.y4m";
     ASSERT_EQ(run("render " + name + options), 0) << name << ": " << err_;
     const std::string plugin = readFile(path("out.y4m"));
     ASSERT_EQ(run("render --image " VX_IMAGE_DIR "/" + name + ".aout" + options), 0)
@@ -405,6 +496,191 @@ TEST_F(VxhostCli, MalformedImageExitsWithTwoInOneLine) {
   }
   run("render --image in_magic.aout");
   EXPECT_NE(err_.find("wrong magic"), std::string::npos) << err_;
+}
+
+// Frames first..last (inclusive) of a stream as a clip of their own.
+std::string framesOf(const std::string& clip, size_t frameBytes, size_t first, size_t last) {
+  size_t header = clip.find('\n') + 1, frame = 6 + frameBytes;
+  return clip.substr(0, header) + clip.substr(header + first * frame, (last - first + 1) * frame);
+}
+
+// --offset and --duration: clean input 0 before, the operator's fields over
+// the duration (as a use over just those fields renders them), the rest of
+// the clip after; seconds and frames name the same span.
+TEST_F(VxhostCli, PlacedUseFrameByFrame) {
+  const size_t bytes = 32 * 16 * 2;
+  const std::string header = "YUV4MPEG2 W32 H16 F25:1 It A1:1 C422";
+  const std::string a = y4m(header, bytes, 10, 1), b = y4m(header, bytes, 8, 2);
+  writeFile(path("in_a.y4m"), a);
+  writeFile(path("in_b.y4m"), b);
+  writeFile(path("in_a3.y4m"), framesOf(a, bytes, 3, 9));
+  writeFile(path("in_a2.y4m"), framesOf(a, bytes, 2, 9));
+  const Y4mFile inA = parseY4m(a, bytes), inB = parseY4m(b, bytes);
+
+  // Transition over frames 3..6: a 0-2, the use, then b from its frame 4 on.
+  ASSERT_EQ(run("render tx_pixels --from in_a3.y4m --to in_b.y4m --last 7 --seed 7 -o in_r.y4m"), 0)
+      << err_;
+  const Y4mFile used = parseY4m(readFile(path("in_r.y4m")), bytes);
+  for (const char* placement : {"--offset 3f --duration 4f", "--offset 0.12 --duration=0.16"}) {
+    ASSERT_EQ(run("render tx_pixels --from in_a.y4m --to in_b.y4m --seed 7 -o out.y4m " +
+                  std::string(placement)),
+              0)
+        << err_;
+    const Y4mFile out = parseY4m(readFile(path("out.y4m")), bytes);
+    EXPECT_EQ(out.header, header);
+    ASSERT_EQ(out.frames.size(), 3u + 8u) << placement;
+    for (size_t f = 0; f < out.frames.size(); ++f) {
+      const std::string& expected = f < 3   ? inA.frames[f]
+                                    : f < 7 ? used.frames[f - 3]
+                                            : inB.frames[f - 3];
+      EXPECT_TRUE(sameBytes(out.frames[f], expected)) << placement << ", frame " << f;
+    }
+  }
+  // An effect over frames 2..4 of a, the rest of a passing through.
+  ASSERT_EQ(run("render fx_poweroff --from in_a2.y4m --last 5 -o in_r.y4m"), 0) << err_;
+  const Y4mFile shaken = parseY4m(readFile(path("in_r.y4m")), bytes);
+  ASSERT_EQ(run("render fx_poweroff --from in_a.y4m --offset 2f --duration 3f -o out.y4m"), 0)
+      << err_;
+  const Y4mFile out = parseY4m(readFile(path("out.y4m")), bytes);
+  ASSERT_EQ(out.frames.size(), 10u);
+  for (size_t f = 0; f < out.frames.size(); ++f) {
+    const std::string& expected = f >= 2 && f < 5 ? shaken.frames[f - 2] : inA.frames[f];
+    EXPECT_TRUE(sameBytes(out.frames[f], expected)) << "effect, frame " << f;
+  }
+}
+
+// Outputs are written where they lead and nothing is destroyed: a FIFO
+// stays a FIFO, a symlink stays a link with its target written, a file is
+// replaced (keeping its mode) only after a render that went well, and an
+// output that is an input is refused with the input untouched.
+TEST_F(VxhostCli, OutputsAreNeverDestroyed) {
+  const std::string clips = "render tx_pixels --from bars --to zoneplate --size 32x16 --frames 2 ";
+  ASSERT_EQ(run(clips + "-o in_expected.y4m"), 0) << err_;
+  const std::string expected = readFile(path("in_expected.y4m"));
+
+  ASSERT_EQ(mkfifo(path("out.fifo").c_str(), 0600), 0);
+  std::string fifoCommand = "cd " + dir_ +
+                            " && (cat out.fifo > got.y4m &) && " VX_SOURCE_DIR
+                            "/scripts/run32 " VX_BIN_DIR "/vxhost " +
+                            clips + "-q -o out.fifo";
+  ASSERT_EQ(std::system(fifoCommand.c_str()), 0);
+  struct stat st;
+  ASSERT_EQ(lstat(path("out.fifo").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  for (int wait = 0; wait < 100 && readFile(path("got.y4m")).size() < expected.size(); ++wait)
+    usleep(20000);
+  EXPECT_TRUE(sameBytes(readFile(path("got.y4m")), expected));
+
+  ASSERT_EQ(mkdir(path("sub").c_str(), 0700), 0);
+  ASSERT_EQ(symlink("sub/real.y4m", path("link.y4m").c_str()), 0);  // dangling at first
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(run(clips + "-o link.y4m"), 0) << err_;
+    ASSERT_EQ(lstat(path("link.y4m").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_TRUE(sameBytes(readFile(path("sub/real.y4m")), expected)) << "round " << round;
+  }
+
+  writeFile(path("out.y4m"), "precious");
+  ASSERT_EQ(chmod(path("out.y4m").c_str(), 0640), 0);
+  const std::string failing =
+      "render " VX_TEST_PLUGIN_DIR
+      "/misbehavingPlugin.so --from bars --to bars --size 32x16 --param 1=4 ";
+  EXPECT_EQ(run(failing + "-o out.y4m --sheet out.png"), 1);
+  EXPECT_EQ(readFile(path("out.y4m")), "precious");
+  EXPECT_EQ(run(clips + "-o out.y4m --sheet missing/out.png"), 2);
+  EXPECT_EQ(readFile(path("out.y4m")), "precious");
+  ASSERT_EQ(run(clips + "-o out.y4m"), 0) << err_;
+  EXPECT_TRUE(sameBytes(readFile(path("out.y4m")), expected));
+  ASSERT_EQ(stat(path("out.y4m").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+  const std::string input = readFile(path("in_expected.y4m"));
+  ASSERT_EQ(symlink("in_expected.y4m", path("in_link.y4m").c_str()), 0);
+  for (const char* output : {"in_expected.y4m", "./in_expected.y4m", "in_link.y4m"}) {
+    EXPECT_EQ(run("render tx_pixels --from in_expected.y4m --to bars -o " + std::string(output)), 2)
+        << output;
+    EXPECT_NE(err_.find("is the input"), std::string::npos) << err_;
+    EXPECT_EQ(readFile(path("in_expected.y4m")), input) << output;
+  }
+  EXPECT_EQ(run("render fx_poweroff --from - -o in_expected.y4m", "in_expected.y4m"), 2);
+  EXPECT_EQ(readFile(path("in_expected.y4m")), input);
+  std::vector<std::string> left = files();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"got.y4m", "link.y4m", "out.fifo", "out.y4m", "sub"}));
+}
+
+// A render stopped by a signal while its output is open leaves no file.
+TEST_F(VxhostCli, KilledRenderLeavesNoFile) {
+  const size_t bytes = 32 * 16 * 2;
+  const std::string clip = y4m("YUV4MPEG2 W32 H16 F25:1 It C422", bytes, 4);
+  for (int signal : {SIGINT, SIGTERM, SIGKILL}) {
+    int feed[2];
+    ASSERT_EQ(pipe(feed), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dup2(feed[0], STDIN_FILENO);
+      close(feed[0]);
+      close(feed[1]);
+      std::string command = "cd " + dir_ +
+                            " && exec " VX_SOURCE_DIR "/scripts/run32 " VX_BIN_DIR
+                            "/vxhost-i386 render fx_poweroff --from - --duration 100f -q "
+                            "-o out.y4m --sheet out.png 2>/dev/null";
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(feed[0]);
+    ASSERT_EQ(write(feed[1], clip.data(), clip.size()), static_cast<ssize_t>(clip.size()));
+    // Wait until the output is open (as an unnamed file in the test's folder).
+    bool open = false;
+    for (int wait = 0; wait < 500 && !open; ++wait) {
+      usleep(10000);
+      DIR* fds = opendir(("/proc/" + std::to_string(child) + "/fd").c_str());
+      while (dirent* e = fds ? readdir(fds) : nullptr) {
+        char target[4096] = {};
+        std::string link = "/proc/" + std::to_string(child) + "/fd/" + e->d_name;
+        if (readlink(link.c_str(), target, sizeof target - 1) > 0 &&
+            std::string(target).rfind(dir_, 0) == 0)
+          open = true;
+      }
+      if (fds) closedir(fds);
+    }
+    EXPECT_TRUE(open) << "signal " << signal;
+    kill(child, signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(feed[1]);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "signal " << signal << ", status " << status;
+    EXPECT_TRUE(files().empty()) << "signal " << signal << ": left " << files().front();
+  }
+}
+
+TEST_F(VxhostCli, UsageVersionAndInfo) {
+  EXPECT_EQ(run(""), 2);
+  EXPECT_NE(err_.find("usage: vxhost"), std::string::npos) << err_;
+  EXPECT_EQ(run("--version"), 0);
+  EXPECT_EQ(out_.rfind("vxhost ", 0), 0u) << out_;
+  ASSERT_EQ(run("info TX_Pixels"), 0) << err_;
+  EXPECT_NE(out_.find("inputs: --from (outgoing) and --to (incoming)"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find("OP_TAG_ACTION"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find("nameId"), std::string::npos) << out_;
+  ASSERT_EQ(run("info tx_pixels --tags"), 0) << err_;
+  EXPECT_NE(out_.find("OP_TAG_ACTION"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("nameId"), std::string::npos) << out_;
+}
+
+// Every contact sheet names the parameter settings it was made with.
+TEST_F(VxhostCli, SheetsOfDifferentSettingsDiffer) {
+  std::string sheets[2];
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(run("render tx_pixels --from bars --to bars --size 32x16 --frames 1 --seed 1 "
+                  "--area 0,0,2,2 --param block-size=" +
+                  std::to_string(8 + i) + " -o out.y4m --sheet out.png"),
+              0)
+        << err_;
+    sheets[i] = readFile(path("out.png"));
+  }
+  EXPECT_TRUE(sheets[0] != sheets[1]) << "the two sheets are the same picture";
 }
 
 }  // namespace

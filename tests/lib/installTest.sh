@@ -18,10 +18,11 @@ LD_LIBRARY_PATH=$(pkg-config --variable=libdir vxfx) "$prefix/program"
 
 cd "$prefix"
 "$prefix/bin/vxhost" list | grep -q '^tx_rain '
-"$prefix/bin/vxhost" render tx_pixels --frames 3 --size 64x48 --seed 5 --quiet -o native.y4m
+clip=(--from bars --to checkerboard --frames 3 --size 64x48 --seed 5 --quiet)
+"$prefix/bin/vxhost" render tx_pixels "${clip[@]}" -o native.y4m
 if [ -x "$prefix/libexec/vxfx/vxhost-i386" ]; then
   "$prefix/bin/vxhost" render tx_pixels --plugins "$(dirname "$(find "$prefix" -name tx_pixels.so)")" \
-    --frames 3 --size 64x48 --seed 5 --quiet -o plugins.y4m
+    "${clip[@]}" -o plugins.y4m
   cmp native.y4m plugins.y4m
   echo "installed vxhost: library and plug-ins give the same bytes"
 else

@@ -15,11 +15,18 @@ grep -q '^operators from libvxfx' list.txt
 [ "$(grep -c -E '^(tx|fx)_' list.txt)" = 10 ]
 
 clip=(--size 96x64 --frames 3 --seed 9 --quiet)
+render() {
+  local op=$1 way=$2
+  shift 2
+  local inputs=(--from bars)
+  [ "${op#tx_}" != "$op" ] && inputs+=(--to checkerboard)
+  "$vxhost" render "$@" "${inputs[@]}" "${clip[@]}" -o "$op.$way.y4m"
+}
 for op in tx_pixels fx_earthquake; do
-  "$vxhost" render "$op" "${clip[@]}" -o "$op.library.y4m"
-  "$vxhost" render "$op" --plugins "$build/plugins" "${clip[@]}" -o "$op.folder.y4m"
-  "$vxhost" render "$build/plugins/$op.so" "${clip[@]}" -o "$op.path.y4m"
-  "$vxhost" render --image "$build/i386/images/$op.aout" "${clip[@]}" -o "$op.image.y4m"
+  render "$op" library "$op"
+  render "$op" folder "$op" --plugins "$build/plugins"
+  render "$op" path "$build/plugins/$op.so"
+  render "$op" image --image "$build/i386/images/$op.aout"
   for way in folder path image; do cmp "$op.library.y4m" "$op.$way.y4m"; done
 done
 "$vxhost" list --plugins "$build/plugins" | grep -q "^operators from plug-ins in $build/plugins"
