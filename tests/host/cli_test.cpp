@@ -407,4 +407,39 @@ TEST_F(VxhostCli, MalformedImageExitsWithTwoInOneLine) {
   EXPECT_NE(err_.find("wrong magic"), std::string::npos) << err_;
 }
 
+// One changed word in a real image that the loader once accepted and the
+// image or the host then went wrong on: each is refused before it runs.
+TEST_F(VxhostCli, ImageWithOneHostileWordIsRefused) {
+  const std::string pixels = readFile(VX_IMAGE_DIR "/tx_pixels.aout");
+  const std::string across = readFile(VX_IMAGE_DIR "/tx_across.aout");
+  ASSERT_GT(pixels.size(), 32u);
+  ASSERT_GT(across.size(), 32u);
+  const uint32_t dataAt = 32 + wordOf(pixels, 4);
+  const uint32_t dataRelocsAt = dataAt + wordOf(pixels, 8) + wordOf(pixels, 24);
+  const struct {
+    const char* name;
+    std::string image;
+    uint32_t offset;
+    uint32_t word;
+    const char* reason;
+  } cases[] = {
+      {"length0", pixels, dataRelocsAt + 4, wordOf(pixels, dataRelocsAt + 4) & ~(3u << 25),
+       "4 bytes"},
+      {"farTarget", pixels, dataAt + 0x14, 0x00100000, "target outside"},
+      {"shrunkBss", across, 12, 0x20, "target outside"},
+      {"hugeBss", pixels, 12, 0x3FFFFFF0, "64 MiB"},
+  };
+  for (const auto& c : cases) {
+    std::string image = c.image;
+    image.replace(c.offset, 4, wordBytes(c.word));
+    writeFile(path("in.aout"), image);
+    for (const char* command : {"info --image in.aout", "render --image in.aout -q -o out.y4m"}) {
+      EXPECT_EQ(run(command), 2) << c.name << ", " << command << ": " << err_;
+      EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << c.name << ": " << err_;
+      EXPECT_NE(err_.find(c.reason), std::string::npos) << c.name << ": " << err_;
+      EXPECT_TRUE(files().empty()) << c.name;
+    }
+  }
+}
+
 }  // namespace
