@@ -407,6 +407,43 @@ TEST_F(VxhostCli, MalformedImageExitsWithTwoInOneLine) {
   EXPECT_NE(err_.find("wrong magic"), std::string::npos) << err_;
 }
 
+// A minimal image: `text`, then `data`, text relocations `relocs` (address,
+// info), and one symbol: _GetOperatorInfo at text offset 0.
+std::string tinyImage(const std::string& text, const std::string& data,
+                      const std::vector<std::pair<uint32_t, uint32_t>>& relocs = {}) {
+  const std::string strings = wordBytes(4 + 17) + "_GetOperatorInfo" + '\0';
+  std::string image;
+  for (uint32_t w :
+       {0x00640107u, static_cast<uint32_t>(text.size()), static_cast<uint32_t>(data.size()), 0u,
+        12u, 0u, static_cast<uint32_t>(8 * relocs.size()), 0u})
+    image += wordBytes(w);
+  image += text + data;
+  for (const auto& [address, info] : relocs) image += wordBytes(address) + wordBytes(info);
+  return image + wordBytes(4) + std::string{5, 0, 0, 0} + wordBytes(0) + strings;
+}
+
+// What a loaded image's entry returns is checked before the host reads it.
+TEST_F(VxhostCli, ImageWhoseTagListPointsOutsideIsRefused) {
+  const std::string returnsDeadBeef = "\xB8\xEF\xBE\xAD\xDE\xC3";
+  // mov eax, data ; ret, then a list whose identification is a raw 0x10.
+  const std::string returnsData = "\xB8" + wordBytes(8) + "\xC3\x90\x90";
+  const std::string identAt0x10 = wordBytes(0x4F504510) + wordBytes(0x10) + std::string(8, '\0');
+  const struct {
+    const char* name;
+    std::string image;
+    const char* reason;
+  } cases[] = {
+      {"deadbeef", tinyImage(returnsDeadBeef, ""), "tag list"},
+      {"ident", tinyImage(returnsData, identAt0x10, {{1, 2u << 25 | 6}}), "identification"},
+  };
+  for (const auto& c : cases) {
+    writeFile(path("in.aout"), c.image);
+    EXPECT_EQ(run("info --image in.aout"), 2) << c.name << ": " << err_;
+    EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << c.name << ": " << err_;
+    EXPECT_NE(err_.find(c.reason), std::string::npos) << c.name << ": " << err_;
+  }
+}
+
 // One changed word in a real image that the loader once accepted and the
 // image or the host then went wrong on: each is refused before it runs.
 TEST_F(VxhostCli, ImageWithOneHostileWordIsRefused) {
