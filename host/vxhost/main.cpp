@@ -33,5 +33,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::fprintf(stderr, "vxhost: %s\n", e.what());
     return e.status();
+  } catch (const std::exception& e) {
+    // Out of memory and the like: still one line and a failure status.
+    std::fflush(stdout);
+    std::fprintf(stderr, "vxhost: %s\n", e.what());
+    return vxhost::kExitOperatorFailed;
   }
 }

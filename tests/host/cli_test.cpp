@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <sstream>
 
 #include "host/clips/png.h"
+#include "host/clips/sheet.h"
 
 namespace {
 
@@ -99,6 +101,23 @@ std::vector<std::string> builtImages() {
   if (d) closedir(d);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// A PNG of a signature, an IHDR declaring `width` x `height` (8-bit RGB) and
+// an IEND: enough for a reader to learn the size, no pixels.
+std::string pngHeaderOnly(uint32_t width, uint32_t height) {
+  const auto big = [](uint32_t w) {
+    return std::string{static_cast<char>(w >> 24), static_cast<char>(w >> 16),
+                       static_cast<char>(w >> 8), static_cast<char>(w)};
+  };
+  const auto chunk = [&](const std::string& type, const std::string& body) {
+    const std::string typed = type + body;
+    const uLong crc =
+        crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+    return big(static_cast<uint32_t>(body.size())) + typed + big(static_cast<uint32_t>(crc));
+  };
+  return "\x89PNG\r\n\x1a\n" +
+         chunk("IHDR", big(width) + big(height) + std::string{8, 2, 0, 0, 0}) + chunk("IEND", "");
 }
 
 struct Y4mFile {
@@ -291,6 +310,9 @@ TEST_F(VxhostCli, BadInputExitsWithTwoAndLeavesNoFile) {
   writeFile(path("in_odd.y4m"), y4m("YUV4MPEG2 W33 H16 Ip C422", 34 * 16, 1));
   writeFile(path("in_wide.y4m"), y4m("YUV4MPEG2 W4096 H2 Ip C422", 4096 * 2 * 2, 1));
   writeFile(path("in_tall.y4m"), y4m("YUV4MPEG2 W2 H32768 Ip C422", 2 * 32768 * 2, 1));
+  writeFile(path("in_rate.y4m"), y4m("YUV4MPEG2 W32 H16 Ip F25:1%n C422", 32 * 16 * 2, 1));
+  writeFile(path("in_aspect.y4m"), y4m("YUV4MPEG2 W32 H16 Ip A1:x C422", 32 * 16 * 2, 1));
+  writeFile(path("in_huge.png"), pngHeaderOnly(1000000, 1000));
   const char* cases[] = {
       "render tx_nothing",
       "render tx_pixels --from in_missing.y4m",
@@ -305,6 +327,13 @@ TEST_F(VxhostCli, BadInputExitsWithTwoAndLeavesNoFile) {
       "render tx_pixels --from in_good.y4m --to in_interlaced.y4m",
       "render tx_pixels --from in_good.y4m --area 0,0,33,16",
       "render tx_pixels --from in_good.y4m --area 1,2,3",
+      // 32-bit sums of these wrapped past the bounds check.
+      "render tx_pixels --from in_good.y4m --area 1073741840,0,1073745920,8",
+      "render tx_pixels --from in_good.y4m --area 2147483647,0,1,1",
+      "render tx_pixels --from in_good.y4m --area 4294967312,0,8,8",
+      "render tx_pixels --from in_rate.y4m",
+      "render tx_pixels --from in_aspect.y4m",
+      "render tx_pixels --from in_huge.png",
       "render tx_pixels --from in_good.y4m --param shape=3",
       "render tx_pixels --from in_good.y4m --param block-size=26",
       "render tx_pixels --from in_good.y4m --param block-size=big",
@@ -323,6 +352,14 @@ TEST_F(VxhostCli, BadInputExitsWithTwoAndLeavesNoFile) {
   // info takes no output options: alone, so that the operator lookup is what fails.
   EXPECT_EQ(run("info tx_nothing"), 2);
   EXPECT_NE(err_.find("unknown operator"), std::string::npos) << err_;
+}
+
+// --last takes up to 2^30 fields; the sheet's percentages of it must not wrap.
+TEST(SheetFields, IndexesOfTheLargestUse) {
+  const int32_t last = 1 << 30;
+  EXPECT_EQ(vxhost::sheetFieldIndex(last, 0), 0);
+  EXPECT_EQ(vxhost::sheetFieldIndex(last, 25), last / 4);
+  EXPECT_EQ(vxhost::sheetFieldIndex(last, 100), last);
 }
 
 TEST_F(VxhostCli, OperatorFailureExitsWithOneNamingTheField) {
