@@ -64,7 +64,7 @@ int32_t sheetFieldIndex(int32_t lastField, int32_t percent) {
   return static_cast<int32_t>((int64_t{lastField} * percent + 50) / 100);
 }
 
-SheetCollector::SheetCollector(int32_t lastField) : lastField_(lastField) {
+SheetCollector::SheetCollector(int32_t lastField) {
   for (int32_t percent : kPercents) indexes_.push_back(sheetFieldIndex(lastField, percent));
   kept_.resize(indexes_.size());
 }

@@ -21,7 +21,6 @@ class SheetCollector {
   RgbImage render(const std::string& title, const std::string& subtitle = "") const;
 
  private:
-  int32_t lastField_;
   std::vector<int32_t> indexes_;
   std::vector<Picture> kept_;
 };

@@ -1,0 +1,93 @@
+// Module images: every input goes through the reader and the loader (mapped,
+// relocated, bound, released). An input that differs from one of our built
+// images only in its data segment and data relocations also runs the way
+// vxhost runs a bare image: its tag list read and checked, one use of two
+// 16 x 8 fields rendered. Other inputs are not run: an image's code and its
+// text relocations are code, which no check can make safe to call.
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "host/runtime/operatorUse.h"
+#include "wrapper/aoutImage.h"
+#include "wrapper/loader.h"
+
+namespace {
+
+std::vector<std::vector<uint8_t>> references;
+std::string scratchPath;
+
+void readReferences(const char* dir) {
+  DIR* d = opendir(dir);
+  while (dirent* e = d ? readdir(d) : nullptr) {
+    const std::string name = e->d_name;
+    if (name.size() < 5 || name.compare(name.size() - 5, 5, ".aout") != 0) continue;
+    std::ifstream in(std::string(dir) + "/" + name, std::ios::binary);
+    references.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  if (d) closedir(d);
+}
+
+bool sameRange(const uint8_t* a, const uint8_t* b, size_t from, size_t to) {
+  return std::memcmp(a + from, b + from, to - from) == 0;
+}
+
+// Same header, text, text relocations, symbols and strings as a reference.
+bool onlyDataDiffers(const uint8_t* bytes, size_t size, const AoutImage& image) {
+  const AoutHeader& h = image.header;
+  const size_t dataAt = AOUT_HEADER_SIZE + size_t{h.text};
+  const size_t trelAt = dataAt + h.data, drelAt = trelAt + h.trsize;
+  const size_t symAt = drelAt + h.drsize;
+  for (const std::vector<uint8_t>& ref : references) {
+    if (ref.size() != size) continue;
+    if (sameRange(bytes, ref.data(), 0, dataAt) && sameRange(bytes, ref.data(), trelAt, drelAt) &&
+        sameRange(bytes, ref.data(), symAt, size))
+      return true;
+  }
+  return false;
+}
+
+void renderOneUse(const uint8_t* bytes, size_t size) {
+  std::FILE* file = std::fopen(scratchPath.c_str(), "wb");
+  if (!file) std::abort();
+  std::fwrite(bytes, 1, size, file);
+  std::fclose(file);
+  std::string error;
+  auto op = vxhost::LoadedOperator::openImage(scratchPath, &error);
+  if (!op) return;
+  std::srand(1);
+  const vxhost::Picture in0(16, 8), in1(16, 8);
+  vxhost::FieldServer server;
+  vxhost::UsePlan plan;
+  plan.lastField = 1;
+  plan.area = {0, 0, 16, 8};
+  plan.input = [&](int32_t input, int32_t) { return input == 0 ? &in0 : &in1; };
+  plan.output = [](int32_t, vxhost::Picture&, std::string*) { return true; };
+  vxhost::runUse(*op, server, plan);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const char* dir = std::getenv("VX_FUZZ_IMAGES");
+  readReferences(dir ? dir : VX_FUZZ_IMAGES);
+  scratchPath = "/tmp/vx_fuzz_image_" + std::to_string(getpid()) + ".aout";
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  AoutImage image;
+  if (aoutOpen(bytes, size, &image)) return 0;
+  LoadedImage loaded;
+  if (!loaderMap(bytes, size, loaderStandardServices(), loaderSystemMemory(), &loaded))
+    loaderRelease(&loaded);
+  if (onlyDataDiffers(bytes, size, image)) renderOneUse(bytes, size);
+  return 0;
+}
