@@ -1,4 +1,5 @@
-// Module images: every input goes through the reader and the loader (mapped,
+// Module images: every input goes through the reader and the loader (mapped
+// into heap blocks, where AddressSanitizer sees any write past them,
 // relocated, bound, released). An input that differs from one of our built
 // images only in its data segment and data relocations also runs the way
 // vxhost runs a bare image: its tag list read and checked, one use of two
@@ -23,6 +24,17 @@ namespace {
 
 std::vector<std::vector<uint8_t>> references;
 std::string scratchPath;
+
+// The loader's memory layer over the heap: blocks with redzones around them.
+// (Mappings from mmap also lie where qemu-i386 puts them, which for large ones
+// can be memory the 32-bit AddressSanitizer counts as its own.)
+uint8_t* heapCommit(uint32_t size) {
+  return static_cast<uint8_t*>(std::calloc(size ? size : 1, 1));
+}
+int heapProtect(uint8_t*, uint32_t) { return 0; }
+void heapNothing(uint8_t*, uint32_t) {}
+void heapRelease(uint8_t* block, uint32_t) { std::free(block); }
+const LoaderMemory heapMemory = {heapCommit, heapProtect, heapNothing, heapNothing, heapRelease};
 
 void readReferences(const char* dir) {
   DIR* d = opendir(dir);
@@ -86,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   AoutImage image;
   if (aoutOpen(bytes, size, &image)) return 0;
   LoadedImage loaded;
-  if (!loaderMap(bytes, size, loaderStandardServices(), loaderSystemMemory(), &loaded))
+  if (!loaderMap(bytes, size, loaderStandardServices(), &heapMemory, &loaded))
     loaderRelease(&loaded);
   if (onlyDataDiffers(bytes, size, image)) renderOneUse(bytes, size);
   return 0;
