@@ -1,10 +1,11 @@
 // Module images: every input goes through the reader and the loader (mapped
 // into heap blocks, where AddressSanitizer sees any write past them,
 // relocated, bound, released). An input that differs from one of our built
-// images only in its data segment and data relocations also runs the way
-// vxhost runs a bare image: its tag list read and checked, one use of two
-// 16 x 8 fields rendered. Other inputs are not run: an image's code and its
-// text relocations are code, which no check can make safe to call.
+// images only in its data bytes also runs the way vxhost runs a bare image:
+// its tag list read and checked, one use of two 16 x 8 fields rendered. The
+// rest is not run when changed: text, relocations, symbols, and the data
+// words that hold code addresses (the action) say which code runs, and no
+// check can make calling the wrong code safe.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -51,16 +52,26 @@ bool sameRange(const uint8_t* a, const uint8_t* b, size_t from, size_t to) {
   return std::memcmp(a + from, b + from, to - from) == 0;
 }
 
-// Same header, text, text relocations, symbols and strings as a reference.
+// The data words a data relocation points at text with: code addresses.
+bool sameCodeAddresses(const uint8_t* bytes, const uint8_t* ref, const AoutImage& image) {
+  const size_t dataAt = AOUT_HEADER_SIZE + size_t{image.header.text};
+  for (uint32_t i = 0; i < image.relocCount[AOUT_DATA_RELOCS]; ++i) {
+    const AoutRelocation r = aoutRelocation(&image, AOUT_DATA_RELOCS, i);
+    if (r.symbolnum == AOUT_SEG_TEXT &&
+        !sameRange(bytes, ref, dataAt + r.address, dataAt + r.address + 4))
+      return false;
+  }
+  return true;
+}
+
+// Same as a reference but in data bytes that are not code addresses.
 bool onlyDataDiffers(const uint8_t* bytes, size_t size, const AoutImage& image) {
-  const AoutHeader& h = image.header;
-  const size_t dataAt = AOUT_HEADER_SIZE + size_t{h.text};
-  const size_t trelAt = dataAt + h.data, drelAt = trelAt + h.trsize;
-  const size_t symAt = drelAt + h.drsize;
+  const size_t dataEnd = AOUT_HEADER_SIZE + size_t{image.header.text} + image.header.data;
+  const size_t dataAt = AOUT_HEADER_SIZE + size_t{image.header.text};
   for (const std::vector<uint8_t>& ref : references) {
     if (ref.size() != size) continue;
-    if (sameRange(bytes, ref.data(), 0, dataAt) && sameRange(bytes, ref.data(), trelAt, drelAt) &&
-        sameRange(bytes, ref.data(), symAt, size))
+    if (sameRange(bytes, ref.data(), 0, dataAt) && sameRange(bytes, ref.data(), dataEnd, size) &&
+        sameCodeAddresses(bytes, ref.data(), image))
       return true;
   }
   return false;
@@ -87,10 +98,13 @@ void renderOneUse(const uint8_t* bytes, size_t size) {
 
 }  // namespace
 
+void removeScratch() { std::remove(scratchPath.c_str()); }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const char* dir = std::getenv("VX_FUZZ_IMAGES");
   readReferences(dir ? dir : VX_FUZZ_IMAGES);
   scratchPath = "/tmp/vx_fuzz_image_" + std::to_string(getpid()) + ".aout";
+  std::atexit(removeScratch);
   return 0;
 }
 
