@@ -7,14 +7,17 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
+FUZZ_BUILD ?= build-fuzz
+# `make fuzz` runs each fuzz target this long; `make test` runs each 20 s.
+FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 I386_ARGS  := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/i386-linux.cmake
 ASAN_ARGS  := -DVX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 CTEST_ARGS := --output-on-failure -j $(JOBS)
 
-.PHONY: all setup build build-asan build-tsan demo test test-normal test-asan test-tsan \
-	format format-check bench install clean
+.PHONY: all setup build build-asan build-tsan fuzz-build fuzz memcheck demo test test-normal \
+	test-asan test-tsan test-fuzz format format-check bench install clean
 
 all: build
 
@@ -36,6 +39,12 @@ $(ASAN_BUILD)/CMakeCache.txt:
 $(TSAN_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(TSAN_BUILD) -DVX_SANITIZE_THREAD=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+# The fuzz targets: clang for i386 with libFuzzer, ASan and UBSan, in their
+# own tree; the image target runs the normal build's images.
+$(FUZZ_BUILD)/CMakeCache.txt:
+	cmake -S fuzz -B $(FUZZ_BUILD) -DVX_FUZZ=ON -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DVX_FUZZ_IMAGES=$(CURDIR)/$(BUILD)/i386/images
+
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD)/i386 -j $(JOBS)
 	cmake --build $(BUILD) -j $(JOBS)
@@ -46,6 +55,21 @@ build-asan: setup $(ASAN_BUILD)/CMakeCache.txt
 
 build-tsan: setup $(TSAN_BUILD)/CMakeCache.txt
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target lib_thread_test
+
+fuzz-build: setup $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+FUZZ_RUN = VX_FUZZ_BUILD=$(CURDIR)/$(FUZZ_BUILD) VX_FUZZ_IMAGES=$(CURDIR)/$(BUILD)/i386/images scripts/fuzz
+
+fuzz: build fuzz-build
+	$(FUZZ_RUN) $(FUZZ_SECONDS) $(JOBS)
+
+test-fuzz: build fuzz-build
+	$(FUZZ_RUN) 20 $(JOBS)
+
+# valgrind over one render of every plug-in (skipped where it cannot run).
+memcheck: build
+	scripts/memcheck $(BUILD)
 
 demo: build
 	$(BUILD)/bin/vxhost demo --out out
@@ -69,7 +93,7 @@ format-check: setup
 format: setup
 	git ls-files --cached --others --exclude-standard '*.cpp' '*.h' '*.c' | xargs clang-format -i
 
-test: format-check test-normal test-asan test-tsan
+test: format-check test-normal test-asan test-tsan test-fuzz memcheck
 
 bench: build
 	scripts/run32 $(BUILD)/i386/bin/vxbench
@@ -79,4 +103,4 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) out
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) out

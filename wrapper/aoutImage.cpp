@@ -54,21 +54,60 @@ const char* placeParts(const uint8_t* bytes, size_t size, AoutImage* image) {
   return nullptr;
 }
 
-const char* checkRelocations(const AoutImage* image, AoutRelocTable table) {
+// The image address a local relocation's stored field refers to: the
+// field itself when absolute; for a pc-relative field (target minus the
+// address after the field) the target it was computed from.
+int64_t storedTarget(const AoutImage* image, AoutRelocTable table, const AoutRelocation& r) {
+  const uint8_t* segment = table == AOUT_TEXT_RELOCS ? image->text : image->data;
+  const uint32_t field = readWord(segment + r.address);
+  if (!r.pcrel) return field;
+  const uint32_t segmentStart = table == AOUT_TEXT_RELOCS ? 0 : image->header.text;
+  return int64_t{static_cast<int32_t>(field)} + segmentStart + r.address + 4;
+}
+
+// A local field must point into the segment it names, so that the loader's
+// rebasing keeps it inside that segment's block. The end itself is allowed:
+// C code may hold a pointer one past its last object.
+bool targetInsideSegment(const AoutHeader& h, uint32_t segment, int64_t target) {
+  const int64_t dataStart = h.text, bssStart = dataStart + h.data;
+  switch (segment) {
+    case AOUT_SEG_TEXT:
+      return target >= 0 && target <= dataStart;
+    case AOUT_SEG_DATA:
+      return target >= dataStart && target <= bssStart;
+    default:
+      return target >= bssStart && target <= bssStart + h.bss;
+  }
+}
+
+const char* checkRelocation(const AoutImage* image, AoutRelocTable table, const AoutRelocation& r) {
   const uint32_t segmentSize = table == AOUT_TEXT_RELOCS ? image->header.text : image->header.data;
+  if (r.length != 2) return "relocation of a field other than 4 bytes";
+  if (r.spareBits != 0) return "relocation with unknown bits set in its info word";
+  if (uint64_t{r.address} + 4 > segmentSize) return "relocation field outside its segment";
+  if (r.external) {
+    if (table == AOUT_DATA_RELOCS) return "external relocation in the data segment";
+    if (r.symbolnum >= image->symbolCount) return "relocation symbol index outside the table";
+    return nullptr;
+  }
+  if (r.symbolnum != AOUT_SEG_TEXT && r.symbolnum != AOUT_SEG_DATA && r.symbolnum != AOUT_SEG_BSS)
+    return "relocation against a segment other than text, data or bss";
+  if (r.pcrel && table == AOUT_DATA_RELOCS) return "pc-relative relocation in the data segment";
+  if (!targetInsideSegment(image->header, r.symbolnum, storedTarget(image, table, r)))
+    return "relocation target outside the segment it names";
+  return nullptr;
+}
+
+const char* checkSegmentSizes(const AoutHeader& h) {
+  if (uint64_t{h.text} + h.data + h.bss > AOUT_MAX_SEGMENTS)
+    return "text, data and bss exceed 64 MiB";
+  return nullptr;
+}
+
+const char* checkRelocations(const AoutImage* image, AoutRelocTable table) {
   for (uint32_t i = 0; i < image->relocCount[table]; ++i) {
-    const AoutRelocation r = aoutRelocation(image, table, i);
-    if (r.length != 2) continue;  // never applied
-    if (uint64_t{r.address} + 4 > segmentSize) return "relocation field outside its segment";
-    if (r.external) {
-      if (table == AOUT_DATA_RELOCS) return "external relocation in the data segment";
-      if (r.symbolnum >= image->symbolCount) return "relocation symbol index outside the table";
-    } else {
-      if (r.symbolnum != AOUT_SEG_TEXT && r.symbolnum != AOUT_SEG_DATA &&
-          r.symbolnum != AOUT_SEG_BSS)
-        return "relocation against a segment other than text, data or bss";
-      if (r.pcrel && table == AOUT_DATA_RELOCS) return "pc-relative relocation in the data segment";
-    }
+    const char* error = checkRelocation(image, table, aoutRelocation(image, table, i));
+    if (error) return error;
   }
   return nullptr;
 }
@@ -91,6 +130,7 @@ const char* aoutOpen(const uint8_t* bytes, size_t size, AoutImage* image) {
   *image = AoutImage{};
   const char* error = checkHeader(bytes, size, &image->header);
   if (!error) error = placeParts(bytes, size, image);
+  if (!error) error = checkSegmentSizes(image->header);
   if (!error) error = checkRelocations(image, AOUT_TEXT_RELOCS);
   if (!error) error = checkRelocations(image, AOUT_DATA_RELOCS);
   if (!error) error = checkSymbols(image);
@@ -107,6 +147,7 @@ AoutRelocation aoutRelocation(const AoutImage* image, AoutRelocTable table, uint
   r.pcrel = (info >> 24) & 1u;
   r.length = (info >> 25) & 3u;
   r.external = (info >> 27) & 1u;
+  r.spareBits = info >> 28;
   return r;
 }
 

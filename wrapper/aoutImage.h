@@ -14,6 +14,11 @@ constexpr uint32_t AOUT_HEADER_SIZE = 32;
 constexpr uint32_t AOUT_RELOC_SIZE = 8;
 constexpr uint32_t AOUT_SYMBOL_SIZE = 12;
 
+// Text, data and bss together may not exceed this: real modules need well
+// under 1 MiB, and a header asking for more is refused before anything is
+// mapped (bss costs no bytes in the file, so only this bounds it).
+constexpr uint64_t AOUT_MAX_SEGMENTS = uint64_t{64} << 20;
+
 // Segment numbers of local relocations; also the symbol types N_TEXT, N_DATA, N_BSS.
 constexpr uint32_t AOUT_SEG_TEXT = 4;
 constexpr uint32_t AOUT_SEG_DATA = 6;
@@ -39,8 +44,9 @@ struct AoutRelocation {
   uint32_t address;    // offset of the 4-byte field within its segment
   uint32_t symbolnum;  // symbol index (external) or AOUT_SEG_* (local)
   bool pcrel;
-  uint32_t length;  // log2 of the field size; only 2 is applied
+  uint32_t length;  // log2 of the field size; only 2 (4 bytes) is accepted
   bool external;
+  uint32_t spareBits;  // bits 28 to 31 of the info word; must be 0
 };
 
 struct AoutSymbol {

@@ -9,9 +9,6 @@ static_assert(sizeof(void*) == 4, "images hold 32-bit addresses");
 
 namespace {
 
-// No image of ours comes near this; a header asking for more is refused
-// rather than handed to the allocator.
-constexpr uint64_t kMaxDataBlock = uint64_t{1} << 30;
 constexpr uint32_t kCommonAlign = 16;
 
 const char kEntryName[] = "_GetOperatorInfo";
@@ -31,18 +28,20 @@ uint32_t addressOf(const void* p) { return static_cast<uint32_t>(reinterpret_cas
 bool isCommon(const AoutSymbol& s) { return s.type == AOUT_TYPE_UNDEF_EXT && s.value != 0; }
 
 // Places each common symbol after the bss, aligned, and sizes the data block.
+// Commons count against the same cap as the segments, before anything is mapped.
 const char* planDataBlock(Mapping* m) {
   const AoutHeader& h = m->image.header;
+  const uint64_t maxDataBlock = AOUT_MAX_SEGMENTS - h.text;
   uint64_t end = uint64_t{h.data} + h.bss;
   for (uint32_t i = 0; i < m->image.symbolCount; ++i) {
     const AoutSymbol s = aoutSymbol(&m->image, i);
     if (!isCommon(s)) continue;
     end = (end + kCommonAlign - 1) / kCommonAlign * kCommonAlign;
-    if (end > kMaxDataBlock) break;
+    if (end > maxDataBlock) break;
     m->symbolAddress[i] = static_cast<uint32_t>(end);
     end += s.value;
   }
-  if (end > kMaxDataBlock) return "data, bss and common storage exceed 1 GiB";
+  if (end > maxDataBlock) return "text, data, bss and common storage exceed 64 MiB";
   m->dataSize = end;
   return nullptr;
 }
@@ -98,7 +97,7 @@ uint32_t localTarget(const Mapping* m, uint32_t segment, uint32_t stored) {
   return stored - m->image.header.text + addressOf(m->out->dataBlock);
 }
 
-// Applies one table; the reader has checked every record of length 2.
+// Applies one table; the reader has checked every record.
 void relocate(const Mapping* m, AoutRelocTable table) {
   const bool text = table == AOUT_TEXT_RELOCS;
   const uint8_t* stored = text ? m->image.text : m->image.data;
@@ -106,7 +105,6 @@ void relocate(const Mapping* m, AoutRelocTable table) {
   const uint32_t textBase = addressOf(m->out->textBlock);
   for (uint32_t i = 0; i < m->image.relocCount[table]; ++i) {
     const AoutRelocation r = aoutRelocation(&m->image, table, i);
-    if (r.length != 2) continue;
     const uint32_t place = addressOf(block + r.address);
     uint32_t field;
     if (r.external) {

@@ -2,6 +2,17 @@
 
 #include <sys/mman.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VX_ADDRESS_SANITIZER 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define VX_ADDRESS_SANITIZER 1
+#endif
+#ifdef VX_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 // mmap refuses empty mappings; an empty block still gets one page.
@@ -10,7 +21,13 @@ size_t mappedSize(uint32_t size) { return size ? size : 1; }
 uint8_t* systemCommit(uint32_t size) {
   void* block =
       mmap(nullptr, mappedSize(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return block == MAP_FAILED ? nullptr : static_cast<uint8_t*>(block);
+  if (block == MAP_FAILED) return nullptr;
+#ifdef VX_ADDRESS_SANITIZER
+  // AddressSanitizer may leave the shadow of pages it unmapped (a freed large
+  // heap block) poisoned; a fresh mapping at that address is ours to use.
+  __asan_unpoison_memory_region(block, mappedSize(size));
+#endif
+  return static_cast<uint8_t*>(block);
 }
 
 int systemProtectExecute(uint8_t* block, uint32_t size) {

@@ -28,7 +28,36 @@ ColourMatrix matrixForFrame(int32_t frameWidth, int32_t frameHeight) {
   return frameWidth > 1024 || frameHeight > 576 ? ColourMatrix::kBt709 : ColourMatrix::kBt601;
 }
 
-bool readPng(const std::string& path, RgbImage* image, std::string* error) {
+namespace {
+
+// Finishes a read whose header is in `png`: the size checked against the
+// limits, then the pixels decoded. Frees `png` on every path.
+bool finishRead(png_image* png, const std::string& name, RgbImage* image, std::string* error,
+                const PngLimits& limits) {
+  const uint64_t bytes = uint64_t{png->width} * png->height * 3;
+  if (png->width > limits.maxWidth || png->height > limits.maxHeight || bytes > limits.maxBytes) {
+    *error = name + ": " + std::to_string(png->width) + " x " + std::to_string(png->height) +
+             " pixels; at most " + std::to_string(limits.maxWidth) + " x " +
+             std::to_string(limits.maxHeight) + " and " + std::to_string(limits.maxBytes >> 20) +
+             " MiB can be read";
+    png_image_free(png);
+    return false;
+  }
+  png->format = PNG_FORMAT_RGB;
+  *image = RgbImage(static_cast<int32_t>(png->width), static_cast<int32_t>(png->height));
+  png_color black = {0, 0, 0};
+  if (!png_image_finish_read(png, &black, image->rgb.data(), 0, nullptr)) {
+    *error = name + ": " + png->message;
+    png_image_free(png);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool readPng(const std::string& path, RgbImage* image, std::string* error,
+             const PngLimits& limits) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
@@ -36,15 +65,19 @@ bool readPng(const std::string& path, RgbImage* image, std::string* error) {
     *error = path + ": " + png.message;
     return false;
   }
-  png.format = PNG_FORMAT_RGB;
-  *image = RgbImage(static_cast<int32_t>(png.width), static_cast<int32_t>(png.height));
-  png_color black = {0, 0, 0};
-  if (!png_image_finish_read(&png, &black, image->rgb.data(), 0, nullptr)) {
-    *error = path + ": " + png.message;
-    png_image_free(&png);
+  return finishRead(&png, path, image, error, limits);
+}
+
+bool readPngBytes(const void* bytes, size_t size, const std::string& name, RgbImage* image,
+                  std::string* error, const PngLimits& limits) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, bytes, size)) {
+    *error = name + ": " + png.message;
     return false;
   }
-  return true;
+  return finishRead(&png, name, image, error, limits);
 }
 
 bool writePng(const std::string& path, const RgbImage& image, std::string* error) {

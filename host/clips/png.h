@@ -26,8 +26,20 @@ struct RgbImage {
   }
 };
 
+// The largest picture a read decodes. The header's size is checked against
+// these before any pixel memory is allocated.
+struct PngLimits {
+  uint32_t maxWidth = 65535;
+  uint32_t maxHeight = 65535;
+  uint64_t maxBytes = uint64_t{256} << 20;  // of the decoded RGB picture
+};
+
 // Reads any PNG (alpha is composited on black); false with a reason.
-bool readPng(const std::string& path, RgbImage* image, std::string* error);
+bool readPng(const std::string& path, RgbImage* image, std::string* error,
+             const PngLimits& limits = {});
+// The same from `size` bytes in memory; `name` is used in messages.
+bool readPngBytes(const void* bytes, size_t size, const std::string& name, RgbImage* image,
+                  std::string* error, const PngLimits& limits = {});
 bool writePng(const std::string& path, const RgbImage& image, std::string* error);
 // Writes to an open stream (left open); `name` is for the message.
 bool writePng(std::FILE* out, const std::string& name, const RgbImage& image, std::string* error);

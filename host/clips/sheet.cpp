@@ -59,8 +59,9 @@ void blit(const RgbImage& src, int32_t x, int32_t y, RgbImage* dst) {
 
 }  // namespace
 
+// 64-bit: lastField may be as large as --last allows (2^30).
 int32_t sheetFieldIndex(int32_t lastField, int32_t percent) {
-  return (lastField * percent + 50) / 100;
+  return static_cast<int32_t>((int64_t{lastField} * percent + 50) / 100);
 }
 
 SheetCollector::SheetCollector(int32_t lastField, const std::string& unit, ColourMatrix matrix)

@@ -1,6 +1,7 @@
 #include "host/clips/y4m.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 
@@ -36,6 +37,25 @@ bool parseSize(const std::string& text, int32_t* value) {
   return true;
 }
 
+// "N:D" with both parts plain decimal numbers below 2^31; each is at least
+// `least`, or both are 0 when `unknownAllowed` (the aspect's 0:0).
+bool isRatio(const std::string& text, uint32_t least, bool unknownAllowed) {
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos) return false;
+  uint64_t parts[2] = {0, 0};
+  const std::string digits[2] = {text.substr(0, colon), text.substr(colon + 1)};
+  for (int i = 0; i < 2; ++i) {
+    if (digits[i].empty() || digits[i].size() > 10) return false;
+    for (char c : digits[i]) {
+      if (c < '0' || c > '9') return false;
+      parts[i] = parts[i] * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (parts[i] > INT32_MAX) return false;
+  }
+  if (unknownAllowed && parts[0] == 0 && parts[1] == 0) return true;
+  return parts[0] >= least && parts[1] >= 1;
+}
+
 bool parseHeader(const std::string& line, Header* header, std::string* why) {
   std::istringstream tokens(line);
   std::string token;
@@ -53,10 +73,13 @@ bool parseHeader(const std::string& line, Header* header, std::string* why) {
       case 'H':
         if (!parseSize(value, &header->height)) return *why = "has a bad height " + value, false;
         break;
+      // Both are copied into the output's header: only well-formed ratios pass.
       case 'F':
+        if (!isRatio(value, 1, false)) return *why = "has a bad frame rate F" + value, false;
         header->rate = value;
         break;
       case 'A':
+        if (!isRatio(value, 1, true)) return *why = "has a bad pixel aspect A" + value, false;
         header->aspect = value;
         break;
       case 'I':

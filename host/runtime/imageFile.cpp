@@ -18,17 +18,21 @@ constexpr long kMaxImageBytes = 64L << 20;
 class ImageFile : public OperatorSource {
  public:
   ImageFile(const LoadedImage& loaded, std::string path)
-      : loaded_(loaded), path_(std::move(path)) {}
+      : loaded_(loaded),
+        path_(std::move(path)),
+        blocks_{loaded.textBlock, loaded.textSize, loaded.dataBlock, loaded.dataSize} {}
   ~ImageFile() override { loaderRelease(&loaded_); }
   ImageFile(const ImageFile&) = delete;
   ImageFile& operator=(const ImageFile&) = delete;
 
   GetOperatorInfoFn entry() const override { return loaded_.entry; }
   const std::string& origin() const override { return path_; }
+  const ImageBlocks* blocks() const override { return &blocks_; }
 
  private:
   LoadedImage loaded_;
   std::string path_;
+  ImageBlocks blocks_;
 };
 
 bool readImage(const std::string& path, std::vector<uint8_t>* bytes, std::string* error) {

@@ -19,14 +19,51 @@ std::string readIdent(const char* text) {
   return ident;
 }
 
-bool readParam(int number, const void* address, ParamInfo* param, std::string* error) {
-  if (!address) {
-    *error = "parameter " + std::to_string(number) + " has no descriptor";
-    return false;
+bool fail(std::string* error, const std::string& why) {
+  *error = why;
+  return false;
+}
+
+std::string paramLabel(int number) { return "parameter " + std::to_string(number); }
+
+// The descriptor's header, then the whole record its kind says it is; the
+// host writes the value field, so a bare image's descriptor must lie in its
+// data block.
+const ParamDescriptor* checkedDescriptor(int number, const void* address, const ImageBlocks* blocks,
+                                         std::string* error) {
+  const size_t align = alignof(ParamDescriptor);
+  if (!address) return fail(error, paramLabel(number) + " has no descriptor"), nullptr;
+  const auto* descriptor = static_cast<const ParamDescriptor*>(address);
+  const std::string outside = paramLabel(number) + "'s descriptor lies outside the image's data";
+  if (!dataBlockHolds(blocks, address, sizeof(ParamHeader), align))
+    return fail(error, outside), nullptr;
+  const uint16_t kind = descriptor->header.kind;
+  const size_t size = kind == PARAM_RANGE    ? sizeof(ParamRange)
+                      : kind == PARAM_CHOICE ? sizeof(ParamChoice)
+                                             : sizeof(ParamHeader);
+  if (!dataBlockHolds(blocks, address, size, align)) return fail(error, outside), nullptr;
+  return descriptor;
+}
+
+bool readChoices(int number, const int32_t* entry, const ImageBlocks* blocks, ParamInfo* param,
+                 std::string* error) {
+  for (size_t i = 0; entry; ++i) {
+    if (!blocksHold(blocks, entry + i))
+      return fail(error, paramLabel(number) + "'s choices lie outside the image");
+    if (entry[i] == 0) break;
+    if (i == kMaxChoices) return fail(error, paramLabel(number) + " has no end to its choices");
+    param->choices.push_back(entry[i]);
   }
-  auto* descriptor = static_cast<ParamDescriptor*>(const_cast<void*>(address));
+  if (param->choices.empty()) return fail(error, paramLabel(number) + " has no choices");
+  return true;
+}
+
+bool readParam(int number, const void* address, const ImageBlocks* blocks, ParamInfo* param,
+               std::string* error) {
+  const ParamDescriptor* descriptor = checkedDescriptor(number, address, blocks, error);
+  if (!descriptor) return false;
   param->number = number;
-  param->descriptor = descriptor;
+  param->descriptor = const_cast<ParamDescriptor*>(descriptor);
   param->kind = descriptor->header.kind;
   param->nameId = descriptor->header.nameId;
   param->style = descriptor->header.style;
@@ -35,24 +72,11 @@ bool readParam(int number, const void* address, ParamInfo* param, std::string* e
     param->minimum = descriptor->range.minimum;
     param->maximum = descriptor->range.maximum;
   } else if (param->kind == PARAM_CHOICE) {
-    const int32_t* entry = descriptor->choice.choices;
-    for (size_t i = 0; entry && entry[i] != 0; ++i) {
-      if (i == kMaxChoices) {
-        *error = "parameter " + std::to_string(number) + " has no end to its choices";
-        return false;
-      }
-      param->choices.push_back(entry[i]);
-    }
-    if (param->choices.empty()) {
-      *error = "parameter " + std::to_string(number) + " has no choices";
-      return false;
-    }
+    if (!readChoices(number, descriptor->choice.choices, blocks, param, error)) return false;
     param->minimum = 0;
     param->maximum = static_cast<int32_t>(param->choices.size()) - 1;
   } else {
-    *error =
-        "parameter " + std::to_string(number) + " has unknown kind " + std::to_string(param->kind);
-    return false;
+    return fail(error, paramLabel(number) + " has unknown kind " + std::to_string(param->kind));
   }
   const ParamText* text = paramText(param->nameId);
   param->name = text ? text->name : "param" + std::to_string(number);
@@ -87,41 +111,40 @@ std::string ParamInfo::valueText(int32_t v) const {
   return std::to_string(v);
 }
 
-bool describeOperator(const OperatorTag* list, OperatorDescription* out, std::string* error) {
+bool describeOperator(const OperatorTag* list, OperatorDescription* out, std::string* error,
+                      const ImageBlocks* blocks) {
   *out = OperatorDescription();
-  if (!list) {
-    *error = "the operator gave no tag list";
-    return false;
-  }
+  if (!list) return fail(error, "the operator gave no tag list");
   int nextParam = 1;
-  for (size_t i = 0; list[i].tag != OP_TAG_END; ++i) {
-    if (i == kMaxTags) {
-      *error = "the tag list has no end within " + std::to_string(kMaxTags) + " tags";
-      return false;
-    }
+  for (size_t i = 0;; ++i) {
+    if (!blocksHold(blocks, list + i)) return fail(error, "the tag list lies outside the image");
     const OperatorTag& tag = list[i];
+    if (tag.tag == OP_TAG_END) break;
+    if (i == kMaxTags) {
+      return fail(error, "the tag list has no end within " + std::to_string(kMaxTags) + " tags");
+    }
     out->tags.push_back(tag);
     if (tag.tag == OP_TAG_SINGLE_INPUT) {
       out->singleInput = tag.value.number == 1;
     } else if (tag.tag == OP_TAG_ACTION) {
+      if (tag.value.pointer && !textBlockHoldsCode(blocks, tag.value.pointer))
+        return fail(error, "the action function lies outside the image's code");
       out->action = tag.value.action;
     } else if (tag.tag == OP_TAG_IDENT) {
-      out->ident = tag.value.pointer ? readIdent(static_cast<const char*>(tag.value.pointer)) : "";
+      const char* ident = static_cast<const char*>(tag.value.pointer);
+      if (ident && !blocksHoldText(blocks, ident))
+        return fail(error, "the identification string does not end inside the image");
+      out->ident = ident ? readIdent(ident) : "";
     } else if (tag.tag >= OP_TAG_PARAM1 && tag.tag <= OP_TAG_PARAM4) {
       int number = static_cast<int>(tag.tag - OP_TAG_PARAM1) + 1;
-      if (number != nextParam++) {
-        *error = "parameter tags out of order at parameter " + std::to_string(number);
-        return false;
-      }
+      if (number != nextParam++)
+        return fail(error, "parameter tags out of order at parameter " + std::to_string(number));
       ParamInfo param;
-      if (!readParam(number, tag.value.pointer, &param, error)) return false;
+      if (!readParam(number, tag.value.pointer, blocks, &param, error)) return false;
       out->params.push_back(param);
     }
   }
-  if (!out->action) {
-    *error = "the tag list names no action function";
-    return false;
-  }
+  if (!out->action) return fail(error, "the tag list names no action function");
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/runtime/imageBlocks.h"
 #include "operator/operator.h"
 
 namespace vxhost {
@@ -42,8 +43,12 @@ struct OperatorDescription {
 
 // Reads a tag list up to its first 0 tag word (never past it). False with a
 // one-line reason when the list has no action, an unknown parameter kind,
-// parameter tags out of order, or no end within a sane number of tags.
-bool describeOperator(const OperatorTag* list, OperatorDescription* out, std::string* error);
+// parameter tags out of order, or no end within a sane number of tags; and,
+// for a bare image (`blocks` not null), when the list, a descriptor, a choice
+// list or the identification string lies outside the image's blocks (a
+// descriptor outside its data block), or the action outside its text block.
+bool describeOperator(const OperatorTag* list, OperatorDescription* out, std::string* error,
+                      const ImageBlocks* blocks = nullptr);
 
 // Finds a parameter by name in words or by number "1".."4"; null if none.
 const ParamInfo* findParam(const OperatorDescription& description, const std::string& key);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "host/runtime/imageBlocks.h"
 #include "operator/operator.h"
 
 namespace vxhost {
@@ -17,6 +18,9 @@ class OperatorSource {
   virtual GetOperatorInfoFn entry() const = 0;
   // What the source was opened from (a path), for messages.
   virtual const std::string& origin() const = 0;
+  // Where a bare image was mapped, so that what its tag list points to can be
+  // checked before it is read; null for a plug-in library.
+  virtual const ImageBlocks* blocks() const { return nullptr; }
 };
 
 // Opens a plug-in library (RTLD_NOW | RTLD_LOCAL) and finds its exported

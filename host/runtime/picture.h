@@ -39,9 +39,10 @@ struct FieldArea {
   int32_t height = 0;
 };
 
+// The sums are 64-bit: any 32-bit corner plus extent is compared exactly.
 inline bool areaInside(const FieldArea& a, int32_t width, int32_t height) {
-  return a.x >= 0 && a.y >= 0 && a.width >= 0 && a.height >= 0 && a.x + a.width <= width &&
-         a.y + a.height <= height;
+  return a.x >= 0 && a.y >= 0 && a.width >= 0 && a.height >= 0 && int64_t{a.x} + a.width <= width &&
+         int64_t{a.y} + a.height <= height;
 }
 
 }  // namespace vxhost

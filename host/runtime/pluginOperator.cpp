@@ -33,7 +33,7 @@ class PluginBackend : public OperatorBackend {
 std::unique_ptr<LoadedOperator> LoadedOperator::open(std::unique_ptr<OperatorSource> source,
                                                      const std::string& name, std::string* error) {
   OperatorDescription description;
-  if (!describeOperator(source->entry()(), &description, error)) {
+  if (!describeOperator(source->entry()(), &description, error, source->blocks())) {
     *error = source->origin() + ": " + *error;
     return nullptr;
   }

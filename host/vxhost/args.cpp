@@ -51,4 +51,14 @@ int32_t parseNumber(const std::string& what, const std::string& text, int32_t mi
   return static_cast<int32_t>(parsed);
 }
 
+bool splitInto(const std::string& text, char separator, size_t count,
+               std::vector<std::string>* parts) {
+  parts->clear();
+  size_t start = 0;
+  for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
+    parts->push_back(text.substr(start, at - start));
+  parts->push_back(text.substr(start));
+  return parts->size() == count;
+}
+
 }  // namespace vxhost

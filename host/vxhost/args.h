@@ -31,7 +31,12 @@ class Args {
 };
 
 // Parses a whole decimal number within min..max; throws CliError naming `what`.
+// A number beyond the range, however long, is refused, never clamped.
 int32_t parseNumber(const std::string& what, const std::string& text, int32_t min, int32_t max);
+
+// Splits "a,b,c" at `separator` into exactly `count` parts; false otherwise.
+bool splitInto(const std::string& text, char separator, size_t count,
+               std::vector<std::string>* parts);
 
 }  // namespace vxhost
 

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "host/clips/builtinClips.h"
+#include "host/clips/png.h"
 #include "host/clips/stillClip.h"
+#include "host/vxhost/args.h"
 #include "host/vxhost/cliError.h"
 #include "host/vxhost/hints.h"
 #include "host/vxhost/memoryBudget.h"
@@ -139,13 +141,11 @@ ColourMatrix stillMatrix(const RgbImage& image, MatrixChoice choice) {
 }  // namespace
 
 void parseSize(const std::string& text, int32_t* width, int32_t* height) {
-  int w = 0, h = 0;
-  char extra = 0;
-  if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w <= 0 || h <= 0) {
+  std::vector<std::string> parts;
+  if (!splitInto(text, 'x', 2, &parts))
     badInput("--size needs WIDTHxHEIGHT, e.g. 720x576; got '" + text + "'");
-  }
-  *width = w;
-  *height = h;
+  *width = parseNumber("--size", parts[0], 1, INT32_MAX);
+  *height = parseNumber("--size", parts[1], 1, INT32_MAX);
 }
 
 MatrixChoice parseMatrix(const std::string& text) {
@@ -176,7 +176,10 @@ std::vector<std::unique_ptr<ClipSource>> openClips(const std::vector<std::string
     if (name == "-" && ++stdinUsers > 1) badInput("standard input can feed only one clip");
     if (isPng(name)) {
       std::string error;
-      if (!readPng(name, &stills[i], &error)) badInput(error);
+      PngLimits limits;
+      limits.maxWidth = kMaxFieldWidth;
+      limits.maxHeight = 2 * kMaxFieldHeight;  // a frame of two fields
+      if (!readPng(name, &stills[i], &error, limits)) badInput(error);
       if (!firstStill) firstStill = &stills[i];
     } else if (!isBuiltinClip(name)) {
       y4m[i] = openY4mClip(name, options.mode);

@@ -49,5 +49,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::fprintf(stderr, "vxhost: %s\n", vxhost::printable(e.what()).c_str());
     return e.status();
+  } catch (const std::exception& e) {
+    // Out of memory and the like: still one line and a failure status.
+    std::fflush(stdout);
+    std::fprintf(stderr, "vxhost: %s\n", e.what());
+    return vxhost::kExitOperatorFailed;
   }
 }

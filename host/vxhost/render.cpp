@@ -143,11 +143,13 @@ UseResult renderUse(LoadedOperator& op, Clips& clips, const Layout& layout, cons
 }  // namespace
 
 FieldArea parseArea(const std::string& text) {
+  std::vector<std::string> parts;
+  if (!splitInto(text, ',', 4, &parts)) badInput("--area needs X,Y,W,H, got '" + text + "'");
   FieldArea a;
-  char extra = 0;
-  if (std::sscanf(text.c_str(), "%d,%d,%d,%d%c", &a.x, &a.y, &a.width, &a.height, &extra) != 4) {
-    badInput("--area needs X,Y,W,H, got '" + text + "'");
-  }
+  a.x = parseNumber("--area", parts[0], 0, INT32_MAX);
+  a.y = parseNumber("--area", parts[1], 0, INT32_MAX);
+  a.width = parseNumber("--area", parts[2], 0, INT32_MAX);
+  a.height = parseNumber("--area", parts[3], 0, INT32_MAX);
   return a;
 }
 

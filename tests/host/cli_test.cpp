@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csignal>
@@ -17,6 +18,7 @@
 #include <sstream>
 
 #include "host/clips/png.h"
+#include "host/clips/sheet.h"
 
 namespace {
 
@@ -104,6 +106,23 @@ std::vector<std::string> builtImages() {
 }
 
 std::string headerOf(const std::string& stream) { return stream.substr(0, stream.find('\n')); }
+
+// A PNG of a signature, an IHDR declaring `width` x `height` (8-bit RGB) and
+// an IEND: enough for a reader to learn the size, no pixels.
+std::string pngHeaderOnly(uint32_t width, uint32_t height) {
+  const auto big = [](uint32_t w) {
+    return std::string{static_cast<char>(w >> 24), static_cast<char>(w >> 16),
+                       static_cast<char>(w >> 8), static_cast<char>(w)};
+  };
+  const auto chunk = [&](const std::string& type, const std::string& body) {
+    const std::string typed = type + body;
+    const uLong crc =
+        crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+    return big(static_cast<uint32_t>(body.size())) + typed + big(static_cast<uint32_t>(crc));
+  };
+  return "\x89PNG\r\n\x1a\n" +
+         chunk("IHDR", big(width) + big(height) + std::string{8, 2, 0, 0, 0}) + chunk("IEND", "");
+}
 
 struct Y4mFile {
   std::string header;
@@ -351,6 +370,9 @@ TEST_F(VxhostCli, BadInputExitsWithTwoAndLeavesNoFile) {
   writeFile(path("in_huge.y4m"), "YUV4MPEG2 W4094 H65534 C444 It\n");
   writeFile(path("in_escape.y4m"), "YUV4MPEG2 W32 H16 Ip C\x1b]0;owned\x07\n");
   writeFile(path("in_clip.mp4"), "not looked at");
+  writeFile(path("in_badrate.y4m"), y4m("YUV4MPEG2 W32 H16 Ip F25:1%n C422", 32 * 16 * 2, 1));
+  writeFile(path("in_aspect.y4m"), y4m("YUV4MPEG2 W32 H16 Ip A1:x C422", 32 * 16 * 2, 1));
+  writeFile(path("in_huge.png"), pngHeaderOnly(1000000, 1000));
   // Each case with a piece of the one line it must print.
   const struct {
     const char* args;
@@ -381,6 +403,15 @@ TEST_F(VxhostCli, BadInputExitsWithTwoAndLeavesNoFile) {
       {"render tx_pixels --from in_good.y4m --to bars --area 0,0,0,16", "empty"},
       {"render tx_pixels --from in_interlaced.y4m --to bars --area 0,1,8,8", "even"},
       {"render tx_pixels --from in_good.y4m --to bars --area 1,2,3", "X,Y,W,H"},
+      // 32-bit sums of these wrapped past the bounds check.
+      {"render tx_pixels --from in_good.y4m --to bars --area 1073741840,0,1073745920,8",
+       "outside the 32x16 frame"},
+      {"render tx_pixels --from in_good.y4m --to bars --area 2147483647,0,1,1",
+       "outside the 32x16 frame"},
+      {"render tx_pixels --from in_good.y4m --to bars --area 4294967312,0,8,8", "0 to 2147483647"},
+      {"render tx_pixels --from in_badrate.y4m --to bars", "bad frame rate"},
+      {"render tx_pixels --from in_aspect.y4m --to bars", "bad pixel aspect"},
+      {"render tx_pixels --from in_huge.png --to bars", "in_huge.png"},
       {"render tx_pixels --from in_good.y4m --to bars --param shape=3", "has no parameter"},
       {"render tx_pixels --from in_good.y4m --to bars --param blok-size=9", "block-size?"},
       {"render tx_pixels --from in_good.y4m --to bars --param block-size=26", "26"},
@@ -412,6 +443,14 @@ TEST_F(VxhostCli, BadInputExitsWithTwoAndLeavesNoFile) {
   // info takes no output options: alone, so that the operator lookup is what fails.
   EXPECT_EQ(run("info tx_nothing"), 2);
   EXPECT_NE(err_.find("unknown operator"), std::string::npos) << err_;
+}
+
+// --last takes up to 2^30 fields; the sheet's percentages of it must not wrap.
+TEST(SheetFields, IndexesOfTheLargestUse) {
+  const int32_t last = 1 << 30;
+  EXPECT_EQ(vxhost::sheetFieldIndex(last, 0), 0);
+  EXPECT_EQ(vxhost::sheetFieldIndex(last, 25), last / 4);
+  EXPECT_EQ(vxhost::sheetFieldIndex(last, 100), last);
 }
 
 TEST_F(VxhostCli, OperatorFailureExitsWithOneNamingTheField) {
@@ -683,4 +722,79 @@ TEST_F(VxhostCli, SheetsOfDifferentSettingsDiffer) {
   EXPECT_TRUE(sheets[0] != sheets[1]) << "the two sheets are the same picture";
 }
 
+// A minimal image: `text`, then `data`, text relocations `relocs` (address,
+// info), and one symbol: _GetOperatorInfo at text offset 0.
+std::string tinyImage(const std::string& text, const std::string& data,
+                      const std::vector<std::pair<uint32_t, uint32_t>>& relocs = {}) {
+  const std::string strings = wordBytes(4 + 17) + "_GetOperatorInfo" + '\0';
+  std::string image;
+  for (uint32_t w :
+       {0x00640107u, static_cast<uint32_t>(text.size()), static_cast<uint32_t>(data.size()), 0u,
+        12u, 0u, static_cast<uint32_t>(8 * relocs.size()), 0u})
+    image += wordBytes(w);
+  image += text + data;
+  for (const auto& [address, info] : relocs) image += wordBytes(address) + wordBytes(info);
+  return image + wordBytes(4) + std::string{5, 0, 0, 0} + wordBytes(0) + strings;
+}
+
+// What a loaded image's entry returns is checked before the host reads it.
+TEST_F(VxhostCli, ImageWhoseTagListPointsOutsideIsRefused) {
+  const std::string returnsDeadBeef = "\xB8\xEF\xBE\xAD\xDE\xC3";
+  // mov eax, data ; ret, then a list whose identification is a raw 0x10.
+  const std::string returnsData = "\xB8" + wordBytes(8) + "\xC3\x90\x90";
+  const std::string identAt0x10 = wordBytes(0x4F504510) + wordBytes(0x10) + std::string(8, '\0');
+  const struct {
+    const char* name;
+    std::string image;
+    const char* reason;
+  } cases[] = {
+      {"deadbeef", tinyImage(returnsDeadBeef, ""), "tag list"},
+      {"ident", tinyImage(returnsData, identAt0x10, {{1, 2u << 25 | 6}}), "identification"},
+  };
+  for (const auto& c : cases) {
+    writeFile(path("in.aout"), c.image);
+    EXPECT_EQ(run("info --image in.aout"), 2) << c.name << ": " << err_;
+    EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << c.name << ": " << err_;
+    EXPECT_NE(err_.find(c.reason), std::string::npos) << c.name << ": " << err_;
+  }
+}
+
+// One changed word in a real image that the loader once accepted and the
+// image or the host then went wrong on: each is refused before it runs.
+TEST_F(VxhostCli, ImageWithOneHostileWordIsRefused) {
+  const std::string pixels = readFile(VX_IMAGE_DIR "/tx_pixels.aout");
+  const std::string across = readFile(VX_IMAGE_DIR "/tx_across.aout");
+  ASSERT_GT(pixels.size(), 32u);
+  ASSERT_GT(across.size(), 32u);
+  // tx_across's choice list pointer is a relocated word in its data block.
+  ASSERT_GT(wordOf(across, 28), 0u) << "tx_across has no data relocations";
+  const uint32_t dataAt = 32 + wordOf(across, 4);
+  const uint32_t dataRelocsAt = dataAt + wordOf(across, 8) + wordOf(across, 24);
+  const uint32_t relocatedWordAt = dataAt + wordOf(across, dataRelocsAt);
+  const struct {
+    const char* name;
+    std::string image;
+    uint32_t offset;
+    uint32_t word;
+    const char* reason;
+  } cases[] = {
+      {"length0", across, dataRelocsAt + 4, wordOf(across, dataRelocsAt + 4) & ~(3u << 25),
+       "4 bytes"},
+      {"farTarget", across, relocatedWordAt, 0x00100000, "target outside"},
+      {"shrunkBss", across, 12, 0x20, "target outside"},
+      {"hugeBss", pixels, 12, 0x3FFFFFF0, "64 MiB"},
+  };
+  for (const auto& c : cases) {
+    std::string image = c.image;
+    image.replace(c.offset, 4, wordBytes(c.word));
+    writeFile(path("in.aout"), image);
+    for (const char* command :
+         {"info --image in.aout", "render --image in.aout --from bars --to bars -q -o out.y4m"}) {
+      EXPECT_EQ(run(command), 2) << c.name << ", " << command << ": " << err_;
+      EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << c.name << ": " << err_;
+      EXPECT_NE(err_.find(c.reason), std::string::npos) << c.name << ": " << err_;
+      EXPECT_TRUE(files().empty()) << c.name;
+    }
+  }
+}
 }  // namespace

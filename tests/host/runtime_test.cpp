@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 
 #include "host/runtime/operatorUse.h"
 
@@ -124,6 +126,100 @@ TEST(HostDescription, RefusesBrokenLists) {
     std::string error;
     EXPECT_FALSE(describeOperator(c.tags, &d, &error)) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
+  }
+}
+
+// A bare image's tag list, descriptors, choices and identification string
+// laid out in a stand-in data block, with a stand-in text block holding its
+// action: each case moves one pointer (or one end) out of place.
+struct StandInImage {
+  alignas(8) uint8_t text[32] = {};
+  alignas(8) uint8_t data[192] = {};
+  OperatorTag* list = reinterpret_cast<OperatorTag*>(data);  // 4 tags: 32 bytes
+  ParamRange* range = reinterpret_cast<ParamRange*>(data + 32);
+  ParamChoice* choice = reinterpret_cast<ParamChoice*>(data + 64);
+  int32_t* choices = reinterpret_cast<int32_t*>(data + 80);
+  char* ident = reinterpret_cast<char*>(data + 96);
+  ImageBlocks blocks{text, sizeof text, data, sizeof data};
+
+  StandInImage() {
+    *range = {PARAM_RANGE, 241, 4, 242, 0, 8, 25, 16};
+    *choice = {PARAM_CHOICE, 171, 1, choices, 0};
+    choices[0] = 7;
+    choices[1] = 9;
+    choices[2] = 0;
+    std::strcpy(ident, "$Id: stand-in $");
+    list[0] = {OP_TAG_PARAM1, {.pointer = range}};
+    list[1] = {OP_TAG_PARAM2, {.pointer = choice}};
+    list[2] = {OP_TAG_IDENT, {.pointer = ident}};
+    list[3] = {OP_TAG_ACTION, {.pointer = text + 4}};
+    // list[4] is the zero end tag: the block starts zeroed.
+  }
+};
+
+TEST(HostDescription, ImagePointersMustLieInsideItsBlocks) {
+  {
+    StandInImage image;
+    OperatorDescription d;
+    std::string error;
+    ASSERT_TRUE(describeOperator(image.list, &d, &error, &image.blocks)) << error;
+    EXPECT_EQ(d.ident, "$Id: stand-in $");
+    ASSERT_EQ(d.params.size(), 2u);
+    EXPECT_EQ(d.params[1].choices, (std::vector<int32_t>{7, 9}));
+  }
+  const auto at = [](uintptr_t address) { return reinterpret_cast<void*>(address); };
+  const struct {
+    const char* what;
+    std::function<void(StandInImage&)> spoil;
+    const char* reason;
+  } cases[] = {
+      {"list elsewhere", [](StandInImage& i) { i.blocks.data += 64; }, "tag list"},
+      {"list runs past the data",
+       [](StandInImage& i) {
+         i.list = reinterpret_cast<OperatorTag*>(i.data + sizeof i.data - 16);
+         std::memset(i.list, 0x11, 16);
+       },
+       "tag list"},
+      {"descriptor at 0xdeadbeef",
+       [&](StandInImage& i) { i.list[0].value.pointer = at(0xdeadbeef); }, "descriptor"},
+      {"descriptor in the text", [](StandInImage& i) { i.list[0].value.pointer = i.text; },
+       "descriptor"},
+      {"descriptor straddles the data's end",
+       [](StandInImage& i) {
+         std::memcpy(i.data + sizeof i.data - 16, i.range, 16);
+         i.list[0].value.pointer = i.data + sizeof i.data - 16;
+       },
+       "descriptor"},
+      {"descriptor misaligned", [](StandInImage& i) { i.list[0].value.pointer = i.data + 34; },
+       "descriptor"},
+      {"choices at 0xdeadbeef",
+       [&](StandInImage& i) { i.choice->choices = static_cast<int32_t*>(at(0xdeadbeef)); },
+       "choices"},
+      {"choices run past the data",
+       [](StandInImage& i) {
+         i.choice->choices = reinterpret_cast<int32_t*>(i.data + sizeof i.data - 8);
+         std::memset(i.data + sizeof i.data - 8, 0x22, 8);
+       },
+       "choices"},
+      {"ident at 0x10", [&](StandInImage& i) { i.list[2].value.pointer = at(0x10); },
+       "identification"},
+      {"ident without its end",
+       [](StandInImage& i) {
+         std::memset(i.data + sizeof i.data - 4, 'x', 4);
+         i.list[2].value.pointer = i.data + sizeof i.data - 4;
+       },
+       "identification"},
+      {"action in the data", [](StandInImage& i) { i.list[3].value.pointer = i.data; }, "action"},
+      {"action at 0xdeadbeef", [&](StandInImage& i) { i.list[3].value.pointer = at(0xdeadbeef); },
+       "action"},
+  };
+  for (const auto& c : cases) {
+    StandInImage image;
+    c.spoil(image);
+    OperatorDescription d;
+    std::string error;
+    EXPECT_FALSE(describeOperator(image.list, &d, &error, &image.blocks)) << c.what;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/wrapper/malformedImages.h"
 
 namespace {
@@ -46,10 +48,16 @@ TEST(AoutImageTest, ReadsEveryPartOfAGoodImage) {
   EXPECT_STREQ(aoutSymbolName(&image, &entry), "_GetOperatorInfo");
 }
 
-TEST(AoutImageTest, SkipsChecksOfRecordsThatAreNeverApplied) {
+// A local field may point at the very end of its segment (one past its last
+// object), and a pc-relative one is checked by the target it was made from.
+TEST(AoutImageTest, AcceptsLocalTargetsAtTheirSegmentsEnds) {
   GoodImage good;
-  // The length-1 record points past the text: it is never applied, so harmless.
-  good.builder.textRelocs.back().address = 0xFFFFFFF0;
+  vxtest::ImageBuilder& b = good.builder;
+  const uint32_t bssEnd = GoodImage::kTextSize + GoodImage::kDataSize + GoodImage::kBssSize;
+  std::memcpy(b.data.data() + 4, &GoodImage::kTextSize, 4);  // data start
+  std::memcpy(b.data.data() + 8, &bssEnd, 4);
+  const uint32_t toTextEnd = GoodImage::kTextSize - (GoodImage::kCallLocal + 1 + 4);
+  std::memcpy(b.text.data() + GoodImage::kCallLocal + 1, &toTextEnd, 4);
   const std::vector<uint8_t> bytes = good.build();
   AoutImage image;
   EXPECT_EQ(aoutOpen(bytes.data(), bytes.size(), &image), nullptr);

@@ -97,14 +97,12 @@ inline void putWord(std::vector<uint8_t>* image, uint32_t offset, uint32_t w) {
 //  46 readBss:   mov eax, [bss+4] ; ret
 //  52 commons:   dd _counter, dd _flag           (absolute externals)
 //  60 unknown:   dd _printf                      (absolute external, not a service)
-//  64 short:     dd 0x11223344                   (record of length 1: skipped)
 // Data: 0 dd callThree (text), 4 dd data+12, 8 dd bss+0, 12 dd 0x5EED.
 // Bss: 16 bytes. Commons: _counter (8 bytes), _flag (4 bytes).
 struct GoodImage {
   static constexpr uint32_t kCallOne = 6, kCallThree = 19, kCallLocal = 40, kReadBss = 46;
   static constexpr uint32_t kCounterField = 52, kFlagField = 56, kUnknownField = 60;
-  static constexpr uint32_t kShortField = 64;
-  static constexpr uint32_t kTextSize = 68, kDataSize = 16, kBssSize = 16;
+  static constexpr uint32_t kTextSize = 64, kDataSize = 16, kBssSize = 16;
 
   ImageBuilder builder;
 
@@ -146,8 +144,6 @@ struct GoodImage {
     b.textRelocs.push_back({kCounterField, counter, false, true});
     b.textRelocs.push_back({kFlagField, flag, false, true});
     b.textRelocs.push_back({kUnknownField, printf, false, true});
-    add32(0x11223344);
-    b.textRelocs.push_back({kShortField, AOUT_SEG_TEXT, false, false, /*length=*/1});
 
     b.data.resize(kDataSize);
     setData(0, kCallThree);

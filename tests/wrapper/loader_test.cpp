@@ -77,7 +77,6 @@ TEST_F(LoaderTest, RelocatesEveryKindAndLeavesTheImageUnchanged) {
   EXPECT_EQ(textWord(GoodImage::kReadBss + 1), data + GoodImage::kDataSize + 4)
       << "bss lies a_data bytes into the data block";
   EXPECT_EQ(textWord(GoodImage::kUnknownField), addressOf(reinterpret_cast<void*>(loaderZeroStub)));
-  EXPECT_EQ(textWord(GoodImage::kShortField), 0x11223344u) << "a record of length 1 is skipped";
 
   EXPECT_EQ(dataWord(0), text + GoodImage::kCallThree);
   EXPECT_EQ(dataWord(4), data + 12);
@@ -249,7 +248,9 @@ const FailedLoad kFailedLoads[] = {
     {"EntryOutsideText",
      [](GoodImage* g) { g->builder.symbols.back().value = GoodImage::kTextSize; }, -1, 0,
      "outside the text"},
-    {"HugeBss", [](GoodImage* g) { g->builder.bss = 0xFFFFFFF0u; }, -1, 0, "exceed"},
+    {"CommonsBeyondTheCap",
+     [](GoodImage* g) { g->builder.symbols[2].value = (64u << 20) - GoodImage::kTextSize; }, -1, 0,
+     "exceed 64 MiB"},
 };
 
 class FailedLoadTest : public LoaderTest, public ::testing::WithParamInterface<FailedLoad> {};

@@ -29,6 +29,8 @@ inline std::vector<MalformedImage> malformedImages() {
     return [=](std::vector<uint8_t>* i) { putWord(i, offset, value); };
   };
   const uint32_t relocInfo = 2u << 25;
+  const uint32_t textAt = 32, dataAt = textAt + GoodImage::kTextSize;
+  const uint32_t bssAt = GoodImage::kTextSize + GoodImage::kDataSize;
   const uint32_t strings = b.stringsAt();
   const uint32_t stringsSize = static_cast<uint32_t>(image.size()) - strings;
   const struct {
@@ -63,6 +65,27 @@ inline std::vector<MalformedImage> malformedImages() {
       {"SegmentZero", word(b.dataRelocAt(0) + 4, relocInfo | 0), "segment"},
       {"ExternalInData", word(b.dataRelocAt(0) + 4, relocInfo | 1u << 27 | 0), "data segment"},
       {"PcRelativeInData", word(b.dataRelocAt(0) + 4, relocInfo | 1u << 24 | 4), "data segment"},
+      // A skipped record would leave its field holding an image offset.
+      {"FieldOfLengthZero", word(b.dataRelocAt(1) + 4, 0u << 25 | AOUT_SEG_DATA), "4 bytes"},
+      {"FieldOfLengthOne", word(b.textRelocAt(0) + 4, 1u << 25 | AOUT_SEG_DATA), "4 bytes"},
+      {"FieldOfLengthThree", word(b.textRelocAt(1) + 4, 3u << 25 | 1u << 27 | 1u << 24), "4 bytes"},
+      {"UnknownInfoBits", word(b.dataRelocAt(1) + 4, relocInfo | 1u << 30 | AOUT_SEG_DATA),
+       "unknown bits"},
+      {"DataTargetPastData", word(dataAt + 4, 0x00100000), "target outside"},
+      {"DataTargetBeforeData", word(dataAt + 4, GoodImage::kTextSize - 4), "target outside"},
+      {"TextTargetInData", word(dataAt + 0, GoodImage::kTextSize + 4), "target outside"},
+      {"BssShrunkBelowItsReferences", header(3, 2), "target outside"},
+      {"BssTargetInData", word(textAt + GoodImage::kReadBss + 1, bssAt - 4), "target outside"},
+      {"PcRelativeTargetPastText",
+       word(textAt + GoodImage::kCallLocal + 1, GoodImage::kTextSize - GoodImage::kCallLocal),
+       "target outside"},
+      {"PcRelativeTargetBeforeText",
+       word(textAt + GoodImage::kCallLocal + 1, 0 - (GoodImage::kCallLocal + 1 + 4) - 4),
+       "target outside"},
+      // bss costs nothing in the file: only the cap stops it being mapped and locked.
+      {"BssOfAGibibyte", header(3, 0x3FFFFFF0), "exceed 64 MiB"},
+      {"SegmentsOneByteOverTheCap",
+       header(3, (64u << 20) - GoodImage::kTextSize - GoodImage::kDataSize + 1), "exceed 64 MiB"},
       {"NameOffsetPastTable", word(b.symbolAt(0), stringsSize), "name offset"},
       {"NameOffsetInSizeWord", word(b.symbolAt(0), 2), "name offset"},
       {"NameWithoutNul", [=](std::vector<uint8_t>* i) { i->back() = 'x'; }, "past the end"},
