@@ -95,8 +95,16 @@ format: setup
 
 test: format-check test-normal test-asan test-tsan test-fuzz memcheck
 
+# The library natively; the plug-ins only where this kernel runs 32-bit code
+# itself: under emulation their times and ratios mean nothing.
 bench: build
-	scripts/run32 $(BUILD)/i386/bin/vxbench
+	$(BUILD)/bin/vxfxbench
+	@if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then \
+	  $(BUILD)/i386/bin/vxbench; \
+	else \
+	  echo "bench: plug-in figures skipped: this kernel runs 32-bit code only under emulation," \
+	    "where timings mean nothing (scripts/run32 $(BUILD)/i386/bin/vxbench shows them, marked emulated)"; \
+	fi
 
 # vxhost, the library, vxfx.h, vxfx.pc, the plug-ins and the 32-bit vxhost.
 install: build

@@ -1,7 +1,10 @@
 #include "effects/alpha.h"
 
 #include <stdlib.h>
-#include <string.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "yuv8/yuv8Crop.h"
 #include "yuv8/yuv8fastcopyline.h"
@@ -9,8 +12,6 @@
 namespace {
 
 const uint32_t kLastByte = ALPHA_MASK_SIZE - 1;
-// Runs of at most this many pixels are copied without memcpy.
-const int32_t kShortRun = 16;
 
 uint32_t maskByte(const uint8_t* mask, uint32_t k) { return mask[k < kLastByte ? k : kLastByte]; }
 
@@ -69,75 +70,98 @@ const uint8_t* chromaPlane(const ImageView* view) {
   return view->data + view->width * view->height;
 }
 
-enum AlphaPick { kPickA, kPickB, kPickMean };
-
-AlphaPick pickOf(const AlphaField& f, int32_t i) {
-  const int32_t m = f.mask[i];
-  if (m < f.threshold) return kPickA;
-  return m >= f.bandEnd ? kPickB : kPickMean;
+// Input a below the threshold, input b from the band's end, the clamped mean
+// in between (the band is empty when bandEnd <= threshold).
+uint8_t pickByte(const AlphaField& f, int32_t m, uint8_t a, uint8_t b, const uint8_t* crop) {
+  if (m < f.threshold) return a;
+  return m >= f.bandEnd ? b : crop[(a + b) >> 1];
 }
 
-// The last pixel j >= i (up to i1) that picks the same as pixel i.
-int32_t runEnd(const AlphaField& f, int32_t i, int32_t i1, AlphaPick pick) {
-  int32_t j = i;
-  if (pick == kPickA) {
-    while (j < i1 && f.mask[j + 1] < f.threshold) ++j;
-  } else if (pick == kPickB) {
-    while (j < i1 && f.mask[j + 1] >= f.bandEnd) ++j;
-  } else {
-    while (j < i1 && f.mask[j + 1] >= f.threshold && f.mask[j + 1] < f.bandEnd) ++j;
-  }
-  return j;
+void lumaBytes(const AlphaField& f, int32_t i0, int32_t i1) {
+  for (int32_t i = i0; i <= i1; ++i) f.work[i] = pickByte(f, f.mask[i], f.a[i], f.b[i], yuv8CropY);
 }
 
-// Luma and chroma pairs p0..p1 as the mean of a and b.
-void renderMean(const AlphaField& f, int32_t i0, int32_t i1, int32_t p0, int32_t p1) {
-  for (int32_t i = i0; i <= i1; ++i) f.work[i] = yuv8CropY[(f.a[i] + f.b[i]) >> 1];
+// Pairs p0..p1 of a row ending at pixel i1. Pixel by pixel, left to right,
+// a pair would end up as written for its last pixel in the row: its odd
+// pixel, or the row's last pixel when that is even.
+void chromaPairs(const AlphaField& f, int32_t p0, int32_t p1, int32_t i1) {
   for (int32_t p = p0; p <= p1; ++p) {
-    const int32_t u = yuv8PairIndexOffset(p);
-    f.workChroma[u] = yuv8CropC[(f.aChroma[u] + f.bChroma[u]) >> 1];
-    f.workChroma[u + 8] = yuv8CropC[(f.aChroma[u + 8] + f.bChroma[u + 8]) >> 1];
+    const int32_t decider = 2 * p + 1 < i1 ? 2 * p + 1 : i1;
+    const int32_t m = f.mask[decider], u = yuv8PairIndexOffset(p);
+    f.workChroma[u] = pickByte(f, m, f.aChroma[u], f.bChroma[u], yuv8CropC);
+    f.workChroma[u + 8] = pickByte(f, m, f.aChroma[u + 8], f.bChroma[u + 8], yuv8CropC);
   }
 }
 
-// Luma i0..i1 and chroma pairs p0..p1 from one input. Short runs go byte by
-// byte: the calls would cost more than they save.
-void copyRun(const uint8_t* src, const uint8_t* srcChroma, const AlphaField& f, int32_t i0,
-             int32_t i1, int32_t p0, int32_t p1) {
-  if (i1 - i0 + 1 > kShortRun) {
-    memcpy(f.work + i0, src + i0, static_cast<uint32_t>(i1 - i0 + 1));
-    yuv8CopyPairs(srcChroma, f.workChroma, p0, p1);
-    return;
-  }
-  for (int32_t i = i0; i <= i1; ++i) f.work[i] = src[i];
-  for (int32_t p = p0; p <= p1; ++p) {
-    const int32_t u = yuv8PairIndexOffset(p);
-    f.workChroma[u] = srcChroma[u];
-    f.workChroma[u + 8] = srcChroma[u + 8];
-  }
+#if defined(__SSE2__)
+// Sixteen bytes at a time, the same choice as pickByte. A limit above 255
+// is beyond every byte: its "below" is all ones, kept in `always`.
+struct AlphaVectors {
+  __m128i threshold, bandEnd, thresholdAlways, bandEndAlways;
+};
+
+__m128i limitVector(int32_t limit) {
+  return _mm_set1_epi8(static_cast<char>(limit < 0 ? 0 : (limit > 255 ? 255 : limit)));
 }
 
-// Pixels i0..i1 of one row, in runs that pick alike. Pixel by pixel, left to
-// right, each pair would end up as written for its last pixel in the row, so
-// only that one decides it: the odd pixels, and the row's last pixel when it
-// is even. A run r0..r1 therefore decides the pairs from r0's (odd r0 is its
-// pair's last pixel, even r0 is followed by r0 + 1 in the run or ends the row)
-// to r1's when r1 is odd or ends the row, else to the pair before r1's.
+AlphaVectors alphaVectors(const AlphaField& f) {
+  return {limitVector(f.threshold), limitVector(f.bandEnd),
+          _mm_set1_epi8(f.threshold > 255 ? -1 : 0), _mm_set1_epi8(f.bandEnd > 255 ? -1 : 0)};
+}
+
+// All ones in the bytes of m below the limit (0..255), or everywhere.
+inline __m128i below(__m128i m, __m128i limit, __m128i always) {
+  const __m128i notBelow = _mm_cmpeq_epi8(_mm_min_epu8(m, limit), limit);
+  return _mm_or_si128(_mm_andnot_si128(notBelow, _mm_set1_epi8(-1)), always);
+}
+
+inline __m128i blend(__m128i choose, __m128i x, __m128i y) {
+  return _mm_or_si128(_mm_and_si128(choose, x), _mm_andnot_si128(choose, y));
+}
+
+inline __m128i pickVector(const AlphaVectors& v, __m128i m, __m128i a, __m128i b, __m128i lo,
+                          __m128i hi) {
+  // (a + b) >> 1: the rounded-up average less the dropped half.
+  const __m128i odd = _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1));
+  const __m128i mean = _mm_min_epu8(_mm_max_epu8(_mm_sub_epi8(_mm_avg_epu8(a, b), odd), lo), hi);
+  const __m128i inBand = below(m, v.bandEnd, v.bandEndAlways);
+  const __m128i beforeA = below(m, v.threshold, v.thresholdAlways);
+  return blend(beforeA, a, blend(inBand, mean, b));
+}
+
+__m128i load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+void store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
 void renderRow(const AlphaField& f, int32_t i0, int32_t i1) {
-  for (int32_t r0 = i0; r0 <= i1;) {
-    const AlphaPick pick = pickOf(f, r0);
-    const int32_t r1 = runEnd(f, r0, i1, pick);
-    const int32_t p0 = r0 >> 1, p1 = (r1 & 1) || r1 == i1 ? r1 >> 1 : (r1 >> 1) - 1;
-    if (pick == kPickMean) {
-      renderMean(f, r0, r1, p0, p1);
-    } else if (pick == kPickA) {
-      copyRun(f.a, f.aChroma, f, r0, r1, p0, p1);
-    } else {
-      copyRun(f.b, f.bChroma, f, r0, r1, p0, p1);
-    }
-    r0 = r1 + 1;
+  const AlphaVectors v = alphaVectors(f);
+  const __m128i lo = _mm_set1_epi8(16), lumaHi = _mm_set1_epi8(static_cast<char>(235));
+  const __m128i chromaHi = _mm_set1_epi8(static_cast<char>(240));
+  int32_t i = i0;
+  for (; i + 15 <= i1; i += 16) {
+    store(f.work + i, pickVector(v, load(f.mask + i), load(f.a + i), load(f.b + i), lo, lumaHi));
   }
+  lumaBytes(f, i, i1);
+  // Whole groups of 8 pairs inside the row decide by their odd pixels: U
+  // and V of a group share the 8 odd mask bytes.
+  int32_t p = i0 >> 1;
+  const int32_t p1 = i1 >> 1;
+  const int32_t head = (((i0 + 1) >> 1) + 7) & ~7;
+  chromaPairs(f, p, head - 1 < p1 ? head - 1 : p1, i1);
+  for (p = head; 2 * p + 15 <= i1; p += 8) {
+    const __m128i odd = _mm_srli_epi16(load(f.mask + 2 * p), 8);
+    const __m128i m = _mm_packus_epi16(odd, odd);
+    const int32_t u = 2 * p;
+    store(f.workChroma + u,
+          pickVector(v, m, load(f.aChroma + u), load(f.bChroma + u), lo, chromaHi));
+  }
+  chromaPairs(f, p, p1, i1);
 }
+#else
+void renderRow(const AlphaField& f, int32_t i0, int32_t i1) {
+  lumaBytes(f, i0, i1);
+  chromaPairs(f, i0 >> 1, i1 >> 1, i1);
+}
+#endif
 
 }  // namespace
 

@@ -57,7 +57,8 @@ void alphaLocate(const AlphaScale* scale, int32_t x, int32_t y, AlphaPoint* poin
 // below the last row the last row stands in, beyond the last byte the last byte.
 uint8_t alphaSample(const uint8_t* mask, const AlphaScale* scale, const AlphaPoint* point);
 
-// Renders field n of first..N into `work` (already holding input 0's area).
+// Renders field n of first..N into `work`: every luma byte and chroma pair of
+// the area, from the inputs alone.
 // `mask` is the ALPHA_MASK_SIZE mask bytes, row-major, read only when the
 // stretched mask is (re)built; null when the mask cannot be had.
 // reverse != 0 runs the wipe backwards with the mask mirrored top to bottom.

@@ -60,18 +60,6 @@ void mapColumns(int32_t sx0, int32_t sx1, int32_t dx0, int32_t dx1, const ImageA
   }
 }
 
-// The pixels of one line from the column table, starting at destination
-// pixel di: kept apart so the loop has few values to hold.
-void copyTabulatedLine(const uint8_t* s, int32_t sPlane, int32_t srcRow, uint8_t* d, int32_t dPlane,
-                       int32_t di, const ColumnMap& map) {
-  const int32_t* column = map.source;
-  const int32_t* const last = column + (map.end - map.begin);
-  const int32_t dStep = map.dStep;
-  for (; column != last; ++column, di += dStep) {
-    if (*column >= 0) yuv8CopyPixelInPlanes(s, sPlane, srcRow + *column, d, dPlane, di);
-  }
-}
-
 // Source line sy onto destination line dy (area coordinates), columns as mapped.
 void copyMappedLine(const ImageView* src, const ImageView* dst, const ImageArea* area,
                     const ColumnMap& map, int32_t sy, int32_t dy) {
@@ -80,8 +68,9 @@ void copyMappedLine(const ImageView* src, const ImageView* dst, const ImageArea*
   const int32_t srcRow = (area->top + sy) * src->width + area->left;
   const int32_t sPlane = src->width * src->height, dPlane = dst->width * dst->height;
   int32_t di = (area->top + dy) * dst->width + area->left + map.dx0 + map.begin * map.dStep;
-  if (map.source) {
-    copyTabulatedLine(src->data, sPlane, srcRow, dst->data, dPlane, di, map);
+  if (map.source && src->data != dst->data) {
+    yuv8CopyMappedRow(src->data, sPlane, srcRow, map.source, dst->data, dPlane, di, map.dStep,
+                      map.end - map.begin);
     return;
   }
   for (int32_t i = map.begin; i < map.end; ++i, di += map.dStep) {

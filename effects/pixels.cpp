@@ -2,6 +2,10 @@
 
 #include <stdlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "yuv8/yuv8fastcopyline.h"
 
 namespace {
@@ -18,22 +22,77 @@ void fillBlock(PixelsState* s, int32_t x0, int32_t y0, int32_t blockWidth, int32
   }
 }
 
-// Pixels i0.. of one row whose mask level lies below the threshold, from
-// input 1; both pixels of a pair copy the same pair, so order does not matter.
-void copyChosen(const ImageView* input1, const ImageView* out, const uint8_t* levels, int32_t cols,
-                int32_t i0, int32_t threshold) {
-  const uint8_t* s = input1->data + i0;
-  uint8_t* d = out->data + i0;
-  const uint8_t* sc = input1->data + input1->width * input1->height;
-  uint8_t* dc = out->data + out->width * out->height;
-  for (int32_t x = 0; x < cols; ++x) {
-    if (levels[x] >= threshold) continue;
-    const int32_t c = yuv8PairOffset(i0 + x);
-    d[x] = s[x];
-    dc[c] = sc[c];
-    dc[c + 8] = sc[c + 8];
+// One row of the area: pixels i0..i0 + cols - 1 of both pictures and their levels.
+struct PixelsRow {
+  const uint8_t *src, *srcChroma, *levels;
+  uint8_t *dst, *dstChroma;
+  int32_t i0, cols, threshold;
+};
+
+bool chosen(const PixelsRow& r, int32_t i) { return r.levels[i - r.i0] < r.threshold; }
+
+void copyLuma(const PixelsRow& r, int32_t first, int32_t last) {
+  for (int32_t i = first; i <= last; ++i) {
+    if (chosen(r, i)) r.dst[i] = r.src[i];
   }
 }
+
+// A pair takes input 1's chroma when either of its pixels in the row is
+// chosen: both would copy the same pair, so the order does not matter.
+void copyPairs(const PixelsRow& r, int32_t p0, int32_t p1) {
+  const int32_t last = r.i0 + r.cols - 1;
+  for (int32_t p = p0; p <= p1; ++p) {
+    const bool left = 2 * p >= r.i0 && chosen(r, 2 * p);
+    if (!left && !(2 * p + 1 <= last && chosen(r, 2 * p + 1))) continue;
+    const int32_t c = yuv8PairIndexOffset(p);
+    r.dstChroma[c] = r.srcChroma[c];
+    r.dstChroma[c + 8] = r.srcChroma[c + 8];
+  }
+}
+
+#if defined(__SSE2__)
+__m128i load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+void store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// All ones in the bytes whose level lies below the threshold.
+__m128i chosenBytes(const PixelsRow& r, __m128i levels) {
+  if (r.threshold > 255) return _mm_set1_epi8(-1);
+  const __m128i t = _mm_set1_epi8(static_cast<char>(r.threshold < 0 ? 0 : r.threshold));
+  return _mm_xor_si128(_mm_cmpeq_epi8(_mm_subs_epu8(t, levels), _mm_setzero_si128()),
+                       _mm_set1_epi8(-1));
+}
+
+void blendInto(uint8_t* dst, const uint8_t* src, __m128i choose) {
+  const __m128i kept = _mm_andnot_si128(choose, load(dst));
+  store(dst, _mm_or_si128(kept, _mm_and_si128(choose, load(src))));
+}
+
+void copyRow(const PixelsRow& r) {
+  const int32_t last = r.i0 + r.cols - 1;
+  int32_t i = r.i0;
+  for (; i + 15 <= last; i += 16)
+    blendInto(r.dst + i, r.src + i, chosenBytes(r, load(r.levels + i - r.i0)));
+  copyLuma(r, i, last);
+  // Whole groups of 8 pairs inside the row: a pair's lower level decides.
+  int32_t p = r.i0 >> 1;
+  const int32_t head = (((r.i0 + 1) >> 1) + 7) & ~7, p1 = last >> 1;
+  copyPairs(r, p, head - 1 < p1 ? head - 1 : p1);
+  for (p = head; 2 * p + 15 <= last; p += 8) {
+    const __m128i levels = load(r.levels + 2 * p - r.i0);
+    const __m128i lower = _mm_min_epu8(levels, _mm_srli_epi16(levels, 8));
+    const __m128i pairLevels = _mm_and_si128(lower, _mm_set1_epi16(0xFF));
+    blendInto(r.dstChroma + 2 * p, r.srcChroma + 2 * p,
+              chosenBytes(r, _mm_packus_epi16(pairLevels, pairLevels)));
+  }
+  copyPairs(r, p, p1);
+}
+#else
+void copyRow(const PixelsRow& r) {
+  const int32_t last = r.i0 + r.cols - 1;
+  copyLuma(r, r.i0, last);
+  copyPairs(r, r.i0 >> 1, last >> 1);
+}
+#endif
 
 }  // namespace
 
@@ -79,9 +138,18 @@ int32_t pixelsRender(PixelsState* state, EffectRandom* random, int32_t first, in
   const int32_t rows = minimum(minimum(h, area->height), out->height - area->top);
   const int32_t cols = minimum(minimum(w, area->width), input1->width - area->left);
   const int32_t stride = input1->width;
+  PixelsRow r = {input1->data,
+                 input1->data + input1->width * input1->height,
+                 0,
+                 out->data,
+                 out->data + out->width * out->height,
+                 0,
+                 cols,
+                 threshold};
   for (int32_t y = 0; y < rows; ++y) {
-    copyChosen(input1, out, state->pixelsMask + y * w, cols, (area->top + y) * stride + area->left,
-               threshold);
+    r.levels = state->pixelsMask + y * w;
+    r.i0 = (area->top + y) * stride + area->left;
+    if (cols > 0) copyRow(r);
   }
   return 0;
 }

@@ -24,23 +24,44 @@ uint8_t* lineOf(const VxfxPicture& picture, int plane, int y) {
   return picture.planes[plane] + static_cast<ptrdiff_t>(y) * picture.strides[plane];
 }
 
+// The pairs of one line, p0.. (count of them): whole groups of 8 pairs hold
+// 8 U then 8 V bytes, so they move as two blocks; the partial groups at
+// either end go pair by pair.
+template <typename PairCopy, typename GroupCopy>
+void forLinePairs(size_t p0, size_t count, PairCopy pair, GroupCopy group) {
+  size_t k = 0;
+  for (; k < count && ((p0 + k) & 7); ++k) pair(k, pairOffset(p0 + k));
+  for (; k + 8 <= count; k += 8) group(k, 2 * (p0 + k));
+  for (; k < count; ++k) pair(k, pairOffset(p0 + k));
+}
+
 // Chroma of line y: `u` and `v` (width / 2 samples each) into their pairs.
 void putChromaLine(const uint8_t* u, const uint8_t* v, int width, int y, uint8_t* chroma) {
-  const size_t p0 = static_cast<size_t>(y) * static_cast<size_t>(width / 2);
-  for (int k = 0; k < width / 2; ++k) {
-    const size_t c = pairOffset(p0 + static_cast<size_t>(k));
-    chroma[c] = u[k];
-    chroma[c + 8] = v[k];
-  }
+  const size_t count = static_cast<size_t>(width / 2);
+  forLinePairs(
+      static_cast<size_t>(y) * count, count,
+      [&](size_t k, size_t c) {
+        chroma[c] = u[k];
+        chroma[c + 8] = v[k];
+      },
+      [&](size_t k, size_t c) {
+        std::memcpy(chroma + c, u + k, 8);
+        std::memcpy(chroma + c + 8, v + k, 8);
+      });
 }
 
 void getChromaLine(const uint8_t* chroma, int width, int y, uint8_t* u, uint8_t* v) {
-  const size_t p0 = static_cast<size_t>(y) * static_cast<size_t>(width / 2);
-  for (int k = 0; k < width / 2; ++k) {
-    const size_t c = pairOffset(p0 + static_cast<size_t>(k));
-    u[k] = chroma[c];
-    v[k] = chroma[c + 8];
-  }
+  const size_t count = static_cast<size_t>(width / 2);
+  forLinePairs(
+      static_cast<size_t>(y) * count, count,
+      [&](size_t k, size_t c) {
+        u[k] = chroma[c];
+        v[k] = chroma[c + 8];
+      },
+      [&](size_t k, size_t c) {
+        std::memcpy(u + k, chroma + c, 8);
+        std::memcpy(v + k, chroma + c + 8, 8);
+      });
 }
 
 // Byte positions of Y0, U, Y1, V in one packed group of two pixels.

@@ -182,26 +182,56 @@ VxfxStatus checkPictures(VxfxInstance* instance, const RenderPictures& p, bool t
   return VXFX_OK;
 }
 
+// Whether the area is the whole picture. The work picture's area then covers
+// every luma byte and every chroma pair, and the effects of the modules
+// without a pre-copy write all of them before anything else, so rendering
+// straight into a separate output that starts as input 0 gives the bytes of
+// the work picture's copy back.
+bool coversPicture(const VxfxArea& area, int width, int height) {
+  return area.x == 0 && area.y == 0 && area.width == width && area.height == height;
+}
+
+// The chroma bytes of pairs no pixel has (the last group's, past the last
+// pixel) from `from`: a copy back leaves them as input 0 has them.
+void copyUnusedPairs(const uint8_t* from, uint8_t* to, int w, int h) {
+  const size_t luma = static_cast<size_t>(w) * static_cast<size_t>(h);
+  const size_t pairs = ((luma + 15) & ~size_t{15}) / 2;
+  for (size_t p = (luma + 1) / 2; p < pairs; ++p) {
+    const size_t u = luma + 16 * (p >> 3) + (p & 7);
+    to[u] = from[u];
+    to[u + 8] = from[u + 8];
+  }
+}
+
+// The effect straight into `target`, which shares no bytes with the inputs.
+int32_t renderStraight(const ModuleSpec* module, RenderJob* job, const uint8_t* field0,
+                       uint8_t* target, int w, int h) {
+  if (module->preCopy) std::memcpy(target, field0, fieldLayoutSize(w, h));
+  job->out = job->view0;
+  job->out.data = target;
+  const int32_t result = module->renderEffect(job);
+  copyUnusedPairs(field0, target, w, h);
+  return result;
+}
+
 VxfxStatus renderField(VxfxInstance* instance, int fieldIndex, int lastField,
                        const RenderPictures& p, const VxfxArea& area) {
   const ModuleSpec* module = instance->op->module;
   const int w = p.input0->width, h = p.input0->height;
   // A converted input 0 is the library's own copy and can take the result
-  // directly; the caller's field-layout input 0 is written only when it is
-  // the output itself.
+  // of a partial area in place; the caller's field-layout input 0 is written
+  // only when it is the output itself.
   uint8_t* field0 = fieldOf(*p.input0, &instance->input0);
-  const bool inPlace = p.output->layout == VXFX_LAYOUT_FIELD && p.output->planes[0] == field0;
+  bool straight = coversPicture(area, w, h);
   uint8_t* target = field0;
-  if (!inPlace) {
-    if (p.output->layout == VXFX_LAYOUT_FIELD) {
-      target = p.output->planes[0];
-    } else if (p.input0->layout == VXFX_LAYOUT_FIELD) {
-      instance->output.resize(fieldLayoutSize(w, h));
-      target = instance->output.data();
-    }
-    if (target != field0) std::memcpy(target, field0, fieldLayoutSize(w, h));
+  if (p.output->layout == VXFX_LAYOUT_FIELD) {
+    target = p.output->planes[0];
+  } else if (straight || p.input0->layout == VXFX_LAYOUT_FIELD) {
+    instance->output.resize(fieldLayoutSize(w, h));
+    target = instance->output.data();
   }
-  instance->work.resize(fieldLayoutSize(w, h));
+  // In place, the effect would read input 0 where it has already written.
+  if (target == field0) straight = false;
 
   FieldImage input0Field = fieldRecord(field0, w, h, area);
   FieldImage targetField = fieldRecord(target, w, h, area);
@@ -217,8 +247,17 @@ VxfxStatus renderField(VxfxInstance* instance, int fieldIndex, int lastField,
   std::memcpy(job.params, instance->params, sizeof job.params);
   job.state = instance->state.data();
   job.random = &instance->random;
-  if (area.width > 0 && area.height > 0 &&
-      driverRenderJob(module, &job, instance->work.data(), &targetField) != 0) {
+  int32_t result = 0;
+  if (straight) {
+    result = renderStraight(module, &job, field0, target, w, h);
+  } else {
+    if (target != field0) std::memcpy(target, field0, fieldLayoutSize(w, h));
+    if (area.width > 0 && area.height > 0) {
+      instance->work.resize(fieldLayoutSize(w, h));
+      result = driverRenderJob(module, &job, instance->work.data(), &targetField);
+    }
+  }
+  if (result != 0) {
     return fail(instance, VXFX_ERROR_RENDER,
                 std::string(instance->op->info.name) + " could not render field " +
                     std::to_string(fieldIndex) + " (out of memory)");

@@ -44,15 +44,22 @@ void yuv8CopyAreaToField(const ImageView* source, const FieldImage* field) {
   const int32_t aw = field->areaWidth, ah = field->areaHeight;
   const uint8_t* src = source->data;
   uint8_t* dst = field->data;
-  if (aw <= 0) return;
-  for (int32_t r = y; r < y + ah; ++r) {
-    memcpy(dst + r * w + x, src + r * w + x, static_cast<uint32_t>(aw));
-  }
+  if (aw <= 0 || ah <= 0) return;
   // Chroma by pairs stepping from the first column: an odd areaX takes the
   // pair to its left, and with an even width then leaves the last column's.
   const int32_t pairs = (aw + 1) / 2;
   const uint8_t* srcChroma = src + w * h;
   uint8_t* dstChroma = dst + w * h;
+  if (x == 0 && aw == w) {
+    // Whole rows: the rows' luma is one block and their pairs one run (a
+    // pair that two rows of an odd width share is copied alike by both).
+    memcpy(dst + y * w, src + y * w, static_cast<uint32_t>(ah * w));
+    yuv8CopyPairs(srcChroma, dstChroma, (y * w) >> 1, (((y + ah - 1) * w) >> 1) + pairs - 1);
+    return;
+  }
+  for (int32_t r = y; r < y + ah; ++r) {
+    memcpy(dst + r * w + x, src + r * w + x, static_cast<uint32_t>(aw));
+  }
   for (int32_t r = y; r < y + ah; ++r) {
     const int32_t first = (r * w + x) >> 1;
     yuv8CopyPairs(srcChroma, dstChroma, first, first + pairs - 1);

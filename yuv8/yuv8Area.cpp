@@ -19,19 +19,27 @@ int32_t prepareRow(Yuv8StretchTables* t, const ImageView* src, const ImageView* 
   memset(t->yuv8StretchSrcIndex, 0, sizeof t->yuv8StretchSrcIndex);
   memset(t->yuv8StretchDstIndex, 0, sizeof t->yuv8StretchDstIndex);
   t->lastSetupValid = 0;
+  t->copiedCount = 0;
   if (!inRange(sy, src->height) || !inRange(dy, dst->height) || D > YUV8_STRETCH_COLUMNS - 1) {
     return 0;
   }
+  // Destination and source columns both move one way with k, so the copied
+  // columns are one run.
+  t->firstCopied = D;
   for (int32_t k = 0; k < D; ++k) {
     const int32_t dx = dx0 + k * ds;
     const int32_t sx = sx0 + k * S * ss / D;
     if (inRange(dx, dst->width) && inRange(sx, src->width)) {
       t->yuv8StretchDstIndex[k] = dy * dst->width + dx;
       t->yuv8StretchSrcIndex[k] = sy * src->width + sx;
+      if (t->firstCopied == D) t->firstCopied = k;
+      ++t->copiedCount;
     } else {
       t->yuv8StretchDstIndex[k] = -1;
     }
   }
+  t->dstStep = ds;
+  t->columns = D;
   t->lastSrcRow = sy;
   t->lastDstRow = dy;
   t->lastSetupValid = 1;
@@ -92,6 +100,15 @@ void yuv8StretchRow(const Yuv8StretchTables* tables, const ImageView* src, const
   if (D > YUV8_STRETCH_COLUMNS - 1) D = YUV8_STRETCH_COLUMNS - 1;
   const int32_t srcShift = srcRowOffset * src->width, dstShift = dstRowOffset * dst->width;
   const int32_t sPlane = src->width * src->height, dPlane = dst->width * dst->height;
+  // Between two pictures the run needs no per-pixel order: luma, then each
+  // pair once. Within one picture a pixel may be read after it was written,
+  // so the pixels go one at a time.
+  if (src->data != dst->data && D == t->columns && t->copiedCount > 0) {
+    const int32_t k0 = t->firstCopied;
+    yuv8CopyMappedRow(src->data, sPlane, srcShift, t->yuv8StretchSrcIndex + k0, dst->data, dPlane,
+                      t->yuv8StretchDstIndex[k0] + dstShift, t->dstStep, t->copiedCount);
+    return;
+  }
   for (int32_t k = 0; k < D; ++k) {
     if (t->yuv8StretchDstIndex[k] < 0) continue;
     yuv8CopyPixelInPlanes(src->data, sPlane, t->yuv8StretchSrcIndex[k] + srcShift, dst->data,

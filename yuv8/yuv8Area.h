@@ -35,6 +35,12 @@ typedef struct Yuv8StretchTables {
   int32_t lastSrcRow;
   int32_t lastDstRow;
   int32_t lastSetupValid;  // 0: the last setup was refused, rows copy nothing
+  // The copied columns of the last setup are one run: the first of them,
+  // how many, the destination step and the setup's column count.
+  int32_t firstCopied;
+  int32_t copiedCount;
+  int32_t dstStep;
+  int32_t columns;
 } Yuv8StretchTables;
 
 // Fills both tables for source row sy, columns sx0..sx1, onto destination

@@ -15,12 +15,19 @@ bool outside(int32_t v, int32_t limit) { return v < 0 || v >= limit; }
 void yuv8CopyArea(const ImageView* src, const ImageView* dst, const ImageArea* area) {
   const int32_t w = src->width;
   const int32_t x0 = area->left, x1 = area->right;
-  if (x1 <= x0) return;
+  if (x1 <= x0 || area->bottom <= area->top) return;
   // Equal indexes on both sides: each row's luma is one block and its chroma
   // the pairs its pixels touch, including pairs shared with pixels just
   // outside the area, which one pixel copy at a time would copy too.
   const uint8_t* sc = src->data + src->width * src->height;
   uint8_t* dc = dst->data + dst->width * dst->height;
+  if (x0 == 0 && x1 == w) {
+    // Whole rows follow each other: one block of luma and one run of pairs.
+    const int32_t first = area->top * w, last = area->bottom * w - 1;
+    memcpy(dst->data + first, src->data + first, static_cast<uint32_t>(last - first + 1));
+    yuv8CopyPairs(sc, dc, first >> 1, last >> 1);
+    return;
+  }
   for (int32_t o = area->top * w; o < area->bottom * w; o += w) {
     memcpy(dst->data + o + x0, src->data + o + x0, static_cast<uint32_t>(x1 - x0));
     yuv8CopyPairs(sc, dc, (o + x0) >> 1, (o + x1 - 1) >> 1);

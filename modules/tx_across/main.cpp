@@ -4,7 +4,6 @@
 #include "operator/driver.h"
 #include "operator/module.h"
 #include "operator/paramIds.h"
-#include "yuv8/yuv8fastcopyfulllinedim.h"
 
 namespace {
 
@@ -23,11 +22,13 @@ int32_t renderEffect(const RenderJob* job) {
 
 }  // namespace
 
+// No pre-copy: the effect paints the whole area black before it draws, so a
+// copy of input 0 there would only be overwritten.
 extern "C" const ModuleSpec txAcrossModule = {
     /*singleInput=*/0,
     {&direction},
     ident,
-    /*preCopy=*/yuv8CopyArea,
+    /*preCopy=*/0,
     renderEffect,
     /*begin=*/0,
     /*end=*/0,

@@ -5,7 +5,6 @@
 #include "effects/kleckse.h"
 #include "operator/driver.h"
 #include "operator/module.h"
-#include "yuv8/yuv8fastcopyfulllinedim.h"
 
 namespace {
 
@@ -38,11 +37,13 @@ void endUse(void* state) {
 
 }  // namespace
 
+// No pre-copy: the wipe writes every luma byte and chroma pair of the area
+// from the inputs, so a copy of input 0 there would only be overwritten.
 extern "C" const ModuleSpec txKleckseModule = {
     /*singleInput=*/0,
     {},
     ident,
-    /*preCopy=*/yuv8CopyArea,
+    /*preCopy=*/0,
     renderEffect,
     /*begin=*/beginUse,
     /*end=*/endUse,

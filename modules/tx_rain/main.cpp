@@ -5,7 +5,6 @@
 #include "operator/driver.h"
 #include "operator/module.h"
 #include "operator/paramIds.h"
-#include "yuv8/yuv8fastcopyfulllinedim.h"
 
 namespace {
 
@@ -25,8 +24,10 @@ void endUse(void* state) { alphaFreeMask(static_cast<AlphaState*>(state)); }
 
 }  // namespace
 
+// No pre-copy: the wipe writes every luma byte and chroma pair of the area
+// from the inputs, so a copy of input 0 there would only be overwritten.
 extern "C" const ModuleSpec txRainModule = {
-    /*singleInput=*/0, {&direction},   ident,         /*preCopy=*/yuv8CopyArea,
+    /*singleInput=*/0, {&direction},   ident,         /*preCopy=*/0,
     renderEffect,
     /*begin=*/0,       /*end=*/endUse, &initialState, sizeof initialState};
 

@@ -3,7 +3,6 @@
 #include "effects/smoke.h"
 #include "operator/driver.h"
 #include "operator/module.h"
-#include "yuv8/yuv8fastcopyfulllinedim.h"
 
 namespace {
 
@@ -20,11 +19,13 @@ void endUse(void* state) { alphaFreeMask(static_cast<AlphaState*>(state)); }
 
 }  // namespace
 
+// No pre-copy: the wipe writes every luma byte and chroma pair of the area
+// from the inputs, so a copy of input 0 there would only be overwritten.
 extern "C" const ModuleSpec txSmokeModule = {
     /*singleInput=*/0,
     {},
     ident,
-    /*preCopy=*/yuv8CopyArea,
+    /*preCopy=*/0,
     renderEffect,
     /*begin=*/0,
     /*end=*/endUse,

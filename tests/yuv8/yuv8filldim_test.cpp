@@ -65,8 +65,8 @@ TEST(FillArea, EmptyAreaWritesNothing) {
   EXPECT_EQ(p.bytes, before.bytes);
 }
 
-// The fill writes each row's luma in one block and each chroma pair once; the
-// reference writes every pixel with yuv8PutPixel.
+// The fill writes each row's luma in one block (whole rows as one) and each
+// chroma pair once; the reference writes every pixel with yuv8PutPixel.
 TEST(FillArea, MatchesPixelByPixelFillOnRandomPicturesAndAreas) {
   std::mt19937 gen(8);
   std::uniform_int_distribution<int32_t> size(1, 45);
@@ -74,9 +74,11 @@ TEST(FillArea, MatchesPixelByPixelFillOnRandomPicturesAndAreas) {
     Picture p(size(gen), size(gen));
     p.fillRandom(static_cast<uint32_t>(round));
     std::uniform_int_distribution<int32_t> ax(0, p.view.width), ay(0, p.view.height);
-    const int32_t left = ax(gen), top = ay(gen);
+    // A third of the areas span whole rows, which are filled as one run.
+    const bool wholeRows = round % 3 == 0;
+    const int32_t left = wholeRows ? 0 : ax(gen), top = ay(gen);
     std::uniform_int_distribution<int32_t> aw(0, p.view.width - left), ah(0, p.view.height - top);
-    p.setArea(left, top, aw(gen), ah(gen));
+    p.setArea(left, top, wholeRows ? p.view.width : aw(gen), ah(gen));
     const ImageArea area = p.area();
     const YuvTriple colour = {static_cast<uint8_t>(gen()), static_cast<uint8_t>(gen()),
                               static_cast<uint8_t>(gen())};
