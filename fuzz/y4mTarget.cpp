@@ -1,8 +1,9 @@
-// Y4M streams: read whole (as the header says), then the first fields written
-// back, so that every header value that reaches the output is exercised.
-// A header may legally ask for frames of hundreds of MiB; the fuzz run caps
-// single allocations (max_allocation_size_mb), and an allocation that fails
-// throws std::bad_alloc, which vxhost reports in one line at its top.
+// Y4M streams: opened as the header says, then the first fields read and
+// written back, so that every header value that reaches the output is
+// exercised. A header may legally ask for frames of hundreds of MiB; the
+// fuzz run caps single allocations (max_allocation_size_mb), and an
+// allocation that fails throws std::bad_alloc, which vxhost reports in one
+// line at its top.
 #include <cstdio>
 #include <new>
 
@@ -14,18 +15,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   std::FILE* out = std::fopen("/dev/null", "wb");
   if (!in || !out) std::abort();
   try {
-    vxhost::Clip clip;
     std::string error;
-    if (vxhost::readY4m(in, "fuzz", vxhost::FieldMode::kAsHeader, &clip, &error)) {
-      vxhost::Y4mWriter writer(out, clip.format);
+    // The clip closes `in`.
+    auto clip = vxhost::openY4m(in, "fuzz", vxhost::FieldMode::kAsHeader, &error);
+    if (clip) {
+      vxhost::Y4mWriter writer(out, clip->format());
       bool ok = writer.writeHeader(&error);
-      for (size_t i = 0; ok && i < clip.fields.size() && i < 3; ++i)
-        ok = writer.writeField(clip.fields[i], &error);
+      for (int64_t n = 0; ok && n < 3 && clip->hasField(n); ++n) {
+        const vxhost::Picture* field = clip->field(n);
+        ok = field && writer.writeField(*field, &error);
+      }
       if (ok) writer.finish(&error);
     }
   } catch (const std::bad_alloc&) {
   }
-  std::fclose(in);
   std::fclose(out);
   return 0;
 }

@@ -65,7 +65,7 @@ int32_t sheetFieldIndex(int32_t lastField, int32_t percent) {
 }
 
 SheetCollector::SheetCollector(int32_t lastField, const std::string& unit, ColourMatrix matrix)
-    : lastField_(lastField), unit_(unit), matrix_(matrix) {
+    : unit_(unit), matrix_(matrix) {
   for (int32_t percent : kPercents) indexes_.push_back(sheetFieldIndex(lastField, percent));
   kept_.resize(indexes_.size());
 }

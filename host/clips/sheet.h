@@ -24,7 +24,6 @@ class SheetCollector {
   RgbImage render(const std::string& title, const std::string& subtitle = "") const;
 
  private:
-  int32_t lastField_;
   std::string unit_;
   ColourMatrix matrix_;
   std::vector<int32_t> indexes_;
