@@ -120,8 +120,7 @@ for name, source, tone in (("outgoing", "testsrc2", 440), ("incoming", "smptebar
          "-pix_fmt", "yuv420p", "-c:v", "libx264", "-c:a", "aac", f"{name}.mp4"])
 run([melt, "-silent", "outgoing.mp4", "out=74", "incoming.mp4", "-mix", "25",
      "-mixer", "vxfx.tx_smoke", "-mixer", "mix:-1",
-     "-consumer", "avformat:edit.mp4", "vcodec=libx264", "acodec=aac", "progressive=0",
-     "top_field_first=1"], env=env)
+     "-consumer", "avformat:edit.mp4", "vcodec=libx264", "acodec=aac"], env=env)
 streams = run(["ffprobe", "-v", "error", "-show_entries", "stream=codec_type,nb_frames",
                "-of", "csv=p=0", "edit.mp4"]).stdout.decode().split()
 video = [s for s in streams if s.startswith("video")]
