@@ -138,7 +138,8 @@ void render(Instance* in, const uint32_t* frame0, const uint32_t* frame1, uint32
   }
   readyUse(in);
   const int lastField = in->fields - 1;
-  const double progress = in->progress < 0 ? 0 : in->progress > 1 ? 1 : in->progress;
+  // Held to 0..1; a host's NaN counts as 0.
+  const double progress = !(in->progress >= 0) ? 0 : in->progress > 1 ? 1 : in->progress;
   const int field = static_cast<int>(std::floor(progress * lastField + 0.5));
   if (vxfx_seek(in->fx, field) != VXFX_OK ||
       vxfx_render(in->fx, field, lastField, &in->input0.picture,

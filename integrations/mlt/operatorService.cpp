@@ -37,12 +37,14 @@ void report(mlt_service service, ServiceOperator* op, const std::string& message
   mlt_log_error(service, "%s\n", message.c_str());
 }
 
+// The seed as vxhost takes it, 0 to 2147483647; unset is the default, 1.
 bool parseSeed(const char* text, unsigned* seed) {
-  if (!text || !*text) return *seed = 1, true;
+  *seed = 1;
+  if (!text || !*text) return true;
   char* end = nullptr;
   errno = 0;
-  const unsigned long value = std::strtoul(text, &end, 10);
-  if (*end != '\0' || errno != 0 || text[0] == '-' || value > 0xFFFFFFFFul) return false;
+  const long value = std::strtol(text, &end, 10);
+  if (*end != '\0' || errno != 0 || value < 0 || value > 0x7FFFFFFFL) return false;
   *seed = static_cast<unsigned>(value);
   return true;
 }
@@ -76,7 +78,7 @@ bool readyUse(mlt_service service, ServiceOperator* op, int lastField, int width
   unsigned seed = 1;
   if (!parseSeed(seedText, &seed)) {
     report(service, op,
-           std::string("seed takes a whole number 0 to 4294967295, not '") + seedText + "'");
+           std::string("seed takes a whole number 0 to 2147483647, not '") + seedText + "'");
     return false;
   }
   vxfx_set_seed(op->fx, seed);

@@ -48,7 +48,7 @@ void writeCommonParams(std::ostream& out) {
       << "    title: seed\n"
       << "    description: \"Seed of the random numbers (tx_pixels, fx_earthquake); one seed,"
          " one result.\"\n"
-      << "    type: integer\n    default: 1\n    minimum: 0\n    maximum: 4294967295\n"
+      << "    type: integer\n    default: 1\n    minimum: 0\n    maximum: 2147483647\n"
       << "    mutable: yes\n"
       << "  - identifier: progressive\n"
       << "    title: progressive\n"
