@@ -17,7 +17,7 @@ ASAN_ARGS  := -DVX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 CTEST_ARGS := --output-on-failure -j $(JOBS)
 
 .PHONY: all setup build build-asan build-tsan fuzz-build fuzz memcheck demo test test-normal \
-	test-asan test-tsan test-fuzz format format-check bench install clean
+	test-asan test-tsan test-fuzz format format-check bench install package clean
 
 all: build
 
@@ -106,9 +106,15 @@ bench: build
 	    "where timings mean nothing (scripts/run32 $(BUILD)/i386/bin/vxbench shows them, marked emulated)"; \
 	fi
 
-# vxhost, the library, vxfx.h, vxfx.pc, the plug-ins and the 32-bit vxhost.
+# vxhost, the library, vxfx.h, vxfx.pc, the MLT module and the frei0r plug-ins,
+# the plug-ins and the 32-bit vxhost.
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of everything `install` installs, under /usr:
+# $(BUILD)/vxfx_<version>_<arch>.deb, for `apt install ./build/vxfx_*.deb`.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) out

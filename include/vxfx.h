@@ -21,6 +21,10 @@
  *   vxfx_end(fx);
  *   vxfx_destroy(fx);
  *
+ * A host that renders fields out of order, or one field again (several
+ * threads sharing an instance in turn, seeking), calls vxfx_seek(fx, n)
+ * before each vxfx_render of field n and gets the bytes of the in-order use.
+ *
  * Threads: instances share nothing. Any number of instances may be used at
  * once from different threads; one instance is used by one thread at a time.
  * Nothing in the library aborts, throws or prints: every failure is a status
@@ -36,10 +40,10 @@ extern "C" {
 #endif
 
 #define VXFX_VERSION_MAJOR 1
-#define VXFX_VERSION_MINOR 0
+#define VXFX_VERSION_MINOR 1
 #define VXFX_VERSION_PATCH 0
 
-/* The library's version, "1.0.0". */
+/* The library's version, "1.1.0". */
 const char* vxfx_version(void);
 
 typedef enum VxfxStatus {
@@ -156,6 +160,15 @@ VxfxStatus vxfx_begin(VxfxInstance* instance);
 VxfxStatus vxfx_render(VxfxInstance* instance, int fieldIndex, int lastField,
                        const VxfxPicture* input0, const VxfxPicture* input1,
                        const VxfxPicture* output, const VxfxArea* area);
+/* Readies the instance to render field fieldIndex of its use (beginning one
+ * if none is open) as an in-order use would: the random numbers continue
+ * from where fields 0..fieldIndex-1, each rendered with a non-empty area,
+ * leave them, so the next vxfx_render of that field gives the in-order
+ * bytes whatever was rendered before. What the operator keeps (masks, drawn
+ * from the seed on a use's first field) stays. Cheap when fields come in
+ * order; otherwise at most a few draws per earlier field.
+ * VXFX_ERROR_ARGUMENT for a negative index. (Since 1.1.) */
+VxfxStatus vxfx_seek(VxfxInstance* instance, int fieldIndex);
 /* Ends the use and releases what the operator kept between fields; nothing
  * when no use is open. */
 VxfxStatus vxfx_end(VxfxInstance* instance);

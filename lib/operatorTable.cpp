@@ -19,19 +19,20 @@ namespace {
 struct Entry {
   const char* name;
   const ModuleSpec* module;
+  int drawsPerField;
 };
 
 const Entry kEntries[] = {
-    {"tx_rain", &txRainModule},
-    {"tx_smoke", &txSmokeModule},
-    {"tx_kleckse", &txKleckseModule},
-    {"tx_pixels", &txPixelsModule},
-    {"tx_across", &txAcrossModule},
-    {"tx_stripin", &txStripinModule},
-    {"tx_falldown", &txFalldownModule},
-    {"tx_whirl", &txWhirlModule},
-    {"fx_earthquake", &fxEarthquakeModule},
-    {"fx_poweroff", &fxPoweroffModule},
+    {"tx_rain", &txRainModule, 0},
+    {"tx_smoke", &txSmokeModule, 0},
+    {"tx_kleckse", &txKleckseModule, 0},
+    {"tx_pixels", &txPixelsModule, 0},
+    {"tx_across", &txAcrossModule, 0},
+    {"tx_stripin", &txStripinModule, 0},
+    {"tx_falldown", &txFalldownModule, 0},
+    {"tx_whirl", &txWhirlModule, 0},
+    {"fx_earthquake", &fxEarthquakeModule, 3},
+    {"fx_poweroff", &fxPoweroffModule, 0},
 };
 constexpr int kCount = sizeof kEntries / sizeof kEntries[0];
 
@@ -82,6 +83,7 @@ struct Table {
       info.paramCount = static_cast<int>(params[i].size());
       info.params = params[i].data();
       operators[i].module = module;
+      operators[i].drawsPerField = kEntries[i].drawsPerField;
     }
   }
 };

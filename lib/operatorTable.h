@@ -9,6 +9,10 @@
 struct LibraryOperator {
   VxfxOperatorInfo info;
   const ModuleSpec* module;
+  // Random numbers the effect draws in every field, whatever the picture and
+  // parameters (earthquake: three shakes). Kept masks are drawn on the first
+  // field of a use and are not counted.
+  int drawsPerField;
 };
 
 // The table, in the order of vxfx_operator; built once, on first use.

@@ -25,6 +25,9 @@ struct VxfxInstance {
   int32_t params[DRIVER_MAX_PARAMS] = {};
   uint32_t seed = 1;
   EffectRandom random{};
+  // Fields whose draws the generator has given since the seed (-1: not
+  // known); vxfx_seek moves it on from here instead of from the seed when it can.
+  int64_t randomFields = 0;
   std::vector<uint8_t> state;
   bool inUse = false;
   std::string error;
@@ -126,6 +129,7 @@ void endUse(VxfxInstance* instance) {
 void beginUse(VxfxInstance* instance) {
   endUse(instance);
   seedEffectRandom(&instance->random, instance->seed);
+  instance->randomFields = 0;
   if (instance->op->module->begin) instance->op->module->begin(instance->state.data());
   instance->inUse = true;
 }
@@ -258,10 +262,12 @@ VxfxStatus renderField(VxfxInstance* instance, int fieldIndex, int lastField,
     }
   }
   if (result != 0) {
+    instance->randomFields = -1;  // unknown: the next seek starts from the seed
     return fail(instance, VXFX_ERROR_RENDER,
                 std::string(instance->op->info.name) + " could not render field " +
                     std::to_string(fieldIndex) + " (out of memory)");
   }
+  if (area.width > 0 && area.height > 0) ++instance->randomFields;
   pictureFromField(target, *p.output);
   return succeed(instance);
 }
@@ -270,7 +276,7 @@ VxfxStatus renderField(VxfxInstance* instance, int fieldIndex, int lastField,
 
 extern "C" {
 
-const char* vxfx_version(void) { return "1.0.0"; }
+const char* vxfx_version(void) { return "1.1.0"; }
 
 const char* vxfx_status_text(VxfxStatus status) {
   switch (status) {
@@ -389,6 +395,26 @@ VxfxStatus vxfx_set_seed(VxfxInstance* instance, unsigned seed) {
 VxfxStatus vxfx_begin(VxfxInstance* instance) {
   if (!instance) return VXFX_ERROR_ARGUMENT;
   beginUse(instance);
+  return succeed(instance);
+}
+
+VxfxStatus vxfx_seek(VxfxInstance* instance, int fieldIndex) {
+  if (!instance) return VXFX_ERROR_ARGUMENT;
+  if (fieldIndex < 0) {
+    return fail(instance, VXFX_ERROR_ARGUMENT,
+                "field " + std::to_string(fieldIndex) + " lies before the use");
+  }
+  if (!instance->inUse) beginUse(instance);
+  const int draws = instance->op->drawsPerField;
+  if (draws > 0 && instance->randomFields != fieldIndex) {
+    if (instance->randomFields < 0 || instance->randomFields > fieldIndex) {
+      seedEffectRandom(&instance->random, instance->seed);
+      instance->randomFields = 0;
+    }
+    const int64_t skipped = (fieldIndex - instance->randomFields) * draws;
+    for (int64_t i = 0; i < skipped; ++i) effectRand(&instance->random);
+    instance->randomFields = fieldIndex;
+  }
   return succeed(instance);
 }
 

@@ -2,6 +2,8 @@
 // message, errors as statuses, and uses that begin and end as documented.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -133,7 +135,7 @@ TEST(LibraryApi, RefusesBadCallsWithAStatusAndAMessage) {
   EXPECT_EQ(vxfx_render(rain.fx, 1, 2, &in0, &in1, &out, &empty), VXFX_OK);
   EXPECT_EQ(c, a);
   EXPECT_STREQ(vxfx_status_text(VXFX_ERROR_MEMORY), "out of memory");
-  EXPECT_STREQ(vxfx_version(), "1.0.0");
+  EXPECT_STREQ(vxfx_version(), "1.1.0");
 }
 
 TEST(LibraryApi, EachBeginStartsTheRandomNumbersAgainFromTheSeed) {
@@ -155,6 +157,49 @@ TEST(LibraryApi, EachBeginStartsTheRandomNumbersAgainFromTheSeed) {
   vxfx_set_seed(pixels.fx, 4);
   vxfx_begin(pixels.fx);
   EXPECT_NE(render(10), first);
+}
+
+// A host rendering fields in any order, some twice, with a seek before each,
+// gets the bytes of the in-order use; without the seek the shakes differ.
+TEST(LibraryApi, SeekGivesTheInOrderFieldWhateverCameBefore) {
+  constexpr int kW = 48, kH = 24, kLast = 11;
+  std::vector<uint8_t> a(vxfx_field_size(kW, kH)), b(a.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    a[i] = static_cast<uint8_t>(16 + i * 7 % 200);
+    b[i] = static_cast<uint8_t>(16 + i * 13 % 200);
+  }
+  auto render = [&](VxfxInstance* fx, int field) {
+    std::vector<uint8_t> out(a.size());
+    VxfxPicture in0{VXFX_LAYOUT_FIELD, kW, kH, {a.data()}, {}};
+    VxfxPicture in1{VXFX_LAYOUT_FIELD, kW, kH, {b.data()}, {}};
+    VxfxPicture o{VXFX_LAYOUT_FIELD, kW, kH, {out.data()}, {}};
+    EXPECT_EQ(vxfx_render(fx, field, kLast, &in0, &in1, &o, nullptr), VXFX_OK);
+    return out;
+  };
+  std::vector<int> order;
+  for (int n = 0; n <= kLast; ++n) order.push_back(n);
+  std::shuffle(order.begin(), order.end(), std::mt19937(5));
+  order.push_back(order[2]);
+  order.push_back(order[7]);
+  for (const char* name : {"fx_earthquake", "tx_pixels"}) {
+    SCOPED_TRACE(name);
+    Instance inOrder(name), anyOrder(name), unseeked(name);
+    for (VxfxInstance* fx : {inOrder.fx, anyOrder.fx, unseeked.fx}) vxfx_set_seed(fx, 9);
+    std::vector<std::vector<uint8_t>> expected;
+    for (int n = 0; n <= kLast; ++n) expected.push_back(render(inOrder.fx, n));
+    int differing = 0;
+    for (int n : order) {
+      ASSERT_EQ(vxfx_seek(anyOrder.fx, n), VXFX_OK);
+      EXPECT_EQ(render(anyOrder.fx, n), expected[n]) << "field " << n;
+      if (render(unseeked.fx, n) != expected[n]) ++differing;
+    }
+    if (std::string(name) == "fx_earthquake") {
+      EXPECT_GT(differing, 0);
+    }
+  }
+  Instance quake("fx_earthquake");
+  EXPECT_EQ(vxfx_seek(quake.fx, -1), VXFX_ERROR_ARGUMENT);
+  EXPECT_EQ(vxfx_seek(nullptr, 0), VXFX_ERROR_ARGUMENT);
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+"""melt with the MLT module from the build tree: a transition between two
+interlaced 4:2:2 clips, a parameterised one and an effect give, field for
+field, the bytes vxhost renders from the same frames, the frames around
+them are the clips untouched, and MLT's frame threads (real_time=-4) change
+nothing. Then the README's edit: two clips with sound, a transition, mp4.
+Usage: meltTest.py BUILD_DIR"""
+
+import os
+import sys
+
+from hostPrograms import (environment, expect_frames, need, pattern_clip, read_clip, run,
+                          work_folder)
+
+build = os.path.abspath(sys.argv[1])
+melt = need("melt", "melt")
+vxhost = os.path.join(build, "bin", "vxhost")
+env = environment(MLT_REPOSITORY=os.path.join(build, "mlt", "repository"),
+                  MLT_DATA=os.path.join(build, "mlt", "data"))
+work = work_folder()
+os.chdir(work)
+
+WIDTH, HEIGHT, FRAMES, MIX = 128, 96, 10, 4
+with open("profile", "w") as profile:
+    profile.write(f"description=vxfx test\nframe_rate_num=25\nframe_rate_den=1\n"
+                  f"width={WIDTH}\nheight={HEIGHT}\nprogressive=0\nsample_aspect_num=1\n"
+                  f"sample_aspect_den=1\ndisplay_aspect_num=4\ndisplay_aspect_den=3\n"
+                  f"colorspace=601\n")
+clip_a = pattern_clip(WIDTH, HEIGHT, FRAMES, seed=1)
+clip_b = pattern_clip(WIDTH, HEIGHT, FRAMES, seed=2)
+clip_a.write("a.y4m")
+clip_b.write("b.y4m")
+# An interlaced 4:2:2 clip passes through melt's avformat consumer byte for
+# byte only when it is told not to deinterlace.
+CONSUMER = ["f=yuv4mpegpipe", "pix_fmt=yuv422p", "progressive=0", "top_field_first=1",
+            "field_order=tt"]
+
+
+def melt_render(name, arguments, threads=None):
+    out = f"{name}.y4m"
+    extra = [f"real_time={threads}"] if threads else []
+    run([melt, "-silent", "-profile", "profile"] + arguments +
+        ["-consumer", f"avformat:{out}"] + CONSUMER + extra, env=env)
+    return read_clip(out)
+
+
+def vxhost_render(name, operator, inputs, options):
+    paths = []
+    for i, clip in enumerate(inputs):
+        paths.append(f"{name}.in{i}.y4m")
+        clip.write(paths[-1])
+    command = [vxhost, "render", operator, "--from", paths[0], "-o", f"{name}.ref.y4m", "--quiet"]
+    if len(paths) > 1:
+        command += ["--to", paths[1]]
+    run(command + options, env=env)
+    return read_clip(f"{name}.ref.y4m")
+
+
+def check_mix(name, mixer, vxhost_options, threads=None):
+    """clip a, then a MIX-frame transition into clip b, then the rest of b."""
+    out = melt_render(name, ["a.y4m", f"out={FRAMES - 1}", "b.y4m", "-mix", str(MIX), "-mixer"] +
+                      mixer, threads)
+    reference = vxhost_render(name, mixer[0].split(".")[1],
+                              [clip_a.cut(FRAMES - MIX, MIX), clip_b.cut(0, MIX)], vxhost_options)
+    keep = FRAMES - MIX
+    expect_frames(name + " before", out.frames[:keep], clip_a.frames[:keep])
+    expect_frames(name + " transition", out.frames[keep:keep + MIX], reference.frames)
+    expect_frames(name + " after", out.frames[keep + MIX:], clip_b.frames[MIX:])
+    print(f"{name}: {MIX * 2} fields as vxhost renders them, clips untouched around them")
+    return out
+
+
+query = run([melt, "-query", "transition=vxfx.tx_across"], env=env).stdout.decode()
+for word in ("identifier: direction", "- top-right", "identifier: seed"):
+    if word not in query:
+        sys.exit(f"melt -query transition=vxfx.tx_across does not list '{word}':\n{query}")
+
+smoke = check_mix("tx_smoke", ["vxfx.tx_smoke"], [])
+threaded = check_mix("tx_smoke real_time=-4", ["vxfx.tx_smoke"], [], threads=-4)
+expect_frames("tx_smoke real_time=-4 against one thread", threaded.frames, smoke.frames)
+check_mix("tx_across direction=top-right", ["vxfx.tx_across", "direction=top-right"],
+          ["--param", "direction=top-right"], threads=-4)
+
+# An effect drawing random numbers in every field, rendered on four threads.
+first, last = 2, 7
+for threads in (None, -4):
+    name = f"fx_earthquake real_time={threads or 1}"
+    out = melt_render(name, ["a.y4m", "-attach", "vxfx.fx_earthquake", f"in={first}",
+                             f"out={last}", "seed=5", "shake-x=9"], threads)
+    reference = vxhost_render(name, "fx_earthquake", [clip_a.cut(first, last - first + 1)],
+                              ["--seed", "5", "--param", "shake-x=9"])
+    expect_frames(name + " before", out.frames[:first], clip_a.frames[:first])
+    expect_frames(name, out.frames[first:last + 1], reference.frames)
+    expect_frames(name + " after", out.frames[last + 1:], clip_a.frames[last + 1:])
+    print(f"{name}: fields {first * 2}..{last * 2 + 1} of the clip as vxhost renders them")
+
+# The same effect played twice (a clip placed twice in a playlist, as after
+# seeking back): its fields are rendered again and come out the same.
+with open("twice.mlt", "w") as xml:
+    xml.write(f"""<mlt>
+  <producer id="a"><property name="resource">a.y4m</property>
+    <filter mlt_service="vxfx.fx_earthquake" in="{first}" out="{last}">
+      <property name="seed">5</property><property name="shake-x">9</property>
+    </filter>
+  </producer>
+  <playlist id="twice">
+    <entry producer="a" in="0" out="{FRAMES - 1}"/><entry producer="a" in="0" out="{FRAMES - 1}"/>
+  </playlist>
+</mlt>
+""")
+out = melt_render("twice", ["twice.mlt"])
+expect_frames("fx_earthquake played twice", out.frames[FRAMES + first:FRAMES + last + 1],
+              reference.frames)
+print("fx_earthquake played twice: the second time gives the fields of the first")
+
+# The README's edit, where ffmpeg can make clips with sound to edit.
+ffmpeg = need("ffmpeg", "ffmpeg")
+for name, source, tone in (("outgoing", "testsrc2", 440), ("incoming", "smptebars", 660)):
+    run([ffmpeg, "-v", "error", "-f", "lavfi", "-i", f"{source}=size=320x240:rate=25",
+         "-f", "lavfi", "-i", f"sine=frequency={tone}:sample_rate=48000", "-t", "3",
+         "-pix_fmt", "yuv420p", "-c:v", "libx264", "-c:a", "aac", f"{name}.mp4"])
+run([melt, "-silent", "outgoing.mp4", "out=74", "incoming.mp4", "-mix", "25",
+     "-mixer", "vxfx.tx_smoke", "-mixer", "mix:-1",
+     "-consumer", "avformat:edit.mp4", "vcodec=libx264", "acodec=aac"], env=env)
+streams = run(["ffprobe", "-v", "error", "-show_entries", "stream=codec_type,nb_frames",
+               "-of", "csv=p=0", "edit.mp4"]).stdout.decode().split()
+video = [s for s in streams if s.startswith("video")]
+if not video or not any(s.startswith("audio") for s in streams):
+    sys.exit(f"the edit has no video or no sound: {streams}")
+if int(video[0].split(",")[1]) != 75 + 75 - 25:
+    sys.exit(f"the edit has {video[0]} video frames, expected 125")
+print("edit.mp4: video of 125 frames with sound")
