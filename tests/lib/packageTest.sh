@@ -34,7 +34,8 @@ done
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 "$root/usr/bin/vxhost" list | grep -q '^tx_rain '
-"$root/usr/bin/vxhost" render tx_pixels --frames 2 --size 64x48 --quiet -o - >/dev/null
+"$root/usr/bin/vxhost" render tx_pixels --from bars --to checkerboard --frames 2 --size 64x48 --quiet \
+  -o - >/dev/null
 # The unpacked plug-ins and module load the unpacked library, not another one.
 uses_unpacked_library() {
   ldd "$1" | grep 'libvxfx.so.1 =>' | grep -q "$root/"
