@@ -2,13 +2,17 @@
 
 #include <cstring>
 
+#include "yuv8/yuv8fastcopyline.h"
+
 namespace {
 
 constexpr int kMaxWidth = 4094;  // the stretch tables hold 4095 columns
 constexpr int kMaxHeight = 32767;
 
 // Offset of pair p's U byte in the chroma plane; V is 8 bytes further.
-inline size_t pairOffset(size_t p) { return 16 * (p >> 3) + (p & 7); }
+inline size_t pairOffset(size_t p) {
+  return static_cast<size_t>(yuv8PairIndexOffset(static_cast<int32_t>(p)));
+}
 
 // Bytes one line of a plane needs.
 int64_t lineBytes(const VxfxPicture& picture, int plane) {

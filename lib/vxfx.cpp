@@ -19,6 +19,7 @@
 #include "lib/pictureLayout.h"
 #include "lib/seededRandom.h"
 #include "yuv8/yuv8Alloc.h"
+#include "yuv8/yuv8fastcopyline.h"
 
 struct VxfxInstance {
   const LibraryOperator* op = nullptr;
@@ -201,7 +202,7 @@ void copyUnusedPairs(const uint8_t* from, uint8_t* to, int w, int h) {
   const size_t luma = static_cast<size_t>(w) * static_cast<size_t>(h);
   const size_t pairs = ((luma + 15) & ~size_t{15}) / 2;
   for (size_t p = (luma + 1) / 2; p < pairs; ++p) {
-    const size_t u = luma + 16 * (p >> 3) + (p & 7);
+    const size_t u = luma + static_cast<size_t>(yuv8PairIndexOffset(static_cast<int32_t>(p)));
     to[u] = from[u];
     to[u + 8] = from[u + 8];
   }
