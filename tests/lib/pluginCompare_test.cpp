@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "include/vxfx.h"
+#include "tests/support/libraryPictures.h"
 #include "tests/support/randomCases.h"
 
 namespace {
@@ -36,15 +37,6 @@ std::vector<uint8_t> pluginOutputs() {
   return bytes;
 }
 
-VxfxPicture fieldPicture(vxhost::Picture& picture) {
-  VxfxPicture p{};
-  p.layout = VXFX_LAYOUT_FIELD;
-  p.width = picture.width;
-  p.height = picture.height;
-  p.planes[0] = picture.bytes.data();
-  return p;
-}
-
 // Renders one case through the library, appending each field's bytes.
 void renderCase(const std::string& name, const vxtest::RandomCase& c, std::vector<uint8_t>* out) {
   VxfxInstance* fx = nullptr;
@@ -60,7 +52,8 @@ void renderCase(const std::string& name, const vxtest::RandomCase& c, std::vecto
   for (int32_t n = 0; n <= c.lastField; ++n) {
     vxhost::Picture in0 = vxtest::casePicture(c, 0, n), in1 = vxtest::casePicture(c, 1, n);
     vxhost::Picture result(c.width, c.height);
-    const VxfxPicture p0 = fieldPicture(in0), p1 = fieldPicture(in1), po = fieldPicture(result);
+    const VxfxPicture p0 = vxtest::fieldPicture(in0), p1 = vxtest::fieldPicture(in1),
+                      po = vxtest::fieldPicture(result);
     ASSERT_EQ(vxfx_render(fx, n, c.lastField, &p0, &p1, &po, &area), VXFX_OK) << vxfx_error(fx);
     out->insert(out->end(), result.bytes.begin(), result.bytes.end());
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "include/vxfx.h"
+#include "tests/support/libraryPictures.h"
 #include "tests/support/randomCases.h"
 
 namespace {
@@ -15,15 +16,6 @@ struct Job {
   std::string name;
   vxtest::RandomCase c;
 };
-
-VxfxPicture fieldPicture(vxhost::Picture& picture) {
-  VxfxPicture p{};
-  p.layout = VXFX_LAYOUT_FIELD;
-  p.width = picture.width;
-  p.height = picture.height;
-  p.planes[0] = picture.bytes.data();
-  return p;
-}
 
 // Every field of the job's use, one after the other.
 std::vector<uint8_t> renderUse(const Job& job) {
@@ -35,7 +27,8 @@ std::vector<uint8_t> renderUse(const Job& job) {
   for (int32_t n = 0; n <= job.c.lastField; ++n) {
     vxhost::Picture in0 = vxtest::casePicture(job.c, 0, n), in1 = vxtest::casePicture(job.c, 1, n);
     vxhost::Picture out(job.c.width, job.c.height);
-    const VxfxPicture p0 = fieldPicture(in0), p1 = fieldPicture(in1), po = fieldPicture(out);
+    const VxfxPicture p0 = vxtest::fieldPicture(in0), p1 = vxtest::fieldPicture(in1),
+                      po = vxtest::fieldPicture(out);
     if (vxfx_render(fx, n, job.c.lastField, &p0, &p1, &po, &area) != VXFX_OK) break;
     bytes.insert(bytes.end(), out.bytes.begin(), out.bytes.end());
   }
