@@ -80,13 +80,23 @@ bool readPngBytes(const void* bytes, size_t size, const std::string& name, RgbIm
   return finishRead(&png, name, image, error, limits);
 }
 
-bool writePng(const std::string& path, const RgbImage& image, std::string* error) {
+namespace {
+
+// The description of an RGB picture that libpng's writers take.
+png_image pngOf(const RgbImage& image) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGB;
+  return png;
+}
+
+}  // namespace
+
+bool writePng(const std::string& path, const RgbImage& image, std::string* error) {
+  png_image png = pngOf(image);
   if (!png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), 0, nullptr)) {
     *error = "cannot write " + path + ": " + png.message;
     return false;
@@ -95,12 +105,7 @@ bool writePng(const std::string& path, const RgbImage& image, std::string* error
 }
 
 bool writePng(std::FILE* out, const std::string& name, const RgbImage& image, std::string* error) {
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGB;
+  png_image png = pngOf(image);
   if (!png_image_write_to_stdio(&png, out, 0, image.rgb.data(), 0, nullptr)) {
     *error = "cannot write " + name + ": " + png.message;
     return false;

@@ -80,21 +80,13 @@ UseResult LibraryBackend::run(LoadedOperator& op, const UsePlan& plan) {
     const VxfxStatus status =
         vxfx_render(instance_, n, plan.lastField, &in0, input1 ? &in1 : nullptr, &out, &area);
     use.renderSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-    std::string error;
     if (status != VXFX_OK) {
-      use.outcome = UseOutcome::kRenderFailed;
-      use.message =
-          op.name() + " failed to render field " + std::to_string(n) + ": " + vxfx_error(instance_);
-    } else if (!plan.output(n, output, &error)) {
-      use.outcome = UseOutcome::kOutputFailed;
-      use.message = error;
-    }
-    if (use.outcome != UseOutcome::kDone) {
-      use.field = n;
+      stopUse(&use, UseOutcome::kRenderFailed, n,
+              op.name() + " failed to render field " + std::to_string(n) + ": " +
+                  vxfx_error(instance_));
       break;
     }
-    use.fieldsRendered = n + 1;
-    if (plan.progress) plan.progress(n + 1);
+    if (!deliverField(plan, n, output, &use)) break;
   }
   vxfx_end(instance_);
   return use;

@@ -44,24 +44,17 @@ UseResult runUse(LoadedOperator& op, FieldServer& server, const UsePlan& plan) {
     use.renderSeconds += std::chrono::duration<double>(Clock::now() - start).count();
     Picture output;
     bool produced = server.takeOutput(&output);
-    std::string where = "at field " + std::to_string(n);
-    std::string error;
     if (!clean) {
-      use.outcome = UseOutcome::kContractViolation;
-      use.message = violationMessage(op, server, where);
-    } else if (result == -1 || !produced) {
-      use.outcome = UseOutcome::kRenderFailed;
-      use.message = op.name() + " failed to render field " + std::to_string(n);
-    } else if (!plan.output(n, output, &error)) {
-      use.outcome = UseOutcome::kOutputFailed;
-      use.message = error;
-    }
-    if (use.outcome != UseOutcome::kDone) {
-      use.field = n;
+      stopUse(&use, UseOutcome::kContractViolation, n,
+              violationMessage(op, server, "at field " + std::to_string(n)));
       break;
     }
-    use.fieldsRendered = n + 1;
-    if (plan.progress) plan.progress(n + 1);
+    if (result == -1 || !produced) {
+      stopUse(&use, UseOutcome::kRenderFailed, n,
+              op.name() + " failed to render field " + std::to_string(n));
+      break;
+    }
+    if (!deliverField(plan, n, output, &use)) break;
   }
   // END runs after a failed render too: the module releases what it keeps.
   if (!bracketed(op, server, OP_ACTION_END, 0, 0, &result) && use.outcome == UseOutcome::kDone) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "host/runtime/picture.h"
 
@@ -32,6 +33,26 @@ struct UseResult {
   double renderSeconds = 0;  // time spent rendering
   int32_t fieldsRendered = 0;
 };
+
+// Records that the use stopped at field n.
+inline void stopUse(UseResult* use, UseOutcome outcome, int32_t n, std::string message) {
+  use->outcome = outcome;
+  use->field = n;
+  use->message = std::move(message);
+}
+
+// Hands rendered field n to the plan's output, then reports progress; false,
+// with the use stopped there, when the output refuses it.
+inline bool deliverField(const UsePlan& plan, int32_t n, Picture& output, UseResult* use) {
+  std::string error;
+  if (!plan.output(n, output, &error)) {
+    stopUse(use, UseOutcome::kOutputFailed, n, error);
+    return false;
+  }
+  use->fieldsRendered = n + 1;
+  if (plan.progress) plan.progress(n + 1);
+  return true;
+}
 
 }  // namespace vxhost
 
