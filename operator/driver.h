@@ -85,16 +85,27 @@ OperatorTag* driverTagList(const ModuleSpec* moduleSpec, OperatorActionFn action
 #ifdef VX_LIBRARY_BUILD
 #define VX_MODULE_ENTRY_POINTS(description, StateType, initialState)
 #else
-#define VX_MODULE_ENTRY_POINTS(description, StateType, initialState) \
-  namespace {                                                        \
-  StateType moduleState = initialState;                              \
-  OperatorTag moduleTags[DRIVER_TAG_CAPACITY];                       \
-  }                                                                  \
-  int32_t mainAction(const ActionRequest* request) {                 \
-    return driverAction(request, &(description), &moduleState);      \
-  }                                                                  \
-  OperatorTag* GetOperatorInfo(void) {                               \
-    return driverTagList(&(description), mainAction, moduleTags);    \
+#define VX_MODULE_ENTRY_POINTS(description, StateType, initialState)         \
+  namespace {                                                                \
+  /* In bss, set from the read-only initial state at the first call, so that \
+     no pointer of the state is ever data an image carries. */               \
+  StateType moduleState;                                                     \
+  int32_t moduleStateReady;                                                  \
+  OperatorTag moduleTags[DRIVER_TAG_CAPACITY];                               \
+  void* readyState() {                                                       \
+    if (!moduleStateReady) {                                                 \
+      moduleState = initialState;                                            \
+      moduleStateReady = 1;                                                  \
+    }                                                                        \
+    return &moduleState;                                                     \
+  }                                                                          \
+  }                                                                          \
+  int32_t mainAction(const ActionRequest* request) {                         \
+    return driverAction(request, &(description), readyState());              \
+  }                                                                          \
+  OperatorTag* GetOperatorInfo(void) {                                       \
+    readyState();                                                            \
+    return driverTagList(&(description), mainAction, moduleTags);            \
   }
 #endif
 
