@@ -94,14 +94,16 @@ void chromaPairs(const AlphaField& f, int32_t p0, int32_t p1, int32_t i1) {
 }
 
 #if defined(__SSE2__)
-// Sixteen bytes at a time, the same choice as pickByte. A limit above 255
-// is beyond every byte: its "below" is all ones, kept in `always`.
+// Sixteen bytes at a time, the same choice as pickByte. The limits are
+// compared as signed bytes, offset by 128; a limit above 255 is beyond every
+// byte: its "below" is all ones, kept in `always`.
 struct AlphaVectors {
   __m128i threshold, bandEnd, thresholdAlways, bandEndAlways;
 };
 
 __m128i limitVector(int32_t limit) {
-  return _mm_set1_epi8(static_cast<char>(limit < 0 ? 0 : (limit > 255 ? 255 : limit)));
+  const int32_t clamped = limit < 0 ? 0 : (limit > 255 ? 255 : limit);
+  return _mm_set1_epi8(static_cast<char>(clamped ^ 0x80));
 }
 
 AlphaVectors alphaVectors(const AlphaField& f) {
@@ -109,10 +111,12 @@ AlphaVectors alphaVectors(const AlphaField& f) {
           _mm_set1_epi8(f.threshold > 255 ? -1 : 0), _mm_set1_epi8(f.bandEnd > 255 ? -1 : 0)};
 }
 
-// All ones in the bytes of m below the limit (0..255), or everywhere.
-inline __m128i below(__m128i m, __m128i limit, __m128i always) {
-  const __m128i notBelow = _mm_cmpeq_epi8(_mm_min_epu8(m, limit), limit);
-  return _mm_or_si128(_mm_andnot_si128(notBelow, _mm_set1_epi8(-1)), always);
+__m128i load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+void store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// All ones in the bytes of the offset mask below the offset limit, or everywhere.
+inline __m128i below(__m128i offsetMask, __m128i limit, __m128i always) {
+  return _mm_or_si128(_mm_cmpgt_epi8(limit, offsetMask), always);
 }
 
 inline __m128i blend(__m128i choose, __m128i x, __m128i y) {
@@ -121,16 +125,14 @@ inline __m128i blend(__m128i choose, __m128i x, __m128i y) {
 
 inline __m128i pickVector(const AlphaVectors& v, __m128i m, __m128i a, __m128i b, __m128i lo,
                           __m128i hi) {
+  const __m128i offsetMask = _mm_xor_si128(m, _mm_set1_epi8(static_cast<char>(0x80)));
   // (a + b) >> 1: the rounded-up average less the dropped half.
   const __m128i odd = _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1));
   const __m128i mean = _mm_min_epu8(_mm_max_epu8(_mm_sub_epi8(_mm_avg_epu8(a, b), odd), lo), hi);
-  const __m128i inBand = below(m, v.bandEnd, v.bandEndAlways);
-  const __m128i beforeA = below(m, v.threshold, v.thresholdAlways);
+  const __m128i inBand = below(offsetMask, v.bandEnd, v.bandEndAlways);
+  const __m128i beforeA = below(offsetMask, v.threshold, v.thresholdAlways);
   return blend(beforeA, a, blend(inBand, mean, b));
 }
-
-__m128i load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-void store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
 void renderRow(const AlphaField& f, int32_t i0, int32_t i1) {
   const AlphaVectors v = alphaVectors(f);
