@@ -215,6 +215,9 @@ VX_ALPHA_WIDE void renderRowWide(const AlphaField& f, int32_t i0, int32_t i1) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(f.work + i),
                         pickWide(luma, loadWide(f.mask + i), f.a + i, f.b + i));
   }
+  // Clean upper halves before 16-byte code runs: without it every later
+  // SSE instruction, here and after the call, would wait on them.
+  _mm256_zeroupper();
   lumaBytes(f, i, i1);
   // Two whole groups of 8 pairs at a time, each deciding by its 8 odd mask
   // bytes for U and V alike; the packing works within each 16-byte half.
@@ -226,6 +229,7 @@ VX_ALPHA_WIDE void renderRowWide(const AlphaField& f, int32_t i0, int32_t i1) {
         reinterpret_cast<__m256i*>(f.workChroma + u),
         pickWide(chroma, _mm256_packus_epi16(odd, odd), f.aChroma + u, f.bChroma + u));
   }
+  _mm256_zeroupper();
   chromaRow(f, alphaVectors(f), p, i1);
 }
 
