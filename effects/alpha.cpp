@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "yuv8/yuv8Crop.h"
 #include "yuv8/yuv8fastcopyline.h"
@@ -94,14 +97,16 @@ void chromaPairs(const AlphaField& f, int32_t p0, int32_t p1, int32_t i1) {
 }
 
 #if defined(__SSE2__)
-// Sixteen bytes at a time, the same choice as pickByte. A limit above 255
-// is beyond every byte: its "below" is all ones, kept in `always`.
+// Sixteen bytes at a time, the same choice as pickByte. The limits are
+// compared as signed bytes, offset by 128; a limit above 255 is beyond every
+// byte: its "below" is all ones, kept in `always`.
 struct AlphaVectors {
   __m128i threshold, bandEnd, thresholdAlways, bandEndAlways;
 };
 
 __m128i limitVector(int32_t limit) {
-  return _mm_set1_epi8(static_cast<char>(limit < 0 ? 0 : (limit > 255 ? 255 : limit)));
+  const int32_t clamped = limit < 0 ? 0 : (limit > 255 ? 255 : limit);
+  return _mm_set1_epi8(static_cast<char>(clamped ^ 0x80));
 }
 
 AlphaVectors alphaVectors(const AlphaField& f) {
@@ -109,10 +114,12 @@ AlphaVectors alphaVectors(const AlphaField& f) {
           _mm_set1_epi8(f.threshold > 255 ? -1 : 0), _mm_set1_epi8(f.bandEnd > 255 ? -1 : 0)};
 }
 
-// All ones in the bytes of m below the limit (0..255), or everywhere.
-inline __m128i below(__m128i m, __m128i limit, __m128i always) {
-  const __m128i notBelow = _mm_cmpeq_epi8(_mm_min_epu8(m, limit), limit);
-  return _mm_or_si128(_mm_andnot_si128(notBelow, _mm_set1_epi8(-1)), always);
+__m128i load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+void store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// All ones in the bytes of the offset mask below the offset limit, or everywhere.
+inline __m128i below(__m128i offsetMask, __m128i limit, __m128i always) {
+  return _mm_or_si128(_mm_cmpgt_epi8(limit, offsetMask), always);
 }
 
 inline __m128i blend(__m128i choose, __m128i x, __m128i y) {
@@ -121,43 +128,123 @@ inline __m128i blend(__m128i choose, __m128i x, __m128i y) {
 
 inline __m128i pickVector(const AlphaVectors& v, __m128i m, __m128i a, __m128i b, __m128i lo,
                           __m128i hi) {
+  const __m128i offsetMask = _mm_xor_si128(m, _mm_set1_epi8(static_cast<char>(0x80)));
   // (a + b) >> 1: the rounded-up average less the dropped half.
   const __m128i odd = _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1));
   const __m128i mean = _mm_min_epu8(_mm_max_epu8(_mm_sub_epi8(_mm_avg_epu8(a, b), odd), lo), hi);
-  const __m128i inBand = below(m, v.bandEnd, v.bandEndAlways);
-  const __m128i beforeA = below(m, v.threshold, v.thresholdAlways);
+  const __m128i inBand = below(offsetMask, v.bandEnd, v.bandEndAlways);
+  const __m128i beforeA = below(offsetMask, v.threshold, v.thresholdAlways);
   return blend(beforeA, a, blend(inBand, mean, b));
 }
 
-__m128i load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-void store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+// The pairs of a row (pixels i0..i1) before its first whole group of 8;
+// returns that group's first pair.
+int32_t rowHeadPairs(const AlphaField& f, int32_t i0, int32_t i1) {
+  const int32_t head = (((i0 + 1) >> 1) + 7) & ~7, p1 = i1 >> 1;
+  chromaPairs(f, i0 >> 1, head - 1 < p1 ? head - 1 : p1, i1);
+  return head;
+}
 
-void renderRow(const AlphaField& f, int32_t i0, int32_t i1) {
-  const AlphaVectors v = alphaVectors(f);
-  const __m128i lo = _mm_set1_epi8(16), lumaHi = _mm_set1_epi8(static_cast<char>(235));
-  const __m128i chromaHi = _mm_set1_epi8(static_cast<char>(240));
-  int32_t i = i0;
-  for (; i + 15 <= i1; i += 16) {
-    store(f.work + i, pickVector(v, load(f.mask + i), load(f.a + i), load(f.b + i), lo, lumaHi));
-  }
-  lumaBytes(f, i, i1);
-  // Whole groups of 8 pairs inside the row decide by their odd pixels: U
-  // and V of a group share the 8 odd mask bytes.
-  int32_t p = i0 >> 1;
-  const int32_t p1 = i1 >> 1;
-  const int32_t head = (((i0 + 1) >> 1) + 7) & ~7;
-  chromaPairs(f, p, head - 1 < p1 ? head - 1 : p1, i1);
-  for (p = head; 2 * p + 15 <= i1; p += 8) {
+// The pairs of a row ending at pixel i1 from pair p on, p starting a group.
+// Whole groups inside the row decide by their odd pixels: U and V of a
+// group share the 8 odd mask bytes.
+void chromaRow(const AlphaField& f, const AlphaVectors& v, int32_t p, int32_t i1) {
+  const __m128i lo = _mm_set1_epi8(16), chromaHi = _mm_set1_epi8(static_cast<char>(240));
+  for (; 2 * p + 15 <= i1; p += 8) {
     const __m128i odd = _mm_srli_epi16(load(f.mask + 2 * p), 8);
     const __m128i m = _mm_packus_epi16(odd, odd);
     const int32_t u = 2 * p;
     store(f.workChroma + u,
           pickVector(v, m, load(f.aChroma + u), load(f.bChroma + u), lo, chromaHi));
   }
-  chromaPairs(f, p, p1, i1);
+  chromaPairs(f, p, i1 >> 1, i1);
+}
+
+void renderRow(const AlphaField& f, int32_t i0, int32_t i1) {
+  const AlphaVectors v = alphaVectors(f);
+  const __m128i lo = _mm_set1_epi8(16), lumaHi = _mm_set1_epi8(static_cast<char>(235));
+  int32_t i = i0;
+  for (; i + 15 <= i1; i += 16) {
+    store(f.work + i, pickVector(v, load(f.mask + i), load(f.a + i), load(f.b + i), lo, lumaHi));
+  }
+  lumaBytes(f, i, i1);
+  chromaRow(f, v, rowHeadPairs(f, i0, i1), i1);
+}
+
+#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
+// The library's 32-byte rows for processors with AVX2, chosen at run time:
+// the same choice as pickVector.
+#define VX_ALPHA_WIDE __attribute__((target("avx2")))
+
+struct AlphaWideVectors {
+  __m256i threshold, bandEnd, thresholdAlways, bandEndAlways, lo, hi;
+};
+
+VX_ALPHA_WIDE AlphaWideVectors alphaWideVectors(const AlphaField& f, uint8_t hi) {
+  const int32_t t = f.threshold < 0 ? 0 : (f.threshold > 255 ? 255 : f.threshold);
+  const int32_t e = f.bandEnd < 0 ? 0 : (f.bandEnd > 255 ? 255 : f.bandEnd);
+  return {_mm256_set1_epi8(static_cast<char>(t ^ 0x80)),
+          _mm256_set1_epi8(static_cast<char>(e ^ 0x80)),
+          _mm256_set1_epi8(f.threshold > 255 ? -1 : 0),
+          _mm256_set1_epi8(f.bandEnd > 255 ? -1 : 0),
+          _mm256_set1_epi8(16),
+          _mm256_set1_epi8(static_cast<char>(hi))};
+}
+
+VX_ALPHA_WIDE inline __m256i loadWide(const uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+VX_ALPHA_WIDE inline __m256i pickWide(const AlphaWideVectors& v, __m256i m, const uint8_t* aBytes,
+                                      const uint8_t* bBytes) {
+  const __m256i a = loadWide(aBytes), b = loadWide(bBytes);
+  const __m256i offsetMask = _mm256_xor_si256(m, _mm256_set1_epi8(static_cast<char>(0x80)));
+  const __m256i odd = _mm256_and_si256(_mm256_xor_si256(a, b), _mm256_set1_epi8(1));
+  const __m256i mean =
+      _mm256_min_epu8(_mm256_max_epu8(_mm256_sub_epi8(_mm256_avg_epu8(a, b), odd), v.lo), v.hi);
+  const __m256i inBand = _mm256_or_si256(_mm256_cmpgt_epi8(v.bandEnd, offsetMask), v.bandEndAlways);
+  const __m256i beforeA =
+      _mm256_or_si256(_mm256_cmpgt_epi8(v.threshold, offsetMask), v.thresholdAlways);
+  return _mm256_blendv_epi8(_mm256_blendv_epi8(b, mean, inBand), a, beforeA);
+}
+
+VX_ALPHA_WIDE void renderRowWide(const AlphaField& f, int32_t i0, int32_t i1) {
+  const AlphaWideVectors luma = alphaWideVectors(f, 235), chroma = alphaWideVectors(f, 240);
+  int32_t i = i0;
+  for (; i + 31 <= i1; i += 32) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(f.work + i),
+                        pickWide(luma, loadWide(f.mask + i), f.a + i, f.b + i));
+  }
+  // Clean upper halves before 16-byte code runs: without it every later
+  // SSE instruction, here and after the call, would wait on them.
+  _mm256_zeroupper();
+  lumaBytes(f, i, i1);
+  // Two whole groups of 8 pairs at a time, each deciding by its 8 odd mask
+  // bytes for U and V alike; the packing works within each 16-byte half.
+  int32_t p = rowHeadPairs(f, i0, i1);
+  for (; 2 * p + 31 <= i1; p += 16) {
+    const __m256i odd = _mm256_srli_epi16(loadWide(f.mask + 2 * p), 8);
+    const int32_t u = 2 * p;
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(f.workChroma + u),
+        pickWide(chroma, _mm256_packus_epi16(odd, odd), f.aChroma + u, f.bChroma + u));
+  }
+  _mm256_zeroupper();
+  chromaRow(f, alphaVectors(f), p, i1);
+}
+
+void renderRows(const AlphaField& f, int32_t i0, int32_t i1) {
+  if (__builtin_cpu_supports("avx2")) {
+    renderRowWide(f, i0, i1);
+  } else {
+    renderRow(f, i0, i1);
+  }
 }
 #else
-void renderRow(const AlphaField& f, int32_t i0, int32_t i1) {
+void renderRows(const AlphaField& f, int32_t i0, int32_t i1) { renderRow(f, i0, i1); }
+#endif
+#else
+void renderRows(const AlphaField& f, int32_t i0, int32_t i1) {
   lumaBytes(f, i0, i1);
   chromaPairs(f, i0 >> 1, i1 >> 1, i1);
 }
@@ -226,7 +313,7 @@ int32_t alphaRender(AlphaState* state, const uint8_t* mask, int32_t first, int32
   f.bandEnd = f.threshold + 255 / fields;
   // Rows top to bottom: a pair shared across two rows ends up as the lower row writes it.
   for (int32_t o = area->top * w; o < area->bottom * w; o += w) {
-    renderRow(f, o + area->left, o + area->right - 1);
+    renderRows(f, o + area->left, o + area->right - 1);
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "effects/falldown.h"
 
 #include <math.h>
+#include <stdlib.h>
 
 #include "effects/effectMath.h"
 #include "yuv8/yuv8fastcopyfulllinedim.h"
@@ -29,50 +30,6 @@ bool falldownSource(const FalldownLineMap& map, int32_t x, int32_t* sx, int32_t*
   return *sy >= 0 && *sy < map.H && column >= 0 && column < map.W;
 }
 
-// One of the four bounds of column x's source: 0 <= sx, sx < W, 0 <= sy, sy < H.
-bool falldownWithin(const FalldownLineMap& map, int32_t x, int32_t bound) {
-  int32_t sx, sy;
-  falldownSource(map, x, &sx, &sy);
-  switch (bound) {
-    case 0:
-      return sx >= 0;
-    case 1:
-      return sx < map.W;
-    case 2:
-      return sy >= 0;
-    default:
-      return sy < map.H;
-  }
-}
-
-// Narrows the columns [*begin, *end) to those meeting one bound. Source
-// column and line are each a rounded-down linear function of x, so they move
-// one way only (while hinged*S and hinged*C fit in 32 bits: widths below
-// 2^20): the bound holds for a prefix or a suffix of the line, and its
-// switching column is found by halving.
-void falldownNarrow(const FalldownLineMap& map, int32_t bound, int32_t* begin, int32_t* end) {
-  const bool first = falldownWithin(map, 0, bound);
-  if (first == falldownWithin(map, map.W - 1, bound)) {
-    if (!first) *end = *begin;
-    return;
-  }
-  int32_t lo = 0, hi = map.W - 1;  // holds(lo) == first, holds(hi) != first
-  while (hi - lo > 1) {
-    const int32_t mid = lo + (hi - lo) / 2;
-    if (falldownWithin(map, mid, bound) == first) {
-      lo = mid;
-    } else {
-      hi = mid;
-    }
-  }
-  if (first) {
-    if (*end > hi) *end = hi;
-  } else if (*begin < hi) {
-    *begin = hi;
-  }
-  if (*end < *begin) *end = *begin;
-}
-
 // Where one output line's pixels go and come from.
 struct FalldownLinePlace {
   const uint8_t* src;
@@ -80,7 +37,27 @@ struct FalldownLinePlace {
   int32_t srcChroma, dstChroma, srcOrigin, srcWidth, rowStart;
 };
 
-// Every column checked on its own: for lines so wide that hinged*S can wrap.
+FalldownLineMap falldownLineMap(const FalldownMotion& m, const ImageArea* area, int32_t y,
+                                bool rightHinge) {
+  // Field lines count twice: the picture turns as a rigid shape in frame geometry.
+  return {m.S,         m.C,          (2 * y * m.C) >> 10, (2 * y * m.S) >> 10,
+          area->width, area->height, rightHinge};
+}
+
+FalldownLinePlace falldownLinePlace(const ImageView* input0, const ImageView* out,
+                                    const ImageArea* area, int32_t dy) {
+  return {input0->data,
+          out->data,
+          input0->width * input0->height,
+          out->width * out->height,
+          area->top * input0->width + area->left,
+          input0->width,
+          (area->top + dy) * out->width + area->left};
+}
+
+// One output line, every column worked out and checked on its own, left to
+// right, so where both pixels of a chroma pair are covered the right one's
+// source chroma wins. For when the column tables cannot be had.
 void falldownLinePixelwise(const FalldownLineMap& map, const FalldownLinePlace& at) {
   int32_t sx, sy;
   for (int32_t x = 0; x < map.W; ++x) {
@@ -90,36 +67,90 @@ void falldownLinePixelwise(const FalldownLineMap& map, const FalldownLinePlace& 
   }
 }
 
-// One output line: columns left to right, so where both pixels of a chroma
-// pair are covered the right one's source chroma wins. The covered columns
-// are one run (see falldownNarrow), copied with each pair written once: from
-// its odd pixel, or from the run's last pixel when that is even.
-void falldownLine(const ImageView* input0, const ImageView* out, const ImageArea* area,
-                  const FalldownMotion& m, int32_t y, bool rightHinge) {
-  const int32_t W = area->width;
-  // Field lines count twice: the picture turns as a rigid shape in frame geometry.
-  FalldownLineMap map = {m.S, m.C, (2 * y * m.C) >> 10, (2 * y * m.S) >> 10, W, 0, rightHinge};
-  map.H = area->height;
-  FalldownLinePlace at = {input0->data, out->data, 0, 0, 0, input0->width, 0};
-  at.srcChroma = input0->width * input0->height;
-  at.dstChroma = out->width * out->height;
-  at.srcOrigin = area->top * input0->width + area->left;
-  at.rowStart = (area->top + y + m.yOff) * out->width + area->left;
-  if (W >= (1 << 20)) {
-    falldownLinePixelwise(map, at);
-    return;
+// The column terms of every line's sources, made once per field. A line
+// with row terms rowX and rowY = 2k + b reads column x from source column
+// column[x] -+ rowX (- on the left hinge) of source line k + line[b][x], at
+// k * srcWidth -+ rowX + offset[b][x] from the area's origin in input 0.
+struct FalldownColumns {
+  int32_t* column;
+  int32_t* line[2];
+  int32_t* offset[2];
+};
+
+// The tables for W columns in one block (to be freed through column), or
+// false when there is no memory for them.
+bool falldownMakeColumns(const FalldownMotion& m, int32_t W, int32_t srcWidth, bool rightHinge,
+                         FalldownColumns* c) {
+  int32_t* block = static_cast<int32_t*>(malloc(5u * static_cast<uint32_t>(W) * sizeof(int32_t)));
+  if (!block) return false;
+  *c = {block, {block + W, block + 2 * W}, {block + 3 * W, block + 4 * W}};
+  for (int32_t x = 0; x < W; ++x) {
+    const int32_t hinged = rightHinge ? W - x : x;
+    const int32_t columnTerm = (hinged * m.S) >> 10, lineTerm = (hinged * m.C) >> 10;
+    c->column[x] = rightHinge ? W - columnTerm : columnTerm;
+    for (int32_t b = 0; b < 2; ++b) {
+      c->line[b][x] = (lineTerm + b) >> 1;
+      c->offset[b][x] = srcWidth * c->line[b][x] + c->column[x];
+    }
   }
-  int32_t runStart = 0, runEnd = W;
-  for (int32_t bound = 0; bound < 4; ++bound) falldownNarrow(map, bound, &runStart, &runEnd);
-  int32_t sx, sy, si = 0, di = at.rowStart + runStart;
-  for (int32_t x = runStart; x < runEnd; ++x, ++di) {
-    falldownSource(map, x, &sx, &sy);
-    si = at.srcOrigin + sy * at.srcWidth + sx;
-    at.dst[di] = at.src[si];
-    if (di & 1) yuv8CopyPairInPlanes(at.src, at.srcChroma, si, at.dst, at.dstChroma, di);
+  return true;
+}
+
+// Narrows the columns [*begin, *end) to those whose value v[x] lies in
+// lo..hi - 1. The values are rounded-down linear functions of x, so they
+// move one way only (while hinged*S and hinged*C fit in 32 bits: widths
+// below 2^20), and each bound holds for a prefix or a suffix of the line:
+// its switching column is found by halving.
+void falldownNarrow(const int32_t* v, int32_t W, int32_t lo, int32_t hi, int32_t* begin,
+                    int32_t* end) {
+  for (int32_t upper = 0; upper < 2; ++upper) {
+    auto holds = [&](int32_t x) { return upper ? v[x] < hi : v[x] >= lo; };
+    const bool first = holds(0);
+    if (first == holds(W - 1)) {
+      if (!first) *end = *begin;
+      continue;
+    }
+    int32_t a = 0, b = W - 1;  // holds(a) == first, holds(b) != first
+    while (b - a > 1) {
+      const int32_t mid = a + (b - a) / 2;
+      // Without branches: the halving goes either way as often.
+      const bool same = holds(mid) == first;
+      a = same ? mid : a;
+      b = same ? b : mid;
+    }
+    if (first) {
+      if (*end > b) *end = b;
+    } else if (*begin < b) {
+      *begin = b;
+    }
   }
-  if (runEnd > runStart && !((di - 1) & 1)) {
-    yuv8CopyPairInPlanes(at.src, at.srcChroma, si, at.dst, at.dstChroma, di - 1);
+  if (*end < *begin) *end = *begin;
+}
+
+// One output line from the tables. The covered columns are one run (see
+// falldownNarrow); its luma first, then each of its destination pairs from
+// the last pixel that a left-to-right copy writes into it: its odd pixel, or
+// the run's last pixel when that is even.
+void falldownTableLine(const FalldownColumns& c, const FalldownLineMap& map,
+                       const FalldownLinePlace& at) {
+  const int32_t rowTerm = map.rightHinge ? map.rowX : -map.rowX, k = map.rowY >> 1;
+  const int32_t* line = c.line[map.rowY & 1];
+  int32_t runStart = 0, runEnd = map.W;
+  falldownNarrow(c.column, map.W, -rowTerm, map.W - rowTerm, &runStart, &runEnd);
+  falldownNarrow(line, map.W, -k, map.H - k, &runStart, &runEnd);
+  if (runEnd <= runStart) return;
+  const int32_t* offset = c.offset[map.rowY & 1];
+  const int32_t base = at.srcOrigin + k * at.srcWidth + rowTerm;
+  uint8_t* dst = at.dst + at.rowStart;
+  for (int32_t x = runStart; x < runEnd; ++x) dst[x] = at.src[base + offset[x]];
+  const int32_t last = runEnd - 1;
+  for (int32_t x = ((at.rowStart + runStart) & 1) ? runStart : runStart + 1; x <= last; x += 2) {
+    yuv8CopyPairInPlanes(at.src, at.srcChroma, base + offset[x], at.dst, at.dstChroma,
+                         at.rowStart + x);
+  }
+  if (!((at.rowStart + last) & 1)) {
+    yuv8CopyPairInPlanes(at.src, at.srcChroma, base + offset[last], at.dst, at.dstChroma,
+                         at.rowStart + last);
   }
 }
 
@@ -152,14 +183,25 @@ void falldownMotion(int32_t first, int32_t N, int32_t n, int32_t height, Falldow
 int32_t falldownRender(int32_t first, int32_t N, int32_t n, const ImageView* input1,
                        const ImageView* input0, const ImageView* out, const ImageArea* area,
                        int32_t side) {
-  const int32_t H = area->height;
+  const int32_t W = area->width, H = area->height;
+  const bool rightHinge = side != 0;
   yuv8CopyArea(input1, out, area);
   FalldownMotion m;
   falldownMotion(first, N, n, H, &m);
+  if (W <= 0) return 0;
+  FalldownColumns columns;
+  const bool tables =
+      W < (1 << 20) && falldownMakeColumns(m, W, input0->width, rightHinge, &columns);
   // Lines pushed past the area's bottom by the drop are not drawn.
-  for (int32_t y = 0; y < H; ++y) {
-    const int32_t dy = y + m.yOff;
-    if (dy >= 0 && dy < H) falldownLine(input0, out, area, m, y, side != 0);
+  for (int32_t y = 0; y + m.yOff < H; ++y) {
+    const FalldownLineMap map = falldownLineMap(m, area, y, rightHinge);
+    const FalldownLinePlace at = falldownLinePlace(input0, out, area, y + m.yOff);
+    if (tables) {
+      falldownTableLine(columns, map, at);
+    } else {
+      falldownLinePixelwise(map, at);
+    }
   }
+  if (tables) free(columns.column);
   return 0;
 }

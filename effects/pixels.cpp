@@ -54,24 +54,35 @@ void copyPairs(const PixelsRow& r, int32_t p0, int32_t p1) {
 __m128i load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 void store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
-// All ones in the bytes whose level lies below the threshold.
-__m128i chosenBytes(const PixelsRow& r, __m128i levels) {
-  if (r.threshold > 255) return _mm_set1_epi8(-1);
-  const __m128i t = _mm_set1_epi8(static_cast<char>(r.threshold < 0 ? 0 : r.threshold));
-  return _mm_xor_si128(_mm_cmpeq_epi8(_mm_subs_epu8(t, levels), _mm_setzero_si128()),
-                       _mm_set1_epi8(-1));
+// The threshold as the levels are compared: as signed bytes offset by 128.
+// A threshold above 255 chooses every level: `always` holds all ones then.
+struct ThresholdVectors {
+  __m128i offsetThreshold, always;
+};
+
+ThresholdVectors thresholdVectors(int32_t threshold) {
+  const int32_t clamped = threshold < 0 ? 0 : (threshold > 255 ? 255 : threshold);
+  return {_mm_set1_epi8(static_cast<char>(clamped ^ 0x80)),
+          _mm_set1_epi8(threshold > 255 ? -1 : 0)};
 }
 
-void blendInto(uint8_t* dst, const uint8_t* src, __m128i choose) {
+// All ones in the bytes whose level lies below the threshold.
+inline __m128i chosenBytes(const ThresholdVectors& t, __m128i levels) {
+  const __m128i offsetLevels = _mm_xor_si128(levels, _mm_set1_epi8(static_cast<char>(0x80)));
+  return _mm_or_si128(_mm_cmpgt_epi8(t.offsetThreshold, offsetLevels), t.always);
+}
+
+inline void blendInto(uint8_t* dst, const uint8_t* src, __m128i choose) {
   const __m128i kept = _mm_andnot_si128(choose, load(dst));
   store(dst, _mm_or_si128(kept, _mm_and_si128(choose, load(src))));
 }
 
 void copyRow(const PixelsRow& r) {
+  const ThresholdVectors t = thresholdVectors(r.threshold);
   const int32_t last = r.i0 + r.cols - 1;
   int32_t i = r.i0;
   for (; i + 15 <= last; i += 16)
-    blendInto(r.dst + i, r.src + i, chosenBytes(r, load(r.levels + i - r.i0)));
+    blendInto(r.dst + i, r.src + i, chosenBytes(t, load(r.levels + i - r.i0)));
   copyLuma(r, i, last);
   // Whole groups of 8 pairs inside the row: a pair's lower level decides.
   int32_t p = r.i0 >> 1;
@@ -82,7 +93,7 @@ void copyRow(const PixelsRow& r) {
     const __m128i lower = _mm_min_epu8(levels, _mm_srli_epi16(levels, 8));
     const __m128i pairLevels = _mm_and_si128(lower, _mm_set1_epi16(0xFF));
     blendInto(r.dstChroma + 2 * p, r.srcChroma + 2 * p,
-              chosenBytes(r, _mm_packus_epi16(pairLevels, pairLevels)));
+              chosenBytes(t, _mm_packus_epi16(pairLevels, pairLevels)));
   }
   copyPairs(r, p, p1);
 }

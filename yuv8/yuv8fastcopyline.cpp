@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "yuv8/yuv8Alloc.h"
+#include "yuv8/yuv8PairRun.h"
 
 namespace {
 
@@ -54,16 +55,23 @@ bool rowFormReaches(const RowFormPicture& p, int32_t x, int32_t y) {
 
 // Chroma of the run's pixels k = first..last (columns sx0 + k onto dx0 + k).
 // One pixel at a time, a destination pair ends up as its last pixel in the
-// run writes it, so only that one copies: odd columns and the run's last.
-// Where some bytes of the row lie past a buffer's end, the earlier pixel's
-// copy may be the one that stays, so every pixel copies.
+// run writes it: its odd pixel, or the run's last when that is even. The odd
+// pixels read the source pairs one constant number of pairs along, so all but
+// that last pair are one shifted pair run. Where some bytes of the row lie
+// past a buffer's end, the earlier pixel's copy may be the one that stays, so
+// every pixel copies.
 void copyRunChroma(const RowFormPicture& s, int32_t sx0, int32_t sy, const RowFormPicture& d,
                    int32_t dx0, int32_t dy, int32_t first, int32_t last) {
-  const bool inside = rowFormReaches(s, sx0 + last, sy) && rowFormReaches(d, dx0 + last, dy);
-  const int32_t step = inside ? 2 : 1;
-  const int32_t start = inside && !((dx0 + first) & 1) ? first + 1 : first;
-  for (int32_t k = start; k <= last; k += step) copyRowFormChroma(s, sx0 + k, sy, d, dx0 + k, dy);
-  if (inside && !((dx0 + last) & 1)) copyRowFormChroma(s, sx0 + last, sy, d, dx0 + last, dy);
+  if (!rowFormReaches(s, sx0 + last, sy) || !rowFormReaches(d, dx0 + last, dy)) {
+    for (int32_t k = first; k <= last; ++k) copyRowFormChroma(s, sx0 + k, sy, d, dx0 + k, dy);
+    return;
+  }
+  const int32_t srcRow = s.chroma + sy * s.width, shift = sx0 - dx0;
+  const int32_t dFirst = dx0 + first, dLast = dx0 + last;
+  const int32_t lastOddPair = (dLast & 1) ? dLast >> 1 : (dLast >> 1) - 1;
+  yuv8CopyShiftedPairs(s.data + srcRow, s.end - srcRow, d.data + d.chroma + dy * d.width,
+                       dFirst >> 1, lastOddPair, (shift + 1) >> 1);
+  if (!(dLast & 1)) copyRowFormChroma(s, sx0 + last, sy, d, dLast, dy);
 }
 
 bool outside(int32_t v, int32_t limit) { return v < 0 || v >= limit; }

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "tests/support/referenceAlpha.h"
 #include "tests/support/testPictures.h"
 #include "yuv8/yuv8Crop.h"
 #include "yuv8/yuv8fastcopyline.h"
@@ -356,33 +357,6 @@ TEST_F(AlphaTest, ReverseMirrorsTheMaskTopToBottom) {
                 forward[static_cast<size_t>((69 - y) * 90 + x)]);
 }
 
-// The field loop one pixel at a time, over the stretched mask the engine made.
-void refAlphaField(const uint8_t* scaledMask, int32_t N, int32_t n, const ImageView* incoming,
-                   const ImageView* outgoing, const ImageView* work, const ImageArea& area,
-                   int32_t reverse) {
-  const ImageView* a = reverse ? outgoing : incoming;
-  const ImageView* b = reverse ? incoming : outgoing;
-  const int32_t threshold = 255 * (reverse ? N - n : n) / N, band = 255 / N;
-  for (int32_t y = area.top; y < area.bottom; ++y) {
-    for (int32_t x = area.left; x < area.right; ++x) {
-      const int32_t i = y * work->width + x, m = scaledMask[i];
-      if (m < threshold) {
-        yuv8CopyPixel(a, i, work, i);
-      } else if (m >= threshold + band) {
-        yuv8CopyPixel(b, i, work, i);
-      } else {
-        YuvTriple pa, pb;
-        yuv8GetPixel(a, i, &pa);
-        yuv8GetPixel(b, i, &pb);
-        const YuvTriple mean = {static_cast<uint8_t>((pa.y + pb.y) >> 1),
-                                static_cast<uint8_t>((pa.u + pb.u) >> 1),
-                                static_cast<uint8_t>((pa.v + pb.v) >> 1)};
-        yuv8PutPixelCropped(work, i, &mean);
-      }
-    }
-  }
-}
-
 // Rows and pairs written once each, against the reference: random sizes
 // (width 1, odd, not a multiple of 16), inputs taller than the work picture,
 // areas touching any edge, any field of short and long uses, both directions.
@@ -407,8 +381,8 @@ TEST_F(AlphaTest, MatchesThePixelByPixelFieldOnRandomPicturesAndAreas) {
     ASSERT_EQ(alphaRender(&state, testMask, 0, N, n, &input1.view, &input0.view, &work.view, &area,
                           reverse),
               0);
-    refAlphaField(state.alphaScaledMask, N, n, &input1.view, &input0.view, &expected.view, area,
-                  reverse);
+    vxtest::refAlphaField(state.alphaScaledMask, N, n, &input1.view, &input0.view, &expected.view,
+                          area, reverse);
     ASSERT_EQ(work.bytes, expected.bytes)
         << "round " << round << ": " << w << "x" << h << ", area " << x << "," << y << " "
         << area.width << "x" << area.height << ", field " << n << " of " << N;

@@ -11,6 +11,14 @@
 #include "yuv8/yuv8fastcopyfulllinedim.h"
 #include "yuv8/yuv8fastcopyline.h"
 
+extern "C" void* __real_malloc(size_t size);
+namespace {
+bool failMalloc = false;
+}  // namespace
+
+// Link-time seam: allocations can be made to fail.
+extern "C" void* __wrap_malloc(size_t size) { return failMalloc ? nullptr : __real_malloc(size); }
+
 namespace {
 
 using vxtest::kSentinel;
@@ -200,7 +208,7 @@ TEST(FalldownRandom, MatchesTheReferenceOnRandomAreasAndFields) {
     return std::uniform_int_distribution<int32_t>(lo, hi)(gen);
   };
   for (int round = 0; round < 300; ++round) {
-    const int32_t width = pick(1, 70), height = pick(1, 40);
+    const int32_t width = pick(0, 3) ? pick(1, 70) : pick(71, 400), height = pick(1, 40);
     Picture input0(width, height), input1(width, height);
     input0.fillRandom(static_cast<uint32_t>(2 * round));
     input1.fillRandom(static_cast<uint32_t>(2 * round + 1));
@@ -213,6 +221,25 @@ TEST(FalldownRandom, MatchesTheReferenceOnRandomAreasAndFields) {
     referenceRender(N, n, &input1.view, &input0.view, &plain.view, &area, side);
     ASSERT_EQ(fast.bytes, plain.bytes) << "round " << round << ": " << width << "x" << height
                                        << ", field " << n << " of " << N << ", side " << side;
+  }
+}
+
+// Without memory for its column tables the render still gives every byte.
+TEST(FalldownWithoutMemory, MatchesTheReferenceInBothModes) {
+  Picture input0(101, 40), input1(101, 40);
+  input0.fillRandom(40);
+  input1.fillRandom(41);
+  input0.setArea(3, 2, 95, 37);
+  const ImageArea area = input0.area();
+  for (int32_t n : {4, 12, 24}) {
+    for (int32_t side : {0, 1}) {
+      Picture fast(101, 40), plain(101, 40);
+      failMalloc = true;
+      falldownRender(0, 25, n, &input1.view, &input0.view, &fast.view, &area, side);
+      failMalloc = false;
+      referenceRender(25, n, &input1.view, &input0.view, &plain.view, &area, side);
+      ASSERT_EQ(fast.bytes, plain.bytes) << "n " << n << " side " << side;
+    }
   }
 }
 

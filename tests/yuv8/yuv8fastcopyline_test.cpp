@@ -217,16 +217,17 @@ TEST_F(InAreaAgainstRelative, AgreeInsideTheArea) {
 }
 
 // Luma in one block and each destination pair from its last pixel, against
-// the reference: random sizes (width 1, odd, not a multiple of 16, the last
-// rows whose row-form chroma reaches past the buffer), areas touching any
-// edge, runs starting and ending outside the area, rows outside it.
+// the reference: random sizes (width 1, odd, not a multiple of 16, wide
+// enough for runs of whole chroma groups, the last rows whose row-form
+// chroma reaches past the buffer), areas touching any edge, runs starting
+// and ending outside the area, rows outside it.
 TEST(CopyLineInArea, MatchesThePixelByPixelRunOnRandomPicturesAndRuns) {
   std::mt19937 gen(31);
   auto pick = [&gen](int32_t lo, int32_t hi) {
     return std::uniform_int_distribution<int32_t>(lo, hi)(gen);
   };
   for (int round = 0; round < 3000; ++round) {
-    const int32_t w = pick(1, 50), h = pick(1, 8);
+    const int32_t w = pick(0, 3) ? pick(1, 50) : pick(51, 300), h = pick(1, 8);
     Picture src(w, h), dst(pick(0, 1) ? w : w + pick(1, 9), pick(0, 1) ? h : h + pick(1, 3));
     src.fillRandom(static_cast<uint32_t>(2 * round));
     dst.fillRandom(static_cast<uint32_t>(2 * round + 1));
