@@ -2,10 +2,7 @@
 
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
+#include "lib/chromaGroups.h"
 #include "yuv8/yuv8fastcopyline.h"
 
 namespace {
@@ -42,35 +39,6 @@ void forLinePairs(size_t p0, size_t count, PairCopy pair, GroupCopy group, TwoGr
   for (; k + 16 <= count; k += 16) twoGroups(k, 2 * (p0 + k));
   for (; k + 8 <= count; k += 8) group(k, 2 * (p0 + k));
   for (; k < count; ++k) pair(k, pairOffset(p0 + k));
-}
-
-// 16 U and 16 V samples into two groups at `groups`, and back.
-void interleaveTwoGroups(const uint8_t* u, const uint8_t* v, uint8_t* groups) {
-#ifdef __SSE2__
-  const __m128i us = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u));
-  const __m128i vs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(groups), _mm_unpacklo_epi64(us, vs));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(groups + 16), _mm_unpackhi_epi64(us, vs));
-#else
-  for (int g = 0; g < 2; ++g) {
-    std::memcpy(groups + 16 * g, u + 8 * g, 8);
-    std::memcpy(groups + 16 * g + 8, v + 8 * g, 8);
-  }
-#endif
-}
-
-void deinterleaveTwoGroups(const uint8_t* groups, uint8_t* u, uint8_t* v) {
-#ifdef __SSE2__
-  const __m128i g0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(groups));
-  const __m128i g1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(groups + 16));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(u), _mm_unpacklo_epi64(g0, g1));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(v), _mm_unpackhi_epi64(g0, g1));
-#else
-  for (int g = 0; g < 2; ++g) {
-    std::memcpy(u + 8 * g, groups + 16 * g, 8);
-    std::memcpy(v + 8 * g, groups + 16 * g + 8, 8);
-  }
-#endif
 }
 
 // Chroma of line y: `u` and `v` (width / 2 samples each) into their pairs.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lib/chromaGroups.h"
+
 namespace vxhost {
 namespace {
 
@@ -23,14 +25,15 @@ int32_t chromaRow420(int32_t row, int32_t height, bool interlaced) {
 size_t pairOffset(size_t p) { return (p >> 3) * 16 + (p & 7); }
 
 // Calls run(k, c, n) for each run of pairs p0 + k .. p0 + k + n - 1 of a
-// line that lie in one chroma group, their U bytes from c on. A line that
-// starts a group (every line when the width is a multiple of 16) is whole
-// groups of n = 8, each moving as two blocks of 8 bytes.
+// line that lie in one chroma group (n <= 8) or in two (n = 16), their U
+// bytes from c on. A line that starts a group (every line when the width is
+// a multiple of 16) is whole groups, moved two at a time.
 template <typename Run>
 void forGroupRuns(size_t p0, size_t count, Run run) {
   for (size_t k = 0; k < count;) {
     const size_t p = p0 + k;
-    const size_t n = std::min<size_t>(8 - (p & 7), count - k);
+    const size_t n =
+        (p & 7) == 0 && count - k >= 16 ? 16 : std::min<size_t>(8 - (p & 7), count - k);
     run(k, pairOffset(p), n);
     k += n;
   }
@@ -38,9 +41,8 @@ void forGroupRuns(size_t p0, size_t count, Run run) {
 
 void putChromaLine(const uint8_t* u, const uint8_t* v, size_t p0, size_t count, uint8_t* chroma) {
   forGroupRuns(p0, count, [&](size_t k, size_t c, size_t n) {
-    if (n == 8) {
-      std::memcpy(chroma + c, u + k, 8);
-      std::memcpy(chroma + c + 8, v + k, 8);
+    if (n == 16) {
+      interleaveTwoGroups(u + k, v + k, chroma + c);
     } else {
       std::memcpy(chroma + c, u + k, n);
       std::memcpy(chroma + c + 8, v + k, n);
@@ -50,9 +52,8 @@ void putChromaLine(const uint8_t* u, const uint8_t* v, size_t p0, size_t count, 
 
 void getChromaLine(const uint8_t* chroma, size_t p0, size_t count, uint8_t* u, uint8_t* v) {
   forGroupRuns(p0, count, [&](size_t k, size_t c, size_t n) {
-    if (n == 8) {
-      std::memcpy(u + k, chroma + c, 8);
-      std::memcpy(v + k, chroma + c + 8, 8);
+    if (n == 16) {
+      deinterleaveTwoGroups(chroma + c, u + k, v + k);
     } else {
       std::memcpy(u + k, chroma + c, n);
       std::memcpy(v + k, chroma + c + 8, n);
