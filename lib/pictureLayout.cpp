@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "lib/chromaGroups.h"
 #include "yuv8/yuv8fastcopyline.h"
 
 namespace {
@@ -29,12 +30,13 @@ uint8_t* lineOf(const VxfxPicture& picture, int plane, int y) {
 }
 
 // The pairs of one line, p0.. (count of them): whole groups of 8 pairs hold
-// 8 U then 8 V bytes, so they move as two blocks; the partial groups at
-// either end go pair by pair.
-template <typename PairCopy, typename GroupCopy>
-void forLinePairs(size_t p0, size_t count, PairCopy pair, GroupCopy group) {
+// 8 U then 8 V bytes, so they move as blocks, two groups at a time where
+// the line has them; the partial groups at either end go pair by pair.
+template <typename PairCopy, typename GroupCopy, typename TwoGroupCopy>
+void forLinePairs(size_t p0, size_t count, PairCopy pair, GroupCopy group, TwoGroupCopy twoGroups) {
   size_t k = 0;
   for (; k < count && ((p0 + k) & 7); ++k) pair(k, pairOffset(p0 + k));
+  for (; k + 16 <= count; k += 16) twoGroups(k, 2 * (p0 + k));
   for (; k + 8 <= count; k += 8) group(k, 2 * (p0 + k));
   for (; k < count; ++k) pair(k, pairOffset(p0 + k));
 }
@@ -51,7 +53,8 @@ void putChromaLine(const uint8_t* u, const uint8_t* v, int width, int y, uint8_t
       [&](size_t k, size_t c) {
         std::memcpy(chroma + c, u + k, 8);
         std::memcpy(chroma + c + 8, v + k, 8);
-      });
+      },
+      [&](size_t k, size_t c) { interleaveTwoGroups(u + k, v + k, chroma + c); });
 }
 
 void getChromaLine(const uint8_t* chroma, int width, int y, uint8_t* u, uint8_t* v) {
@@ -65,7 +68,8 @@ void getChromaLine(const uint8_t* chroma, int width, int y, uint8_t* u, uint8_t*
       [&](size_t k, size_t c) {
         std::memcpy(u + k, chroma + c, 8);
         std::memcpy(v + k, chroma + c + 8, 8);
-      });
+      },
+      [&](size_t k, size_t c) { deinterleaveTwoGroups(chroma + c, u + k, v + k); });
 }
 
 // Byte positions of Y0, U, Y1, V in one packed group of two pixels.

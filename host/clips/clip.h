@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/runtime/picture.h"
+#include "host/runtime/usePlan.h"
 
 namespace vxhost {
 
@@ -41,6 +42,10 @@ class ClipSource {
   // past the end the last field repeats. Null only when there is no field
   // at all; error() then says why.
   virtual const Picture* field(int64_t n) = 0;
+  // Field n as 4:2:2 planes, as field() finds it, when the clip holds its
+  // fields that way; they stay valid until a later call reads on. False when
+  // the clip has only pictures (or no field at all).
+  virtual bool planes(int64_t /*n*/, PlanarField* /*field*/) { return false; }
   // True when the clip has a field n of its own (may read up to it).
   virtual bool hasField(int64_t n) = 0;
   // Number of fields, reading ahead where that is needed (a pipe is kept in

@@ -70,6 +70,10 @@ SheetCollector::SheetCollector(int32_t lastField, const std::string& unit, Colou
   kept_.resize(indexes_.size());
 }
 
+bool SheetCollector::wants(int32_t fieldIndex) const {
+  return std::find(indexes_.begin(), indexes_.end(), fieldIndex) != indexes_.end();
+}
+
 void SheetCollector::offer(int32_t fieldIndex, const Picture& field) {
   for (size_t i = 0; i < indexes_.size(); ++i) {
     if (indexes_[i] == fieldIndex) kept_[i] = field;

@@ -18,6 +18,8 @@ class SheetCollector {
   // `matrix` is the one the pictures' colours are in.
   explicit SheetCollector(int32_t lastField, const std::string& unit = "field",
                           ColourMatrix matrix = ColourMatrix::kBt601);
+  // Whether the sheet shows field `fieldIndex`.
+  bool wants(int32_t fieldIndex) const;
   // Keeps a copy of the field when it is one the sheet shows.
   void offer(int32_t fieldIndex, const Picture& field);
   // The sheet with `title` (and `subtitle` under it, if any).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace vxhost {
@@ -148,8 +149,9 @@ bool checkSize(const ClipFormat& f, std::string* why) {
   return true;
 }
 
-// Reads frame after frame as fields are asked for; keeps the fields of the
-// last frame read (the last field repeats past the end).
+// Reads frame after frame as fields are asked for into one buffer; keeps
+// the last frame read (its last field repeats past the end). Its fields are
+// served as planes of that frame, and as pictures converted when asked for.
 class Y4mClip : public ClipSource {
  public:
   Y4mClip(std::FILE* in, const std::string& name, const ClipFormat& format, ChromaLayout layout)
@@ -161,11 +163,20 @@ class Y4mClip : public ClipSource {
   Y4mClip& operator=(const Y4mClip&) = delete;
 
   const Picture* field(int64_t n) override {
-    hasField(n);
-    if (framesRead_ == 0) return nullptr;
-    int64_t last = framesRead_ * perFrame() - 1;
-    int64_t at = std::min(n, last) - (framesRead_ - 1) * perFrame();
-    return &fields_[static_cast<size_t>(std::max<int64_t>(at, 0))];
+    const int32_t slot = slotOf(n);
+    if (slot < 0) return nullptr;
+    if (!converted_[slot]) {
+      pictureFromPlanes(planesOfSlot(slot), &fields_[slot]);
+      converted_[slot] = true;
+    }
+    return &fields_[slot];
+  }
+
+  bool planes(int64_t n, PlanarField* field) override {
+    const int32_t slot = slotOf(n);
+    if (slot < 0) return false;
+    *field = planesOfSlot(slot);
+    return true;
   }
 
   bool hasField(int64_t n) override {
@@ -180,6 +191,19 @@ class Y4mClip : public ClipSource {
 
  private:
   int32_t perFrame() const { return format().fieldsPerFrame(); }
+  // Which field of the last frame read serves field n (reading up to it):
+  // 0 or 1 in time order, or -1 when there is no frame.
+  int32_t slotOf(int64_t n) {
+    hasField(n);
+    if (framesRead_ == 0) return -1;
+    int64_t last = framesRead_ * perFrame() - 1;
+    return static_cast<int32_t>(
+        std::max<int64_t>(std::min(n, last) - (framesRead_ - 1) * perFrame(), 0));
+  }
+  PlanarField planesOfSlot(int32_t slot) const {
+    if (!format().interlaced()) return frame_;
+    return fieldOfPlanes(frame_, slot == 0 ? format().firstParity() : 1 - format().firstParity());
+  }
   size_t frameBytes() const;
   void readFrame();
   bool makeSeekable();
@@ -187,8 +211,11 @@ class Y4mClip : public ClipSource {
 
   std::FILE* in_;
   ChromaLayout layout_;
-  std::vector<uint8_t> raw_;
+  std::vector<uint8_t> raw_;  // the last frame as read
+  Planar422 converted422_;    // it in 4:2:2, when read in another chroma layout
+  PlanarField frame_;         // the last frame's 4:2:2 planes
   Picture fields_[2];
+  bool converted_[2] = {false, false};
   int64_t framesRead_ = 0;
   bool ended_ = false;
   bool counted_ = false;
@@ -227,16 +254,23 @@ void Y4mClip::readFrame() {
     return;
   }
   const ClipFormat& f = format();
-  size_t lumaSize = static_cast<size_t>(f.frameWidth) * f.frameHeight;
-  size_t chromaSize = (raw_.size() - lumaSize) / 2;
-  Planar422 planar = toPlanar422(layout_, f.interlaced(), f.frameWidth, f.frameHeight, raw_.data(),
-                                 raw_.data() + lumaSize, raw_.data() + lumaSize + chromaSize);
-  if (!f.interlaced()) {
-    fields_[0] = pictureOfPlanar(planar);
+  const size_t lumaSize = static_cast<size_t>(f.frameWidth) * f.frameHeight;
+  const size_t chromaSize = (raw_.size() - lumaSize) / 2;
+  uint8_t* y = raw_.data();
+  if (layout_ == ChromaLayout::k422) {
+    frame_.width = f.frameWidth;
+    frame_.height = f.frameHeight;
+    frame_.planes[0] = y;
+    frame_.planes[1] = y + lumaSize;
+    frame_.planes[2] = y + lumaSize + chromaSize;
+    frame_.strides[0] = f.frameWidth;
+    frame_.strides[1] = frame_.strides[2] = f.frameWidth / 2;
   } else {
-    fields_[0] = pictureOfPlanar(fieldOfFrame(planar, f.firstParity()));
-    fields_[1] = pictureOfPlanar(fieldOfFrame(planar, 1 - f.firstParity()));
+    toPlanar422(layout_, f.interlaced(), f.frameWidth, f.frameHeight, y, y + lumaSize,
+                y + lumaSize + chromaSize, &converted422_);
+    frame_ = planesOf(converted422_);
   }
+  converted_[0] = converted_[1] = false;
   ++framesRead_;
 }
 
@@ -319,36 +353,49 @@ bool Y4mWriter::writeHeader(std::string* error) {
   return true;
 }
 
-bool Y4mWriter::writeFrame(const Planar422& frame, std::string* error) {
-  bool ok = std::fputs("FRAME\n", out_) >= 0 &&
-            std::fwrite(frame.y.data(), 1, frame.y.size(), out_) == frame.y.size() &&
-            std::fwrite(frame.u.data(), 1, frame.u.size(), out_) == frame.u.size() &&
-            std::fwrite(frame.v.data(), 1, frame.v.size(), out_) == frame.v.size();
-  if (!ok) *error = "cannot write the output";
-  return ok;
+PlanarField Y4mWriter::nextField() {
+  if (frame_.empty()) {
+    static const char kFrameLine[] = "FRAME\n";
+    const size_t header = sizeof kFrameLine - 1;
+    const size_t luma = static_cast<size_t>(format_.frameWidth) * format_.frameHeight;
+    frame_.resize(header + 2 * luma);
+    std::memcpy(frame_.data(), kFrameLine, header);
+    planes_.width = format_.frameWidth;
+    planes_.height = format_.frameHeight;
+    planes_.planes[0] = frame_.data() + header;
+    planes_.planes[1] = planes_.planes[0] + luma;
+    planes_.planes[2] = planes_.planes[1] + luma / 2;
+    planes_.strides[0] = format_.frameWidth;
+    planes_.strides[1] = planes_.strides[2] = format_.frameWidth / 2;
+  }
+  if (!format_.interlaced()) return planes_;
+  return fieldOfPlanes(planes_, fieldsHeld_ == 0 ? firstParity() : 1 - firstParity());
+}
+
+bool Y4mWriter::commitField(std::string* error) {
+  if (++fieldsHeld_ < format_.fieldsPerFrame()) return true;
+  fieldsHeld_ = 0;
+  if (std::fwrite(frame_.data(), 1, frame_.size(), out_) != frame_.size()) {
+    *error = "cannot write the output";
+    return false;
+  }
+  return true;
 }
 
 bool Y4mWriter::writeField(const Picture& field, std::string* error) {
-  if (format_.interlace == Interlace::kProgressive)
-    return writeFrame(planarOfPicture(field), error);
-  int32_t first = format_.interlace == Interlace::kTopFirst ? 0 : 1;
-  if (!hasPending_) {
-    pending_ = Planar422(format_.frameWidth, format_.frameHeight);
-    weaveField(planarOfPicture(field), first, &pending_);
-    hasPending_ = true;
-    return true;
-  }
-  weaveField(planarOfPicture(field), 1 - first, &pending_);
-  hasPending_ = false;
-  return writeFrame(pending_, error);
+  planesFromPicture(field, nextField());
+  return commitField(error);
+}
+
+bool Y4mWriter::writePlanes(const PlanarField& field, std::string* error) {
+  copyPlanes(field, nextField());
+  return commitField(error);
 }
 
 bool Y4mWriter::finish(std::string* error) {
-  if (!hasPending_) return true;
-  int32_t first = format_.interlace == Interlace::kTopFirst ? 0 : 1;
-  weaveField(fieldOfFrame(pending_, first), 1 - first, &pending_);
-  hasPending_ = false;
-  return writeFrame(pending_, error);
+  if (fieldsHeld_ == 0) return true;
+  copyPlanes(fieldOfPlanes(planes_, firstParity()), nextField());
+  return commitField(error);
 }
 
 }  // namespace vxhost

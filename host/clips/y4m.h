@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/clips/clip.h"
 #include "host/clips/planar.h"
@@ -24,23 +25,32 @@ enum class FieldMode { kAsHeader, kFields, kFrames };
 std::unique_ptr<ClipSource> openY4m(std::FILE* in, const std::string& name, FieldMode mode,
                                     std::string* error);
 
-// Writes frames to a stream: field pictures are woven back into frames
-// (the order the format says) or written whole when progressive.
+// Writes frames to a stream: fields go into the frame at the lines the
+// format's field order gives them (or make the frame when progressive), and
+// each frame goes out in one write once it is whole.
 class Y4mWriter {
  public:
   Y4mWriter(std::FILE* out, const ClipFormat& format) : out_(out), format_(format) {}
   bool writeHeader(std::string* error);
+  // The planes of the output's next field in the frame being made: a field
+  // written there becomes the output's next one by commitField.
+  PlanarField nextField();
+  bool commitField(std::string* error);
+  // Writes a picture, or a field's planes, as the output's next field.
   bool writeField(const Picture& field, std::string* error);
+  bool writePlanes(const PlanarField& field, std::string* error);
   // Writes a frame still missing its second field (repeating the first).
   bool finish(std::string* error);
 
  private:
-  bool writeFrame(const Planar422& frame, std::string* error);
+  int32_t firstParity() const { return format_.interlace == Interlace::kBottomFirst ? 1 : 0; }
 
   std::FILE* out_;
   ClipFormat format_;
-  Planar422 pending_;
-  bool hasPending_ = false;
+  // "FRAME\n" and the frame's Y, U and V planes, allocated at the first field.
+  std::vector<uint8_t> frame_;
+  PlanarField planes_;
+  int32_t fieldsHeld_ = 0;  // fields of the frame in frame_ so far
 };
 
 }  // namespace vxhost

@@ -1,6 +1,7 @@
 // The library backend of the native host: an instance of libvxfx per
 // operator, described from the library's own table, rendering each field
-// straight from the clip's field pictures into a new output picture.
+// from the clips' planes (or field pictures) straight into the planes the
+// output gives (or a picture reused from field to field).
 #include <chrono>
 
 #include "host/runtime/loadedOperator.h"
@@ -40,6 +41,32 @@ VxfxPicture fieldPicture(const Picture& picture) {
   return p;
 }
 
+// A planar picture of the library over a field's planes, without a copy.
+VxfxPicture planarPicture(const PlanarField& field) {
+  VxfxPicture p{};
+  p.layout = VXFX_LAYOUT_YUV422P;
+  p.width = field.width;
+  p.height = field.height;
+  for (int i = 0; i < 3; ++i) {
+    p.planes[i] = field.planes[i];
+    p.strides[i] = field.strides[i];
+  }
+  return p;
+}
+
+// Input `input` of field n as the plan has it: planes where it holds them,
+// else its picture; false when it has neither.
+bool inputPicture(const UsePlan& plan, int32_t input, int32_t n, VxfxPicture* picture) {
+  PlanarField planes;
+  if (plan.inputPlanes && plan.inputPlanes(input, n, &planes)) {
+    *picture = planarPicture(planes);
+    return true;
+  }
+  const Picture* field = plan.input(input, n);
+  if (field) *picture = fieldPicture(*field);
+  return field != nullptr;
+}
+
 class LibraryBackend : public OperatorBackend {
  public:
   explicit LibraryBackend(VxfxInstance* instance)
@@ -65,20 +92,31 @@ class LibraryBackend : public OperatorBackend {
 UseResult LibraryBackend::run(LoadedOperator& op, const UsePlan& plan) {
   UseResult use;
   const VxfxArea area = {plan.area.x, plan.area.y, plan.area.width, plan.area.height};
+  const bool transition = op.inputCount() == 2;
+  Picture output;  // for outputs that take no planes; its buffer serves every field
   vxfx_begin(instance_);
   using Clock = std::chrono::steady_clock;
   for (int32_t n = 0; n <= plan.lastField; ++n) {
-    const Picture* input0 = plan.input(0, n);
-    const Picture* input1 = op.inputCount() == 2 ? plan.input(1, n) : nullptr;
-    Picture output;
-    output.width = input0->width;
-    output.height = input0->height;
-    output.bytes.resize(input0->bytes.size());
-    const VxfxPicture in0 = fieldPicture(*input0), out = fieldPicture(output);
-    const VxfxPicture in1 = input1 ? fieldPicture(*input1) : VxfxPicture{};
+    VxfxPicture in0{}, in1{}, out{};
+    if (!inputPicture(plan, 0, n, &in0) || (transition && !inputPicture(plan, 1, n, &in1))) {
+      stopUse(&use, UseOutcome::kRenderFailed, n,
+              op.name() + " has no input field " + std::to_string(n));
+      break;
+    }
+    PlanarField planes;
+    const bool intoPlanes = plan.outputPlanes && plan.outputPlanes(n, &planes);
+    if (intoPlanes) {
+      output.bytes.clear();
+      out = planarPicture(planes);
+    } else {
+      output.width = in0.width;
+      output.height = in0.height;
+      output.bytes.resize(vxfx_field_size(in0.width, in0.height));
+      out = fieldPicture(output);
+    }
     const auto start = Clock::now();
     const VxfxStatus status =
-        vxfx_render(instance_, n, plan.lastField, &in0, input1 ? &in1 : nullptr, &out, &area);
+        vxfx_render(instance_, n, plan.lastField, &in0, transition ? &in1 : nullptr, &out, &area);
     use.renderSeconds += std::chrono::duration<double>(Clock::now() - start).count();
     if (status != VXFX_OK) {
       stopUse(&use, UseOutcome::kRenderFailed, n,

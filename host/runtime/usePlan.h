@@ -3,6 +3,8 @@
 #ifndef VX_HOST_RUNTIME_USEPLAN_H
 #define VX_HOST_RUNTIME_USEPLAN_H
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -14,10 +16,33 @@ namespace vxhost {
 // The picture of `input` at `fieldIndex`, or null when there is none.
 using InputSource = std::function<const Picture*(int32_t input, int32_t fieldIndex)>;
 
+// A 4:2:2 field as planes: Y lines of `width` bytes, U and V lines of
+// width / 2, each plane with its own stride (a field of an interlaced frame
+// steps over the other field's lines).
+struct PlanarField {
+  int32_t width = 0;
+  int32_t height = 0;
+  uint8_t* planes[3] = {};
+  ptrdiff_t strides[3] = {};
+};
+
+// Field `fieldIndex` of `input` as planes; false where the input has only
+// its picture.
+using PlaneSource = std::function<bool(int32_t input, int32_t fieldIndex, PlanarField* field)>;
+// Where rendered field `fieldIndex` goes as planes; false to take a picture.
+using PlaneTarget = std::function<bool(int32_t fieldIndex, PlanarField* field)>;
+
 struct UsePlan {
   int32_t lastField = 1;
   FieldArea area;  // every field's area; must lie inside the pictures
   InputSource input;
+  // Optional, for a backend that reads planes: asked first, so that a field
+  // the input holds as planes is never converted to a picture.
+  PlaneSource inputPlanes;
+  // Optional, for a backend that writes planes: asked right before field n
+  // renders. A field rendered into those planes reaches `output` as an
+  // empty picture.
+  PlaneTarget outputPlanes;
   // Receives each rendered field in order; false (with a reason) stops the use.
   std::function<bool(int32_t fieldIndex, Picture& output, std::string* error)> output;
   // Called after each field with the number of fields done (may be empty).

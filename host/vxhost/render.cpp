@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "host/clips/builtinClips.h"
+#include "host/clips/planar.h"
 #include "host/clips/sheet.h"
 #include "host/clips/y4m.h"
 #include "host/runtime/loadedOperator.h"
@@ -101,17 +102,30 @@ class Renderer {
   Renderer(Clips& clips, Y4mWriter& writer, Progress& progress)
       : clips_(clips), writer_(writer), progress_(progress) {}
 
-  // Writes a clip's field as it is, as the output's next field.
+  // Writes a clip's field as it is, as the output's next field: its planes
+  // copied line by line where the clip holds them.
   void passThrough(size_t input, int64_t n) {
     std::string error;
-    const Picture* field = clips_[input]->field(n);
+    ClipSource& clip = *clips_[input];
+    PlanarField planes;
+    const bool asPlanes = clip.planes(n, &planes);
+    const Picture* field = asPlanes ? nullptr : clip.field(n);
     if (!readingError(clips_).empty()) badInput(readingError(clips_));
-    if (!writer_.writeField(*field, &error)) badInput(error);
+    bool written =
+        asPlanes ? writer_.writePlanes(planes, &error) : writer_.writeField(*field, &error);
+    if (!written) badInput(error);
     progress_.update(++written_);
   }
+  // Where the next rendered field goes, when it is rendered as planes.
+  PlanarField nextField() { return writer_.nextField(); }
+  // Writes a rendered field; an empty picture stands for one rendered into
+  // nextField().
   bool writeRendered(const Picture& field, std::string* error) {
     *error = readingError(clips_);
-    if (!error->empty() || !writer_.writeField(field, error)) return false;
+    if (!error->empty()) return false;
+    bool written =
+        field.bytes.empty() ? writer_.commitField(error) : writer_.writeField(field, error);
+    if (!written) return false;
     progress_.update(++written_);
     return true;
   }
@@ -129,12 +143,23 @@ UseResult renderUse(LoadedOperator& op, Clips& clips, const Layout& layout, cons
   UsePlan plan;
   plan.lastField = layout.lastField;
   plan.area = area;
-  plan.input = [&clips, &layout](int32_t input, int32_t n) -> const Picture* {
-    int64_t base = input == 0 ? layout.head : 0;
-    return clips[static_cast<size_t>(input)]->field(base + n);
+  auto fieldOf = [&layout](int32_t input, int32_t n) { return (input == 0 ? layout.head : 0) + n; };
+  plan.input = [&clips, fieldOf](int32_t input, int32_t n) -> const Picture* {
+    return clips[static_cast<size_t>(input)]->field(fieldOf(input, n));
+  };
+  plan.inputPlanes = [&clips, fieldOf](int32_t input, int32_t n, PlanarField* field) {
+    return clips[static_cast<size_t>(input)]->planes(fieldOf(input, n), field);
+  };
+  plan.outputPlanes = [&renderer](int32_t, PlanarField* field) {
+    *field = renderer.nextField();
+    return true;
   };
   plan.output = [&](int32_t n, Picture& field, std::string* why) {
-    if (sheet) sheet->offer(n, field);
+    if (sheet && sheet->wants(n)) {
+      Picture shown;
+      if (field.bytes.empty()) pictureFromPlanes(renderer.nextField(), &shown);
+      sheet->offer(n, field.bytes.empty() ? shown : field);
+    }
     return renderer.writeRendered(field, why);
   };
   return op.run(plan);

@@ -3,6 +3,7 @@
 // whichever layouts its pictures come in, in place or not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -65,19 +66,60 @@ TEST(PictureLayout, PlanarAndPackedSurviveTheFieldLayout) {
   }
 }
 
+// Pixel (x, y) = linear i = w y + x; its U at w h + (i & ~15) + ((i >> 1) & 7).
+size_t uOffset(int w, int h, int x, int y) {
+  const int i = w * y + x;
+  return static_cast<size_t>(w * h + (i & ~15) + ((i >> 1) & 7));
+}
+
+// Widths whose lines start on a chroma group or inside one, with runs of
+// fewer than 8, 8 to 15 and 16 or more pairs after the line's first group.
+const int kPlanarWidths[] = {2, 20, 34, 50, 64, 100, 726};
+
 TEST(PictureLayout, PairsOfThePlanarLineLandWhereTheFieldLayoutKeepsThem) {
-  HostPicture planar(VXFX_LAYOUT_YUV422P, 20, 2, 1);
-  std::vector<uint8_t> field(fieldLayoutSize(20, 2));
-  fieldFromPicture(planar.picture, field.data());
-  // Pixel (x, y) = linear i = 20y + x; its U at 40 + (i & ~15) + ((i >> 1) & 7).
-  for (int y = 0; y < 2; ++y) {
-    for (int x = 0; x < 20; x += 2) {
-      const int i = 20 * y + x;
-      const size_t u = 40 + static_cast<size_t>((i & ~15) + ((i >> 1) & 7));
-      EXPECT_EQ(field[u],
-                planar.planes[1][static_cast<size_t>(y * planar.picture.strides[1] + x / 2)]);
-      EXPECT_EQ(field[u + 8],
-                planar.planes[2][static_cast<size_t>(y * planar.picture.strides[2] + x / 2)]);
+  for (int w : kPlanarWidths) {
+    const int h = 3;
+    HostPicture planar(VXFX_LAYOUT_YUV422P, w, h, static_cast<uint32_t>(w));
+    std::vector<uint8_t> field(fieldLayoutSize(w, h), 0xA5);
+    fieldFromPicture(planar.picture, field.data());
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const size_t u = uOffset(w, h, x, y);
+        const size_t chroma = static_cast<size_t>(y * planar.picture.strides[1] + x / 2);
+        ASSERT_EQ(field[static_cast<size_t>(w * y + x)],
+                  planar.planes[0][static_cast<size_t>(y * planar.picture.strides[0] + x)])
+            << "width " << w << " pixel " << x << "," << y;
+        ASSERT_EQ(field[u], planar.planes[1][chroma])
+            << "width " << w << " pixel " << x << "," << y;
+        ASSERT_EQ(field[u + 8], planar.planes[2][chroma]) << "width " << w << " pixel " << x;
+      }
+    }
+  }
+}
+
+TEST(PictureLayout, FieldPairsLandWhereThePlanarLineKeepsThem) {
+  for (int w : kPlanarWidths) {
+    const int h = 3;
+    HostPicture field(VXFX_LAYOUT_FIELD, w, h, static_cast<uint32_t>(w));
+    HostPicture planar(VXFX_LAYOUT_YUV422P, w, h, 0);
+    for (auto& plane : planar.planes) std::fill(plane.begin(), plane.end(), 0xA5);
+    pictureFromField(field.planes[0].data(), planar.picture);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const size_t u = uOffset(w, h, x, y);
+        const size_t chroma = static_cast<size_t>(y * planar.picture.strides[1] + x / 2);
+        ASSERT_EQ(planar.planes[0][static_cast<size_t>(y * planar.picture.strides[0] + x)],
+                  field.planes[0][static_cast<size_t>(w * y + x)])
+            << "width " << w << " pixel " << x << "," << y;
+        ASSERT_EQ(planar.planes[1][chroma], field.planes[0][u]) << "width " << w << " pixel " << x;
+        ASSERT_EQ(planar.planes[2][chroma], field.planes[0][u + 8]) << "width " << w;
+      }
+      // The strides' padding stays as it was.
+      for (int p = 0; p < 3; ++p) {
+        const int line = p == 0 ? w : w / 2;
+        EXPECT_EQ(planar.planes[p][static_cast<size_t>(y * planar.picture.strides[p] + line)], 0xA5)
+            << "width " << w << " plane " << p << " line " << y;
+      }
     }
   }
 }

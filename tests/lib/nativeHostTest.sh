@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The native vxhost in the build tree: it lists the library's operators, and
 # a render through the plug-ins (--plugins, a plug-in path, --image) gives
-# the bytes of the same render through the library.
+# the bytes of the same render through the library, from built-in clips and
+# from Y4M files.
 # Usage: nativeHostTest.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -29,5 +30,32 @@ for op in tx_pixels fx_earthquake; do
   render "$op" image --image "$build/i386/images/$op.aout"
   for way in folder path image; do cmp "$op.library.y4m" "$op.$way.y4m"; done
 done
+# Y4M clips of random bytes (the library reads them as planes and writes
+# planes): interlaced either way, 4:2:0, widths that are not multiples of 16,
+# uses placed inside the clips, areas.
+y4m() {
+  local file=$1 width=$2 height=$3 tags=$4 frameBytes=$5
+  { printf 'YUV4MPEG2 W%d H%d F25:1 %s\n' "$width" "$height" "$tags"
+    for _ in 1 2 3 4; do printf 'FRAME\n'; head -c "$frameBytes" /dev/urandom; done; } > "$file"
+}
+y4m top.y4m 100 64 "It C422" $((100 * 64 * 2))
+y4m top2.y4m 100 64 "It C422" $((100 * 64 * 2))
+y4m bottom.y4m 46 30 "Ib C422" $((46 * 30 * 2))
+y4m bottom2.y4m 46 30 "Ib C422" $((46 * 30 * 2))
+y4m frames.y4m 98 50 "Ip C420jpeg" $((98 * 50 + 2 * 49 * 25))
+cases=(
+  "tx_smoke --from top.y4m --to top2.y4m"
+  "tx_pixels --from bottom.y4m --to bottom2.y4m --offset 1 --duration 2f --seed 4"
+  "tx_whirl --from top.y4m --to top2.y4m --area 6,2,50,40"
+  "fx_earthquake --from frames.y4m --area 3,5,60,30 --seed 2"
+  "fx_poweroff --from bottom.y4m --offset 1f --duration 2f"
+)
+for c in "${cases[@]}"; do
+  read -r -a job <<< "$c"
+  "$vxhost" render "${job[@]}" --quiet -o library.y4m
+  "$vxhost" render "${job[@]}" --quiet --plugins "$build/plugins" -o plugins.y4m
+  cmp library.y4m plugins.y4m || { echo "library and plug-ins differ: $c"; exit 1; }
+done
 "$vxhost" list --plugins "$build/plugins" | grep -q "^operators from plug-ins in $build/plugins"
-echo "native vxhost: library, plug-in folder, plug-in path and image give the same bytes"
+echo "native vxhost: library, plug-in folder, plug-in path and image give the same bytes, from"
+echo "built-in clips and from Y4M files"
