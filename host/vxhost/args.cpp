@@ -1,7 +1,9 @@
 #include "host/vxhost/args.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <thread>
 
 #include "host/vxhost/cliError.h"
 
@@ -49,6 +51,11 @@ int32_t parseNumber(const std::string& what, const std::string& text, int32_t mi
              ", got " + text);
   }
   return static_cast<int32_t>(parsed);
+}
+
+int32_t machineThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return static_cast<int32_t>(std::clamp<unsigned>(cores, 1, kMaxThreads));
 }
 
 bool splitInto(const std::string& text, char separator, size_t count,
