@@ -83,7 +83,9 @@ class Pipeline {
   std::vector<std::unique_ptr<ClipSource>>& clips_;
   const FieldSchedule schedule_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  // Each kind of thread waits on its own condition: readers for a slot to
+  // be freed, workers for a picture to be ready, the writer for one to be done.
+  std::condition_variable freed_, ready_, done_;
   std::vector<Slot> slots_;
   int64_t released_ = 0;  // pictures written; slots hold released_ onwards
   bool stopping_ = false;
@@ -107,7 +109,7 @@ void Pipeline::stop() {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_all();
+  for (std::condition_variable* wake : {&freed_, &ready_, &done_}) wake->notify_all();
   for (std::thread& thread : threads_) thread.join();
   threads_.clear();
 }
@@ -120,7 +122,7 @@ void Pipeline::guarded(Body body) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (fatal_.empty()) fatal_ = e.what();
     stopping_ = true;
-    changed_.notify_all();
+    for (std::condition_variable* wake : {&freed_, &ready_, &done_}) wake->notify_all();
   }
 }
 
@@ -149,19 +151,20 @@ Slot* Pipeline::readySlot() {
 }
 
 void Pipeline::filled(Slot& slot, const std::string& error, bool missing) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!error.empty() && slot.error.empty()) {
-      slot.error = error;
-      slot.errorStatus = kExitBadInput;
-    }
-    slot.end = slot.end || missing;
-    if (--slot.pending == 0) {
-      bool renders = slot.step.kind == Step::Kind::kRender && slot.error.empty();
-      slot.state = renders ? Slot::State::kReady : Slot::State::kDone;
-    }
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!error.empty() && slot.error.empty()) {
+    slot.error = error;
+    slot.errorStatus = kExitBadInput;
   }
-  changed_.notify_all();
+  slot.end = slot.end || missing;
+  if (--slot.pending > 0) return;
+  if (slot.step.kind == Step::Kind::kRender && slot.error.empty()) {
+    slot.state = Slot::State::kReady;
+    ready_.notify_one();
+  } else {
+    slot.state = Slot::State::kDone;
+    done_.notify_one();
+  }
 }
 
 // Reads clip `clip`'s fields for every picture that takes one, in order, as
@@ -180,7 +183,7 @@ void Pipeline::readClip(size_t clip) {
     Slot* slot = nullptr;
     {
       Lock lock(mutex_);
-      changed_.wait(
+      freed_.wait(
           lock, [&] { return stopping_ || seq < released_ + static_cast<int64_t>(slots_.size()); });
       if (stopping_) return;
       slot = &slotAt(seq);
@@ -200,7 +203,7 @@ void Pipeline::renderFields(FieldRenderer& renderer) {
   Lock lock(mutex_);
   for (;;) {
     Slot* slot = nullptr;
-    changed_.wait(lock, [&] { return stopping_ || (slot = readySlot()) != nullptr; });
+    ready_.wait(lock, [&] { return stopping_ || (slot = readySlot()) != nullptr; });
     if (stopping_) return;
     slot->state = Slot::State::kRendering;
     lock.unlock();
@@ -217,7 +220,7 @@ void Pipeline::renderFields(FieldRenderer& renderer) {
       slot->errorStatus = kExitOperatorFailed;
     }
     slot->state = Slot::State::kDone;
-    changed_.notify_all();
+    done_.notify_one();
   }
 }
 
@@ -227,8 +230,8 @@ PipelineResult Pipeline::writeAll(const PictureWriter& write) {
     Slot* slot = nullptr;
     {
       Lock lock(mutex_);
-      changed_.wait(
-          lock, [&] { return !fatal_.empty() || slotAt(released_).state == Slot::State::kDone; });
+      done_.wait(lock,
+                 [&] { return !fatal_.empty() || slotAt(released_).state == Slot::State::kDone; });
       if (!fatal_.empty()) throw CliError(kExitOperatorFailed, fatal_);
       slot = &slotAt(released_);
     }
@@ -246,7 +249,7 @@ PipelineResult Pipeline::writeAll(const PictureWriter& write) {
       std::lock_guard<std::mutex> lock(mutex_);
       ++released_;
     }
-    changed_.notify_all();
+    freed_.notify_all();
   }
   std::lock_guard<std::mutex> lock(mutex_);
   result.renderSeconds = renderSeconds_;
