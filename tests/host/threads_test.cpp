@@ -150,8 +150,8 @@ constexpr bool kMeasure = true;
 TEST_F(VxhostThreads, ALongHdClipThroughAPipeStaysInBoundedMemory) {
   const int width = 1920, height = 1080, frames = kMeasure ? 300 : 10;
   const std::string command = "bash -o pipefail -c '" VX_BIN_DIR
-                              "/vxhost render fx_earthquake --threads 8 --offset 4f "
-                              "--duration 200f --from - -o - -q | wc -c > " +
+                              "/vxhost render fx_earthquake --threads 8 --offset 4f --duration " +
+                              std::to_string(frames * 2 / 3) + "f --from - -o - -q | wc -c > " +
                               path("count") + "'";
   std::signal(SIGPIPE, SIG_IGN);
   std::FILE* in = popen(command.c_str(), "w");
