@@ -260,7 +260,10 @@ PipelineResult Pipeline::writeAll(const PictureWriter& write) {
 
 size_t pipelineSlots(size_t workers, uint64_t slotBytes) {
   constexpr uint64_t kInFlightBytes = uint64_t{256} << 20;
-  const uint64_t wanted = 2 * uint64_t{workers} + 2;
+  // Reading the clips takes longer than rendering: room for the readers to
+  // run ahead of a slow field or write keeps them busy.
+  constexpr uint64_t kReadAhead = 8;
+  const uint64_t wanted = uint64_t{workers} + kReadAhead;
   const uint64_t fit = slotBytes > 0 ? kInFlightBytes / slotBytes : wanted;
   return static_cast<size_t>(std::max<uint64_t>(3, std::min(wanted, fit)));
 }

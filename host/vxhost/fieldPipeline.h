@@ -50,8 +50,8 @@ PipelineResult runFieldPipeline(std::vector<std::unique_ptr<ClipSource>>& clips,
                                 const PictureWriter& write);
 
 // Pictures in flight for `workers` workers when each picture's inputs and
-// output take `slotBytes`: two per worker and two more, fewer for very large
-// pictures, never below three.
+// output take `slotBytes`: one per worker and eight more, fewer for very
+// large pictures, never below three.
 size_t pipelineSlots(size_t workers, uint64_t slotBytes);
 
 }  // namespace vxhost

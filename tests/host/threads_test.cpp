@@ -171,7 +171,7 @@ TEST_F(VxhostThreads, ALongHdClipThroughAPipeStaysInBoundedMemory) {
   const double residentMiB = static_cast<double>(usage.ru_maxrss) / 1024;  // ru_maxrss in KiB
   std::printf("1080i, %d frames through a pipe on 8 threads: %.1f MiB resident at most\n", frames,
               residentMiB);
-  // 18 pictures in flight, each with two inputs and an output of 2 MiB.
+  // 16 pictures in flight, each with an input and an output of 2 MiB.
   if (kMeasure) {
     EXPECT_LT(residentMiB, 200);
   }
