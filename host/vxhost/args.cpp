@@ -1,5 +1,7 @@
 #include "host/vxhost/args.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -54,7 +56,11 @@ int32_t parseNumber(const std::string& what, const std::string& text, int32_t mi
 }
 
 int32_t machineThreads() {
-  const unsigned cores = std::thread::hardware_concurrency();
+  // The cores this process may run on (taskset, container limits), else all.
+  cpu_set_t allowed;
+  unsigned cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                       ? static_cast<unsigned>(CPU_COUNT(&allowed))
+                       : std::thread::hardware_concurrency();
   return static_cast<int32_t>(std::clamp<unsigned>(cores, 1, kMaxThreads));
 }
 
