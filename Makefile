@@ -54,7 +54,8 @@ build-asan: setup $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 build-tsan: setup $(TSAN_BUILD)/CMakeCache.txt
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target lib_thread_test
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target lib_thread_test host_field_pipeline_test \
+	  host_threads_test vxhost
 
 fuzz-build: setup $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
@@ -82,9 +83,9 @@ test-asan: build-asan
 	cd $(ASAN_BUILD)/i386 && ASAN_OPTIONS=detect_leaks=0 ctest $(CTEST_ARGS)
 	cd $(ASAN_BUILD) && ctest $(CTEST_ARGS)
 
-# The thread test of the library under ThreadSanitizer.
+# The thread tests of the library and of vxhost under ThreadSanitizer.
 test-tsan: build-tsan
-	cd $(TSAN_BUILD) && ctest $(CTEST_ARGS) -R lib_thread_test
+	cd $(TSAN_BUILD) && ctest $(CTEST_ARGS) -R '^(lib_thread_test|host_field_pipeline_test|host_threads_test)$$'
 
 # Sources follow .clang-format; `make format` rewrites them in place.
 format-check: setup

@@ -35,7 +35,7 @@ seconds=$(python3 -c "print(f'{$frames / 25 - 0.04:.2f}')")
 ff="ffmpeg -v error -threads 1 -filter_threads 1 -filter_complex_threads 1 -i a.y4m -i b.y4m"
 out="-f yuv4mpegpipe -pix_fmt yuv422p -y /dev/null"
 xfade() { echo "$ff -filter_complex '[0][1]xfade=transition=$1:duration=$seconds:offset=0' $out"; }
-vx() { echo "$vxhost render $1 --from a.y4m $2 --quiet -o - > /dev/null"; }
+vx() { echo "$vxhost render $1 --from a.y4m $2 --threads 1 --quiet -o - > /dev/null"; }
 
 commands=(
   "copy" "$ff -filter_complex '[1:v]nullsink' -map 0:v $out"

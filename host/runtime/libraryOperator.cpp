@@ -81,12 +81,23 @@ class LibraryBackend : public OperatorBackend {
     *error = "parameter " + param.name + ": " + vxfx_error(instance_);
     return false;
   }
-  void seed(uint32_t seed) override { vxfx_set_seed(instance_, seed); }
+  void seed(uint32_t seed) override {
+    seed_ = seed;
+    vxfx_set_seed(instance_, seed);
+  }
   UseResult run(LoadedOperator& op, const UsePlan& plan) override;
+  std::unique_ptr<FieldRenderer> fieldRenderer(const LoadedOperator& op, int32_t lastField,
+                                               const FieldArea& area, std::string* error) override {
+    FieldRendererSettings settings{op.name(), {}, seed_, lastField, area};
+    for (const ParamInfo& p : op.description().params)
+      settings.params.emplace_back(p.name, p.value());
+    return newLibraryFieldRenderer(settings, error);
+  }
 
  private:
   VxfxInstance* instance_;
   std::string origin_;
+  uint32_t seed_ = 1;
 };
 
 UseResult LibraryBackend::run(LoadedOperator& op, const UsePlan& plan) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "host/runtime/fieldRenderer.h"
 #include "host/runtime/operatorDescription.h"
 #include "host/runtime/operatorSource.h"
 #include "host/runtime/usePlan.h"
@@ -26,6 +27,14 @@ class OperatorBackend {
   // Seeds the random numbers of the next use.
   virtual void seed(uint32_t seed) = 0;
   virtual UseResult run(LoadedOperator& op, const UsePlan& plan) = 0;
+  // A renderer of single fields of a use with the current settings, or null
+  // (with *error empty) where fields render only in order, one use at a time.
+  virtual std::unique_ptr<FieldRenderer> fieldRenderer(const LoadedOperator& /*op*/,
+                                                       int32_t /*lastField*/,
+                                                       const FieldArea& /*area*/,
+                                                       std::string* /*error*/) {
+    return nullptr;
+  }
 };
 
 class LoadedOperator {
@@ -56,6 +65,10 @@ class LoadedOperator {
   void seed(uint32_t seed) { backend_->seed(seed); }
   // Renders a whole use: begin, fields 0..lastField, end.
   UseResult run(const UsePlan& plan) { return backend_->run(*this, plan); }
+  std::unique_ptr<FieldRenderer> fieldRenderer(int32_t lastField, const FieldArea& area,
+                                               std::string* error) const {
+    return backend_->fieldRenderer(*this, lastField, area, error);
+  }
   // Plug-ins: calls the action function with a request of the given code and fields.
   int32_t call(uint16_t action, int32_t lastField = 0, int32_t fieldIndex = 0);
 

@@ -1,7 +1,11 @@
 #include "host/vxhost/args.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <thread>
 
 #include "host/vxhost/cliError.h"
 
@@ -49,6 +53,15 @@ int32_t parseNumber(const std::string& what, const std::string& text, int32_t mi
              ", got " + text);
   }
   return static_cast<int32_t>(parsed);
+}
+
+int32_t machineThreads() {
+  // The cores this process may run on (taskset, container limits), else all.
+  cpu_set_t allowed;
+  unsigned cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                       ? static_cast<unsigned>(CPU_COUNT(&allowed))
+                       : std::thread::hardware_concurrency();
+  return static_cast<int32_t>(std::clamp<unsigned>(cores, 1, kMaxThreads));
 }
 
 bool splitInto(const std::string& text, char separator, size_t count,

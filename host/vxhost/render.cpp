@@ -12,6 +12,7 @@
 #include "host/vxhost/args.h"
 #include "host/vxhost/cliError.h"
 #include "host/vxhost/clipInputs.h"
+#include "host/vxhost/fieldPipeline.h"
 #include "host/vxhost/help.h"
 #include "host/vxhost/hints.h"
 #include "host/vxhost/outputTarget.h"
@@ -129,6 +130,12 @@ class Renderer {
     progress_.update(++written_);
     return true;
   }
+  // Writes a picture read or rendered elsewhere, as the output's next field.
+  void write(const Picture& field) {
+    std::string error;
+    if (!writer_.writeField(field, &error)) badInput(error);
+    progress_.update(++written_);
+  }
   int64_t written() const { return written_; }
 
  private:
@@ -163,6 +170,55 @@ UseResult renderUse(LoadedOperator& op, Clips& clips, const Layout& layout, cons
     return renderer.writeRendered(field, why);
   };
   return op.run(plan);
+}
+
+// The head, the use and the tail, one field after the other on this thread.
+UseResult renderInOrder(LoadedOperator& op, Clips& clips, const Layout& layout,
+                        const FieldArea& area, Renderer& renderer, SheetCollector* sheet) {
+  for (int64_t n = 0; n < layout.head; ++n) renderer.passThrough(0, n);
+  UseResult result = renderUse(op, clips, layout, area, renderer, sheet);
+  if (result.outcome == UseOutcome::kOutputFailed) badInput(result.message);
+  if (result.outcome != UseOutcome::kDone) throw CliError(kExitOperatorFailed, result.message);
+  ClipSource& tail = *clips[layout.tailInput];
+  for (int64_t n = layout.tailFrom; n >= 0 && tail.hasField(n); ++n) {
+    renderer.passThrough(layout.tailInput, n);
+  }
+  if (!readingError(clips).empty()) badInput(readingError(clips));
+  return result;
+}
+
+using Renderers = std::vector<std::unique_ptr<FieldRenderer>>;
+
+// One field renderer per thread, or none when one thread is asked for or
+// the operator renders whole uses only.
+Renderers fieldRenderers(const LoadedOperator& op, const Layout& layout, const FieldArea& area,
+                         int32_t threads) {
+  Renderers renderers;
+  for (int32_t i = 0; threads > 1 && i < threads; ++i) {
+    std::string error;
+    std::unique_ptr<FieldRenderer> renderer = op.fieldRenderer(layout.lastField, area, &error);
+    if (!renderer && !error.empty()) throw CliError(kExitOperatorFailed, error);
+    if (!renderer) return {};
+    renderers.push_back(std::move(renderer));
+  }
+  return renderers;
+}
+
+// The same pictures as renderInOrder, read, rendered and written on threads
+// of their own.
+UseResult renderPipelined(const LoadedOperator& op, Clips& clips, const Layout& layout,
+                          Renderers& renderers, Renderer& renderer, SheetCollector* sheet) {
+  const FieldSchedule schedule = {layout.head, layout.lastField, op.inputCount(), layout.tailFrom,
+                                  layout.tailInput};
+  PipelineResult done =
+      runFieldPipeline(clips, schedule, renderers, [&](int32_t n, const Picture& field) {
+        if (sheet && n >= 0) sheet->offer(n, field);
+        renderer.write(field);
+      });
+  UseResult use;
+  use.renderSeconds = done.renderSeconds;
+  use.fieldsRendered = done.fieldsRendered;
+  return use;
 }
 
 }  // namespace
@@ -208,16 +264,11 @@ RenderStats renderClips(LoadedOperator& op, Clips& clips, const RenderOptions& o
   Progress progress(op.name(), total, unit, options.progress);
   Renderer renderer(clips, writer, progress);
 
-  for (int64_t n = 0; n < layout.head; ++n) renderer.passThrough(0, n);
-  UseResult result =
-      renderUse(op, clips, layout, area, renderer, options.sheet.empty() ? nullptr : &sheet);
-  if (result.outcome == UseOutcome::kOutputFailed) badInput(result.message);
-  if (result.outcome != UseOutcome::kDone) throw CliError(kExitOperatorFailed, result.message);
-  ClipSource& tail = *clips[layout.tailInput];
-  for (int64_t n = layout.tailFrom; n >= 0 && tail.hasField(n); ++n) {
-    renderer.passThrough(layout.tailInput, n);
-  }
-  if (!readingError(clips).empty()) badInput(readingError(clips));
+  SheetCollector* sheetFields = options.sheet.empty() ? nullptr : &sheet;
+  Renderers renderers = fieldRenderers(op, layout, area, options.threads);
+  UseResult result = renderers.empty()
+                         ? renderInOrder(op, clips, layout, area, renderer, sheetFields)
+                         : renderPipelined(op, clips, layout, renderers, renderer, sheetFields);
   if (!writer.finish(&error)) badInput(error);
 
   RenderStats stats;
@@ -238,9 +289,9 @@ RenderStats renderClips(LoadedOperator& op, Clips& clips, const RenderOptions& o
 namespace {
 
 const std::vector<std::string> kRenderOptions = {
-    "--from",   "--to",       "--out",    "--last",    "--area",   "--param",  "--seed",
-    "--sheet",  "--size",     "--frames", "--rate",    "--matrix", "--fields", "--progressive",
-    "--offset", "--duration", "--quiet",  "--plugins", "--image",  "--help"};
+    "--from",   "--to",       "--out",    "--last",    "--area",   "--param",   "--seed",
+    "--sheet",  "--size",     "--frames", "--rate",    "--matrix", "--fields",  "--progressive",
+    "--offset", "--duration", "--quiet",  "--plugins", "--image",  "--threads", "--help"};
 
 struct RenderCommand {
   std::string what, plugins, image;
@@ -254,6 +305,7 @@ struct RenderCommand {
 RenderCommand parseRenderCommand(Args& args) {
   RenderCommand c;
   RenderOptions& o = c.options;
+  o.threads = machineThreads();
   while (!args.done()) {
     const std::string& arg = args.take();
     if (arg == "--from")
@@ -288,6 +340,8 @@ RenderCommand parseRenderCommand(Args& args) {
       c.clipOptions.mode = FieldMode::kFields;
     else if (arg == "--progressive")
       c.clipOptions.mode = FieldMode::kFrames;
+    else if (arg == "--threads")
+      o.threads = parseNumber(arg, args.value(arg), 1, kMaxThreads);
     else if (arg == "--quiet" || arg == "-q")
       o.progress = false;
     else if (arg == "--plugins")

@@ -23,6 +23,9 @@ struct RenderOptions {
   FieldArea area;  // in frame coordinates
   PlacementOptions placement;
   bool progress = true;
+  // Fields rendered at once; 1 renders the use in order on the calling
+  // thread, as do operators that cannot render single fields (plug-ins).
+  int32_t threads = 1;
 };
 
 struct RenderStats {

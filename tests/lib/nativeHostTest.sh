@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The native vxhost in the build tree: it lists the library's operators, and
 # a render through the plug-ins (--plugins, a plug-in path, --image) gives
-# the bytes of the same render through the library, from built-in clips and
+# the bytes of the same render through the library (on the machine's cores), from built-in clips and
 # from Y4M files.
 # Usage: nativeHostTest.sh BUILD_DIR
 set -euo pipefail
@@ -25,7 +25,8 @@ render() {
 }
 for op in tx_pixels fx_earthquake; do
   render "$op" library "$op"
-  render "$op" folder "$op" --plugins "$build/plugins"
+  # The 32-bit host takes --threads and renders on one thread.
+  render "$op" folder "$op" --plugins "$build/plugins" --threads 3
   render "$op" path "$build/plugins/$op.so"
   render "$op" image --image "$build/i386/images/$op.aout"
   for way in folder path image; do cmp "$op.library.y4m" "$op.$way.y4m"; done

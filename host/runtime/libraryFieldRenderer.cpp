@@ -1,0 +1,75 @@
+// Field renderers over the library: each owns an instance set up as the
+// host's own, and seeks it to every field before rendering it, so fields
+// taken in any order get the bytes of the in-order use.
+#include "host/runtime/fieldRenderer.h"
+#include "include/vxfx.h"
+
+namespace vxhost {
+namespace {
+
+VxfxPicture fieldPicture(const Picture& picture) {
+  VxfxPicture p{};
+  p.layout = VXFX_LAYOUT_FIELD;
+  p.width = picture.width;
+  p.height = picture.height;
+  p.planes[0] = const_cast<uint8_t*>(picture.bytes.data());
+  return p;
+}
+
+class LibraryFieldRenderer : public FieldRenderer {
+ public:
+  LibraryFieldRenderer(VxfxInstance* instance, const FieldRendererSettings& settings)
+      : instance_(instance),
+        name_(settings.name),
+        lastField_(settings.lastField),
+        area_{settings.area.x, settings.area.y, settings.area.width, settings.area.height} {}
+  ~LibraryFieldRenderer() override { vxfx_destroy(instance_); }
+  LibraryFieldRenderer(const LibraryFieldRenderer&) = delete;
+  LibraryFieldRenderer& operator=(const LibraryFieldRenderer&) = delete;
+
+  bool render(int32_t n, const Picture& input0, const Picture* input1, Picture* output,
+              std::string* error) override {
+    // A reused output of the same size keeps its storage: the render
+    // writes every byte of a field-layout output.
+    output->width = input0.width;
+    output->height = input0.height;
+    output->bytes.resize(input0.bytes.size());
+    const VxfxPicture in0 = fieldPicture(input0), out = fieldPicture(*output);
+    const VxfxPicture in1 = input1 ? fieldPicture(*input1) : VxfxPicture{};
+    VxfxStatus status = vxfx_seek(instance_, n);
+    if (status == VXFX_OK) {
+      status = vxfx_render(instance_, n, lastField_, &in0, input1 ? &in1 : nullptr, &out, &area_);
+    }
+    if (status == VXFX_OK) return true;
+    *error = name_ + " failed to render field " + std::to_string(n) + ": " + vxfx_error(instance_);
+    return false;
+  }
+
+ private:
+  VxfxInstance* instance_;
+  std::string name_;
+  int32_t lastField_;
+  VxfxArea area_;
+};
+
+}  // namespace
+
+std::unique_ptr<FieldRenderer> newLibraryFieldRenderer(const FieldRendererSettings& settings,
+                                                       std::string* error) {
+  VxfxInstance* instance = nullptr;
+  if (vxfx_create(settings.name.c_str(), &instance) != VXFX_OK) {
+    *error = "cannot create " + settings.name;
+    return nullptr;
+  }
+  auto renderer = std::make_unique<LibraryFieldRenderer>(instance, settings);
+  for (const auto& [param, value] : settings.params) {
+    if (vxfx_set_param_int(instance, param.c_str(), value) != VXFX_OK) {
+      *error = "parameter " + param + ": " + vxfx_error(instance);
+      return nullptr;
+    }
+  }
+  vxfx_set_seed(instance, settings.seed);
+  return renderer;
+}
+
+}  // namespace vxhost

@@ -1,0 +1,230 @@
+// The field pipeline in one process: what it writes, in order, against a
+// use rendered field after field by one library instance, for every
+// operator over random cases with a head and a tail passed through; and
+// how it stops on a reading error, a failed render and a failing writer.
+// Run under ThreadSanitizer by `make test`.
+#include "host/vxhost/fieldPipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/vxhost/cliError.h"
+#include "include/vxfx.h"
+#include "tests/support/libraryPictures.h"
+#include "tests/support/randomCases.h"
+
+namespace {
+
+using vxhost::Picture;
+using Clips = std::vector<std::unique_ptr<vxhost::ClipSource>>;
+using Renderers = std::vector<std::unique_ptr<vxhost::FieldRenderer>>;
+
+// Field n of input `input` of a case; a clip of `fields` such fields that,
+// like a truncated file, reports an error from field `failAt` on.
+class CaseClip : public vxhost::ClipSource {
+ public:
+  CaseClip(const vxtest::RandomCase& c, int32_t input, int64_t fields, int64_t failAt = -1)
+      : ClipSource("clip" + std::to_string(input), formatOf(c)),
+        case_(c),
+        input_(input),
+        fields_(fields),
+        failAt_(failAt) {}
+
+  const Picture* field(int64_t n) override {
+    if (failAt_ >= 0 && n >= failAt_) fail(name() + " is truncated");
+    current_ = vxtest::casePicture(case_, input_, static_cast<int32_t>(std::min(n, fields_ - 1)));
+    return &current_;
+  }
+  bool hasField(int64_t n) override { return n < fields_; }
+  int64_t fieldCount() override { return fields_; }
+
+ private:
+  static vxhost::ClipFormat formatOf(const vxtest::RandomCase& c) {
+    vxhost::ClipFormat format;
+    format.frameWidth = c.width;
+    format.frameHeight = c.height;
+    return format;
+  }
+
+  vxtest::RandomCase case_;
+  int32_t input_;
+  int64_t fields_;
+  int64_t failAt_;
+  Picture current_;
+};
+
+struct Written {
+  int32_t useField;
+  Picture picture;
+};
+
+std::vector<Written> runPipeline(Clips& clips, const vxhost::FieldSchedule& schedule,
+                                 Renderers& renderers) {
+  std::vector<Written> written;
+  vxhost::runFieldPipeline(clips, schedule, renderers, [&](int32_t n, const Picture& picture) {
+    written.push_back({n, picture});
+  });
+  return written;
+}
+
+// The case's parameters, seed, last field and area.
+vxhost::FieldRendererSettings settingsOf(const VxfxOperatorInfo& info,
+                                         const vxtest::RandomCase& c) {
+  vxhost::FieldRendererSettings settings;
+  settings.name = info.name;
+  for (int i = 0; i < info.paramCount; ++i) {
+    const VxfxParamInfo& p = info.params[i];
+    settings.params.emplace_back(p.name, vxtest::caseParam(c, i, p.minimum, p.maximum));
+  }
+  settings.seed = c.seed;
+  settings.lastField = c.lastField;
+  settings.area = c.area;
+  return settings;
+}
+
+// The use rendered in order by one instance, field n from head + n of input 0.
+std::vector<Picture> inOrderUse(const vxhost::FieldRendererSettings& s, const vxtest::RandomCase& c,
+                                int64_t head) {
+  VxfxInstance* fx = nullptr;
+  EXPECT_EQ(vxfx_create(s.name.c_str(), &fx), VXFX_OK);
+  for (const auto& [name, value] : s.params) vxfx_set_param_int(fx, name.c_str(), value);
+  vxfx_set_seed(fx, s.seed);
+  const VxfxArea area = {c.area.x, c.area.y, c.area.width, c.area.height};
+  std::vector<Picture> fields;
+  for (int32_t n = 0; n <= c.lastField; ++n) {
+    Picture in0 = vxtest::casePicture(c, 0, static_cast<int32_t>(head + n));
+    Picture in1 = vxtest::casePicture(c, 1, n);
+    Picture out(c.width, c.height);
+    const VxfxPicture p0 = vxtest::fieldPicture(in0), p1 = vxtest::fieldPicture(in1),
+                      po = vxtest::fieldPicture(out);
+    EXPECT_EQ(vxfx_render(fx, n, c.lastField, &p0, &p1, &po, &area), VXFX_OK) << vxfx_error(fx);
+    fields.push_back(out);
+  }
+  vxfx_destroy(fx);
+  return fields;
+}
+
+TEST(FieldPipeline, WritesTheInOrderBytesOfEveryOperator) {
+  constexpr int64_t kHead = 3, kTail = 4;
+  for (int op = 0; op < vxfx_operator_count(); ++op) {
+    const VxfxOperatorInfo& info = *vxfx_operator(op);
+    const bool transition = info.inputs == 2;
+    for (int32_t index = 0; index < 4; ++index) {
+      vxtest::RandomCase c = vxtest::makeCase(13, static_cast<size_t>(op), index);
+      c.lastField = 5 + 7 * index;  // long enough for every worker to take fields
+      const vxhost::FieldRendererSettings settings = settingsOf(info, c);
+      Renderers renderers;
+      std::string error;
+      for (int i = 0; i < 3 + index; ++i) {
+        renderers.push_back(vxhost::newLibraryFieldRenderer(settings, &error));
+        ASSERT_TRUE(renderers.back()) << error;
+      }
+      // A transition's tail is input 1 after its use; an effect's is input 0.
+      const int64_t useEnd = kHead + c.lastField + 1;
+      vxhost::FieldSchedule schedule = {kHead, c.lastField, info.inputs, -1, 0};
+      schedule.tailInput = transition ? 1 : 0;
+      schedule.tailFrom = transition ? c.lastField + 1 : useEnd;
+      Clips clips;
+      clips.push_back(std::make_unique<CaseClip>(c, 0, transition ? useEnd : useEnd + kTail));
+      if (transition) clips.push_back(std::make_unique<CaseClip>(c, 1, c.lastField + 1 + kTail));
+
+      const std::vector<Written> written = runPipeline(clips, schedule, renderers);
+      const std::vector<Picture> use = inOrderUse(settings, c, kHead);
+      ASSERT_EQ(written.size(), static_cast<size_t>(useEnd + kTail)) << info.name;
+      for (size_t i = 0; i < written.size(); ++i) {
+        const int64_t at = static_cast<int64_t>(i);
+        Picture expected;
+        if (at < kHead) {
+          expected = vxtest::casePicture(c, 0, static_cast<int32_t>(at));
+        } else if (at < useEnd) {
+          expected = use[static_cast<size_t>(at - kHead)];
+        } else {
+          expected = vxtest::casePicture(c, static_cast<int32_t>(schedule.tailInput),
+                                         static_cast<int32_t>(schedule.tailFrom + at - useEnd));
+        }
+        const int32_t useField = at >= kHead && at < useEnd ? static_cast<int32_t>(at - kHead) : -1;
+        EXPECT_EQ(written[i].useField, useField) << info.name << " picture " << i;
+        EXPECT_EQ(written[i].picture.bytes, expected.bytes)
+            << info.name << " case " << index << " picture " << i;
+      }
+    }
+  }
+}
+
+// Copies input 0; fails at one field.
+class FailingRenderer : public vxhost::FieldRenderer {
+ public:
+  explicit FailingRenderer(int32_t failAt) : failAt_(failAt) {}
+  bool render(int32_t n, const Picture& input0, const Picture*, Picture* output,
+              std::string* error) override {
+    if (n == failAt_) {
+      *error = "field " + std::to_string(n) + " failed";
+      return false;
+    }
+    *output = input0;
+    return true;
+  }
+
+ private:
+  int32_t failAt_;
+};
+
+struct StopCase {
+  const char* name;
+  int64_t clipFailsAt;    // -1: reads cleanly
+  int32_t renderFailsAt;  // -1: renders cleanly
+  int64_t writerFailsAt;  // -1: writes cleanly
+  int expectedStatus;     // of the CliError, or 0 for the writer's own exception
+  size_t writtenBefore;   // pictures the writer took before the stop
+};
+
+class FieldPipelineStops : public testing::TestWithParam<StopCase> {};
+
+// Head 2, use 0..39: the failure at picture k leaves exactly k pictures
+// written, however far the readers and workers had gone beyond it.
+TEST_P(FieldPipelineStops, AtTheFirstFailureInOutputOrder) {
+  const StopCase& s = GetParam();
+  vxtest::RandomCase c = vxtest::makeCase(5, 0, 0);
+  Clips clips;
+  clips.push_back(std::make_unique<CaseClip>(c, 0, 42, s.clipFailsAt));
+  clips.push_back(std::make_unique<CaseClip>(c, 1, 40));
+  Renderers renderers;
+  for (int i = 0; i < 4; ++i)
+    renderers.push_back(std::make_unique<FailingRenderer>(s.renderFailsAt));
+  const vxhost::FieldSchedule schedule = {2, 39, 2, -1, 0};
+  size_t written = 0;
+  int status = 0;
+  try {
+    vxhost::runFieldPipeline(clips, schedule, renderers, [&](int32_t, const Picture&) {
+      if (static_cast<int64_t>(written) == s.writerFailsAt) throw std::runtime_error("disk full");
+      ++written;
+    });
+  } catch (const vxhost::CliError& e) {
+    status = e.status();
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "disk full");
+  }
+  EXPECT_EQ(status, s.expectedStatus);
+  EXPECT_EQ(written, s.writtenBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldPipelineStops,
+    testing::Values(StopCase{"clean", -1, -1, -1, 0, 42},
+                    StopCase{"clipTruncatedInTheHead", 1, -1, -1, vxhost::kExitBadInput, 1},
+                    StopCase{"clipTruncatedInTheUse", 20, -1, -1, vxhost::kExitBadInput, 20},
+                    StopCase{"renderFails", -1, 17, -1, vxhost::kExitOperatorFailed, 19},
+                    StopCase{"writerFails", -1, -1, 9, 0, 9}),
+    [](const testing::TestParamInfo<StopCase>& param) { return std::string(param.param.name); });
+
+TEST(FieldPipeline, KeepsAFixedNumberOfPicturesInFlight) {
+  EXPECT_EQ(vxhost::pipelineSlots(1, 1 << 20), 9u);
+  EXPECT_EQ(vxhost::pipelineSlots(8, 1 << 20), 16u);
+  // 60 MiB pictures: four fit the in-flight bytes; never fewer than three.
+  EXPECT_EQ(vxhost::pipelineSlots(8, uint64_t{60} << 20), 4u);
+  EXPECT_EQ(vxhost::pipelineSlots(8, uint64_t{1} << 30), 3u);
+}
+
+}  // namespace

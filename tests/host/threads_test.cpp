@@ -1,0 +1,180 @@
+// The native vxhost as a process: a render on several threads writes the
+// bytes of the same render on one, for every operator, over Y4M files and
+// pipes, interlaced and progressive, with seeds, parameters, areas, placed
+// uses and contact sheets; it stops as one thread does on a broken clip;
+// and a long clip streamed through it on eight threads stays in bounded
+// memory.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// A WxH 4:2:2 clip of `frames` frames whose pictures move from frame to
+// frame; `interlace` is the header's I value.
+void writeClip(const std::string& path, int width, int height, int frames, char interlace,
+               int salt) {
+  std::ofstream out(path, std::ios::binary);
+  out << "YUV4MPEG2 W" << width << " H" << height << " F25:1 I" << interlace << " A1:1 C422\n";
+  std::string picture(static_cast<size_t>(width * height * 2), '\0');
+  for (int f = 0; f < frames; ++f) {
+    for (size_t i = 0; i < picture.size(); ++i) {
+      picture[i] = static_cast<char>(16 + (i * 7 + i / width * 3 + f * 11 + salt * 29) % 220);
+    }
+    out << "FRAME\n" << picture;
+  }
+}
+
+class VxhostThreads : public testing::Test {
+ public:
+  static void SetUpTestSuite() {
+    char pattern[] = "/tmp/vxhost_threads_XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    dir_ = pattern;
+    // Clips of different lengths: the shorter repeats its last field.
+    writeClip(dir_ + "/a.y4m", 96, 64, 14, 't', 1);
+    writeClip(dir_ + "/b.y4m", 96, 64, 11, 't', 2);
+    writeClip(dir_ + "/p.y4m", 98, 41, 13, 'p', 3);
+    writeClip(dir_ + "/q.y4m", 98, 41, 9, 'p', 4);
+  }
+  static void TearDownTestSuite() { std::system(("rm -rf " + dir_).c_str()); }
+
+  // Runs vxhost with `args` in the test's folder; the exit status.
+  static int run(const std::string& args) {
+    const std::string command = "cd " + dir_ + " && " VX_BIN_DIR "/vxhost " + args + " 2>err.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  static std::string path(const std::string& name) { return dir_ + "/" + name; }
+
+  static std::string dir_;
+};
+
+std::string VxhostThreads::dir_;
+
+const char* const kOperators[] = {"tx_rain",       "tx_smoke",   "tx_kleckse",  "tx_pixels",
+                                  "tx_across",     "tx_stripin", "tx_falldown", "tx_whirl",
+                                  "fx_earthquake", "fx_poweroff"};
+
+struct Variant {
+  const char* name;
+  const char* first;   // clip 0 (input 0), or "-" for standard input
+  const char* second;  // clip 1 of a transition
+  const char* options;
+};
+
+// Each variant takes its output through -o (a file) or standard output.
+const Variant kVariants[] = {
+    {"wholeClips", "a.y4m", "b.y4m", "--seed 7 --sheet S.png"},
+    {"placedWithArea", "a.y4m", "b.y4m", "--offset 3f --duration 6f --area 6,4,70,40 --seed 5"},
+    {"progressiveOddArea", "p.y4m", "q.y4m", "--seed 11 --area 5,3,37,21"},
+    {"pipes", "-", "b.y4m", "--offset 2f --duration 9f --seed 3 -o -"},
+};
+
+// The render's output (and sheet), or "" when it failed.
+std::string render(const std::string& op, const Variant& v, int threads) {
+  const bool transition = op.rfind("tx_", 0) == 0;
+  const std::string stem = op + "." + v.name + "." + std::to_string(threads);
+  std::string options = v.options;
+  const bool toStdout = options.find("-o -") != std::string::npos;
+  const size_t sheet = options.find("S.png");
+  if (sheet != std::string::npos) options.replace(sheet, 5, stem + ".png");
+  std::string args =
+      "render " + op + " --quiet --threads " + std::to_string(threads) + " " + options +
+      (std::string(v.first) == "-" ? " --from - <a.y4m" : " --from " + std::string(v.first));
+  if (transition) args += std::string(" --to ") + v.second;
+  args += toStdout ? " >" + stem + ".y4m" : " -o " + stem + ".y4m";
+  if (VxhostThreads::run(args) != 0) return "";
+  std::string bytes = readFile(VxhostThreads::path(stem + ".y4m"));
+  if (sheet != std::string::npos) bytes += readFile(VxhostThreads::path(stem + ".png"));
+  return bytes;
+}
+
+TEST_F(VxhostThreads, EveryOperatorWritesTheBytesOfOneThread) {
+  for (const char* op : kOperators) {
+    for (const Variant& v : kVariants) {
+      const std::string one = render(op, v, 1);
+      ASSERT_FALSE(one.empty()) << op << " " << v.name << ": " << readFile(path("err.txt"));
+      for (int threads : {4, 8}) {
+        EXPECT_TRUE(render(op, v, threads) == one)
+            << op << " " << v.name << " on " << threads << " threads";
+      }
+    }
+  }
+}
+
+// A clip cut short in its tenth frame: the same message and status on one
+// thread and on eight, and no output file left behind.
+TEST_F(VxhostThreads, ABrokenClipStopsEveryThreadAlike) {
+  const std::string whole = readFile(path("a.y4m"));
+  std::ofstream(path("cut.y4m"), std::ios::binary)
+      << whole.substr(0, whole.size() - 4 * (96 * 64 * 2 + 6) - 100);
+  std::string messages[2];
+  int index = 0;
+  for (int threads : {1, 8}) {
+    const std::string out = "cut" + std::to_string(threads) + ".y4m";
+    EXPECT_EQ(run("render tx_whirl --from cut.y4m --to b.y4m --quiet --threads " +
+                  std::to_string(threads) + " -o " + out),
+              2);
+    messages[index++] = readFile(path("err.txt"));
+    EXPECT_FALSE(std::ifstream(path(out)).good()) << out << " was left behind";
+  }
+  EXPECT_NE(messages[0].find("truncated"), std::string::npos) << messages[0];
+  EXPECT_EQ(messages[1], messages[0]);
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kMeasure = false;  // sanitizer memory makes resident sizes meaningless
+#else
+constexpr bool kMeasure = true;
+#endif
+
+// 1080i streamed through a pipe on eight threads: the pictures in flight
+// stay a fixed number, whatever the clip's length.
+TEST_F(VxhostThreads, ALongHdClipThroughAPipeStaysInBoundedMemory) {
+  const int width = 1920, height = 1080, frames = kMeasure ? 300 : 10;
+  const std::string command = "bash -o pipefail -c '" VX_BIN_DIR
+                              "/vxhost render fx_earthquake --threads 8 --offset 4f --duration " +
+                              std::to_string(frames * 2 / 3) + "f --from - -o - -q | wc -c > " +
+                              path("count") + "'";
+  std::signal(SIGPIPE, SIG_IGN);
+  std::FILE* in = popen(command.c_str(), "w");
+  ASSERT_NE(in, nullptr);
+  std::string frame = "FRAME\n";
+  for (int i = 0; i < width * height * 2; ++i) frame += static_cast<char>(16 + (i * 7) % 200);
+  const std::string header = "YUV4MPEG2 W1920 H1080 F25:1 It A1:1 C422\n";
+  std::fputs(header.c_str(), in);
+  for (int f = 0; f < frames; ++f) std::fwrite(frame.data(), 1, frame.size(), in);
+  const int status = pclose(in);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  uint64_t bytes = 0;
+  std::ifstream(path("count")) >> bytes;
+  EXPECT_EQ(bytes, header.size() + uint64_t{frames} * frame.size());
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  const double residentMiB = static_cast<double>(usage.ru_maxrss) / 1024;  // ru_maxrss in KiB
+  std::printf("1080i, %d frames through a pipe on 8 threads: %.1f MiB resident at most\n", frames,
+              residentMiB);
+  // 16 pictures in flight, each with an input and an output of 2 MiB.
+  if (kMeasure) {
+    EXPECT_LT(residentMiB, 200);
+  }
+}
+
+}  // namespace
