@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "effects/effectMath.h"
+#include "yuv8/yuv8MappedRow.h"
 #include "yuv8/yuv8fastcopyline.h"
 #include "yuv8/yuv8filldim.h"
 
@@ -27,10 +28,13 @@ void visibleSteps(int32_t start, int32_t dir, int32_t count, int32_t limit, int3
 
 // How the destination columns dx0..dx1 of a line take source columns
 // sx0..sx1: only steps [begin, end) land in the area. source, when not null,
-// holds each visible step's source column (or -1 outside the area).
+// holds each visible step's source column (or -1 outside the area); plan,
+// when not null, the copy of those columns planned for a line of picture
+// row 0 of both pictures.
 struct ColumnMap {
   int32_t sx0, srcW, sStep, dx0, dStep, dstW, begin, end;
   int32_t* source;
+  Yuv8MappedRowPlan* plan;
 };
 
 // The source column of step i, or -1 when it lies outside the area's columns.
@@ -39,7 +43,23 @@ int32_t sourceColumn(const ColumnMap& map, int32_t i, int32_t columns) {
   return sc < 0 || sc >= columns ? -1 : sc;
 }
 
-// Without memory for the table the columns are worked out per pixel, alike.
+// The first destination index of a line of picture row 0.
+int32_t firstDestination(const ColumnMap& map, const ImageArea* area) {
+  return area->left + map.dx0 + map.begin * map.dStep;
+}
+
+// Without memory for the plan the table is copied line by line, without
+// memory for the table the columns are worked out per pixel, alike.
+void planColumns(ColumnMap* map, const ImageArea* area) {
+  map->plan = static_cast<Yuv8MappedRowPlan*>(malloc(sizeof(Yuv8MappedRowPlan)));
+  if (!map->plan) return;
+  if (!yuv8PlanMappedRow(map->plan, map->source, area->left, firstDestination(*map, area),
+                         map->dStep, map->end - map->begin)) {
+    free(map->plan);
+    map->plan = 0;
+  }
+}
+
 void mapColumns(int32_t sx0, int32_t sx1, int32_t dx0, int32_t dx1, const ImageArea* area,
                 ColumnMap* map, int32_t tabulate) {
   const int32_t columns = area->right - area->left;
@@ -51,6 +71,7 @@ void mapColumns(int32_t sx0, int32_t sx1, int32_t dx0, int32_t dx1, const ImageA
   map->dstW = extent(dx0, dx1);
   visibleSteps(dx0, map->dStep, map->dstW, columns, &map->begin, &map->end);
   map->source = 0;
+  map->plan = 0;
   const int32_t count = map->end - map->begin;
   if (!tabulate || count <= 0) return;
   map->source = static_cast<int32_t*>(malloc(static_cast<uint32_t>(count) * sizeof(int32_t)));
@@ -58,6 +79,7 @@ void mapColumns(int32_t sx0, int32_t sx1, int32_t dx0, int32_t dx1, const ImageA
   for (int32_t i = map->begin; i < map->end; ++i) {
     map->source[i - map->begin] = sourceColumn(*map, i, columns);
   }
+  planColumns(map, area);
 }
 
 // Source line sy onto destination line dy (area coordinates), columns as mapped.
@@ -67,7 +89,12 @@ void copyMappedLine(const ImageView* src, const ImageView* dst, const ImageArea*
   if (sy < 0 || sy >= rows || dy < 0 || dy >= rows) return;
   const int32_t srcRow = (area->top + sy) * src->width + area->left;
   const int32_t sPlane = src->width * src->height, dPlane = dst->width * dst->height;
-  int32_t di = (area->top + dy) * dst->width + area->left + map.dx0 + map.begin * map.dStep;
+  const int32_t dstRow = (area->top + dy) * dst->width;
+  int32_t di = dstRow + firstDestination(map, area);
+  if (map.plan && src->data != dst->data) {
+    yuv8CopyPlannedRow(map.plan, src->data, sPlane, srcRow - area->left, dst->data, dPlane, dstRow);
+    return;
+  }
   if (map.source && src->data != dst->data) {
     yuv8CopyMappedRow(src->data, sPlane, srcRow, map.source, dst->data, dPlane, di, map.dStep,
                       map.end - map.begin);
@@ -136,6 +163,7 @@ int32_t earthquakeStretchRect(const ImageView* src, const CornerRect* s, const I
   for (int32_t i = begin; i < end; ++i) {
     copyMappedLine(src, dst, area, map, s->y0 + i * srcH * sStep / dstH, d->y0 + i * dStep);
   }
+  free(map.plan);
   free(map.source);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "yuv8/yuv8MappedRow.h"
 #include "yuv8/yuv8fastcopyline.h"
 
 namespace {
@@ -20,6 +21,7 @@ int32_t prepareRow(Yuv8StretchTables* t, const ImageView* src, const ImageView* 
   memset(t->yuv8StretchDstIndex, 0, sizeof t->yuv8StretchDstIndex);
   t->lastSetupValid = 0;
   t->copiedCount = 0;
+  t->rowPlan.count = 0;
   if (!inRange(sy, src->height) || !inRange(dy, dst->height) || D > YUV8_STRETCH_COLUMNS - 1) {
     return 0;
   }
@@ -43,6 +45,11 @@ int32_t prepareRow(Yuv8StretchTables* t, const ImageView* src, const ImageView* 
   t->lastSrcRow = sy;
   t->lastDstRow = dy;
   t->lastSetupValid = 1;
+  if (t->copiedCount > 0) {
+    const int32_t k0 = t->firstCopied;
+    yuv8PlanMappedRow(&t->rowPlan, t->yuv8StretchSrcIndex + k0, 0, t->yuv8StretchDstIndex[k0], ds,
+                      t->copiedCount);
+  }
   return 1;
 }
 
@@ -103,10 +110,8 @@ void yuv8StretchRow(const Yuv8StretchTables* tables, const ImageView* src, const
   // Between two pictures the run needs no per-pixel order: luma, then each
   // pair once. Within one picture a pixel may be read after it was written,
   // so the pixels go one at a time.
-  if (src->data != dst->data && D == t->columns && t->copiedCount > 0) {
-    const int32_t k0 = t->firstCopied;
-    yuv8CopyMappedRow(src->data, sPlane, srcShift, t->yuv8StretchSrcIndex + k0, dst->data, dPlane,
-                      t->yuv8StretchDstIndex[k0] + dstShift, t->dstStep, t->copiedCount);
+  if (src->data != dst->data && D == t->columns && t->rowPlan.count > 0) {
+    yuv8CopyPlannedRow(&t->rowPlan, src->data, sPlane, srcShift, dst->data, dPlane, dstShift);
     return;
   }
   for (int32_t k = 0; k < D; ++k) {

@@ -5,12 +5,15 @@
 // A stretch first sets up one row: two tables map each destination column k
 // to a source and a destination pixel index (-1: the column is not copied).
 // Every destination row then walks those tables, shifted by its row offset.
-// A row has at most 4095 destination columns. The tables belong to the
+// A row has at most 4095 destination columns. The setup also plans the
+// row's copy once (Yuv8MappedRowPlan) for the rows between two pictures.
+// The tables belong to the
 // caller (a module keeps one set as static storage, a library instance its
 // own), so stretches with different tables never meet.
 #ifndef VX_YUV8_YUV8AREA_H
 #define VX_YUV8_YUV8AREA_H
 
+#include "yuv8/yuv8MappedRow.h"
 #include "yuv8/yuv8Types.h"
 
 #ifdef __cplusplus
@@ -41,6 +44,8 @@ typedef struct Yuv8StretchTables {
   int32_t copiedCount;
   int32_t dstStep;
   int32_t columns;
+  // The copied run of the last setup, planned for its rows.
+  Yuv8MappedRowPlan rowPlan;
 } Yuv8StretchTables;
 
 // Fills both tables for source row sy, columns sx0..sx1, onto destination
