@@ -51,40 +51,69 @@ void copyRunChroma(const MappedRun& r) {
 int32_t minimum(int32_t a, int32_t b) { return a < b ? a : b; }
 int32_t maximum(int32_t a, int32_t b) { return a > b ? a : b; }
 
-// Windows of 16 bytes a chunk may read before it is copied byte by byte.
-const int32_t kMostWindows = 4;
+const uint8_t kUnwritten = 0xFF;
 
-// Sets the chunk's windows and offsets for the 16 source bytes `from`. The
+// Sets the chunk for the 16 source bytes `from` (-1: lane not written). Its
 // windows end at the highest byte, so a replay never reads past a byte the
-// row needs.
+// row needs; a chunk whose bytes lie further apart than four windows is
+// copied pixel by pixel.
 void planChunk(Yuv8GatherChunk* c, int32_t dst, const int32_t* from) {
-  int32_t lo = from[0], hi = from[0];
-  bool contiguous = true;
-  for (int32_t i = 1; i < 16; ++i) {
-    lo = minimum(lo, from[i]);
-    hi = maximum(hi, from[i]);
-    contiguous = contiguous && from[i] == from[0] + i;
-  }
-  const int32_t windows = (hi - lo + 16) / 16;
-  c->dst = dst;
-  c->windows = static_cast<uint8_t>(windows > kMostWindows ? 0 : windows);
-  c->contiguous = contiguous ? 1 : 0;
-  c->src = c->windows ? hi - 16 * windows + 1 : 0;
+  int32_t lo = 0, hi = 0;
+  bool written = false, partial = false, contiguous = true;
   for (int32_t i = 0; i < 16; ++i) {
-    c->offset[i] = static_cast<uint8_t>(c->windows ? from[i] - c->src : 0);
+    contiguous = contiguous && from[i] == from[0] + i;
+    if (from[i] < 0) {
+      partial = true;
+      continue;
+    }
+    lo = written ? minimum(lo, from[i]) : from[i];
+    hi = written ? maximum(hi, from[i]) : from[i];
+    written = true;
+  }
+  const int32_t span = hi - lo + 1;
+  c->dst = dst;
+  c->windows = static_cast<uint8_t>(span <= 16 ? 1 : span <= 32 ? 2 : span <= 64 ? 4 : 0);
+  c->contiguous = contiguous && !partial ? 1 : 0;
+  c->partial = partial ? 1 : 0;
+  c->reserved = 0;
+  c->src = c->windows ? hi - 16 * c->windows + 1 : 0;
+  for (int32_t i = 0; i < 16; ++i) {
+    c->offset[i] = c->windows && from[i] >= 0 ? static_cast<uint8_t>(from[i] - c->src) : kUnwritten;
   }
 }
 
-// Lowest source byte the chunks' windows read (0 when none reads any).
-int32_t lowestRead(const Yuv8GatherChunk* chunks, int32_t count) {
-  int32_t lowest = 0;
+void swapChunks(Yuv8GatherChunk* a, Yuv8GatherChunk* b) {
+  const Yuv8GatherChunk t = *a;
+  *a = *b;
+  *b = t;
+}
+
+// Moves the chunks [from, count) that are whole and read `windows` windows
+// to the front of that range; returns how many there are.
+int32_t gatherKind(Yuv8GatherChunk* chunks, int32_t from, int32_t count, int32_t windows) {
+  int32_t kept = from;
+  for (int32_t k = from; k < count; ++k) {
+    if (chunks[k].windows == windows && !chunks[k].partial) swapChunks(&chunks[k], &chunks[kept++]);
+  }
+  return kept - from;
+}
+
+// Orders the chunks by kind (a replay walks each kind in its own loop) and
+// finds the lowest byte their windows read.
+void countChunks(Yuv8GatherChunk* chunks, int32_t count, Yuv8GatherCounts* counts) {
+  counts->chunks = count;
+  int32_t sorted = 0;
+  for (int32_t kind = 0; kind < 3; ++kind) {
+    counts->windows[kind] = gatherKind(chunks, sorted, count, 1 << kind);
+    sorted += counts->windows[kind];
+  }
+  counts->lowestRead = 0;
   bool any = false;
   for (int32_t k = 0; k < count; ++k) {
     if (!chunks[k].windows) continue;
-    lowest = any ? minimum(lowest, chunks[k].src) : chunks[k].src;
+    counts->lowestRead = any ? minimum(counts->lowestRead, chunks[k].src) : chunks[k].src;
     any = true;
   }
-  return lowest;
 }
 
 int32_t lowestPixel(const Yuv8MappedRowPlan* p) {
@@ -101,18 +130,17 @@ int32_t lumaSource(const Yuv8MappedRowPlan* p, int32_t x) {
 void planLuma(Yuv8MappedRowPlan* p) {
   const int32_t lo = lowestPixel(p), n = p->count;
   int32_t from[16];
-  p->lumaChunks = 0;
-  if (n < 16) return;
-  for (int32_t k = 0; k * 16 < n; ++k) {
+  int32_t count = 0;
+  for (int32_t k = 0; n >= 16 && k * 16 < n; ++k) {
     const int32_t x = minimum(lo + 16 * k, lo + n - 16);
     for (int32_t i = 0; i < 16; ++i) from[i] = lumaSource(p, x + i);
-    planChunk(&p->luma[p->lumaChunks++], x, from);
+    planChunk(&p->luma[count++], x, from);
   }
-  p->lowestLumaRead = lowestRead(p->luma, p->lumaChunks);
+  countChunks(p->luma, count, &p->lumaCounts);
 }
 
 // The source pixel whose chroma ends in each destination pair (its last
-// writer), and a chunk for every whole group of 8 such pairs.
+// writer), and a chunk for every group of 8 pairs the run touches.
 void planChroma(Yuv8MappedRowPlan* p) {
   const int32_t lo = lowestPixel(p), hi = lo + p->count - 1;
   p->firstPair = lo >> 1;
@@ -121,20 +149,18 @@ void planChroma(Yuv8MappedRowPlan* p) {
     const int32_t x = p->step > 0 ? minimum(2 * q + 1, hi) : maximum(2 * q, lo);
     p->pairSource[q - p->firstPair] = lumaSource(p, x);
   }
-  p->fullPairs = (p->firstPair + 7) & ~7;
-  const int32_t fullEnd = p->endPairs & ~7;
-  p->chromaChunks = fullEnd > p->fullPairs ? (fullEnd - p->fullPairs) / 8 : 0;
-  if (!p->chromaChunks) p->fullPairs = p->endPairs;
   int32_t from[16];
-  for (int32_t k = 0; k < p->chromaChunks; ++k) {
-    const int32_t q0 = p->fullPairs + 8 * k;
+  int32_t count = 0;
+  for (int32_t q0 = p->firstPair & ~7; q0 < p->endPairs; q0 += 8) {
     for (int32_t i = 0; i < 8; ++i) {
-      from[i] = yuv8PairOffset(p->pairSource[q0 + i - p->firstPair]);
-      from[i + 8] = from[i] + 8;
+      const int32_t q = q0 + i;
+      const bool touched = q >= p->firstPair && q < p->endPairs;
+      from[i] = touched ? yuv8PairOffset(p->pairSource[q - p->firstPair]) : -1;
+      from[i + 8] = touched ? from[i] + 8 : -1;
     }
-    planChunk(&p->chroma[k], yuv8PairIndexOffset(q0), from);
+    planChunk(&p->chroma[count++], yuv8PairIndexOffset(q0), from);
   }
-  p->lowestChromaRead = lowestRead(p->chroma, p->chromaChunks);
+  countChunks(p->chroma, count, &p->chromaCounts);
 }
 
 int32_t processorShuffles() {
@@ -158,10 +184,12 @@ void gatherPlain(const Replay& r, const Yuv8GatherChunk& c) {
   const int32_t s = r.srcShift + c.src;
   uint8_t* d = r.dst + r.dstShift + c.dst;
   if (c.contiguous) {
-    memcpy(d, r.src + s, 16);
+    memcpy(d, r.src + s + c.offset[0], 16);
     return;
   }
-  for (int32_t i = 0; i < 16; ++i) d[i] = r.src[s + c.offset[i]];
+  for (int32_t i = 0; i < 16; ++i) {
+    if (c.offset[i] != kUnwritten) d[i] = r.src[s + c.offset[i]];
+  }
 }
 
 // A luma chunk too wide for windows, pixel by pixel.
@@ -171,11 +199,12 @@ void lumaChunkByPixel(const Replay& r, const Yuv8GatherChunk& c) {
   }
 }
 
-// Pairs q0..q1 - 1 from their last writers; src and dst are the chroma
-// planes, the row's shifts whole groups.
-void pairsByPixel(const Replay& r, int32_t q0, int32_t q1) {
+// The pairs of a chroma chunk too wide for windows, from their last writers;
+// src and dst are the chroma planes, the row's shifts whole groups.
+void chromaChunkByPair(const Replay& r, const Yuv8GatherChunk& c) {
   const Yuv8MappedRowPlan* p = r.plan;
-  for (int32_t q = q0; q < q1; ++q) {
+  const int32_t q0 = c.dst >> 1;
+  for (int32_t q = maximum(q0, p->firstPair); q < minimum(q0 + 8, p->endPairs); ++q) {
     const int32_t s = r.srcShift + yuv8PairOffset(p->pairSource[q - p->firstPair]);
     const int32_t d = r.dstShift + yuv8PairIndexOffset(q);
     r.dst[d] = r.src[s];
@@ -183,106 +212,102 @@ void pairsByPixel(const Replay& r, int32_t q0, int32_t q1) {
   }
 }
 
-void replayLumaPlain(const Replay& r) {
-  const Yuv8MappedRowPlan* p = r.plan;
-  if (!p->lumaChunks) {
-    for (int32_t j = 0; j < p->count; ++j) {
-      r.dst[r.dstShift + p->dstFirst + j * p->step] = r.src[r.srcShift + p->source[j]];
-    }
-    return;
-  }
-  for (int32_t k = 0; k < p->lumaChunks; ++k) {
-    if (p->luma[k].windows) {
-      gatherPlain(r, p->luma[k]);
+typedef void ChunkByPixel(const Replay& r, const Yuv8GatherChunk& c);
+
+void replayPlain(const Replay& r, const Yuv8GatherChunk* chunks, int32_t count,
+                 ChunkByPixel* byPixel) {
+  for (int32_t k = 0; k < count; ++k) {
+    if (chunks[k].windows) {
+      gatherPlain(r, chunks[k]);
     } else {
-      lumaChunkByPixel(r, p->luma[k]);
+      byPixel(r, chunks[k]);
     }
   }
 }
 
-void replayChromaPlain(const Replay& r) {
+void lumaByPixel(const Replay& r) {
   const Yuv8MappedRowPlan* p = r.plan;
-  const int32_t fullEnd = p->fullPairs + 8 * p->chromaChunks;
-  pairsByPixel(r, p->firstPair, p->fullPairs);
-  for (int32_t k = 0; k < p->chromaChunks; ++k) {
-    if (p->chroma[k].windows) {
-      gatherPlain(r, p->chroma[k]);
-    } else {
-      pairsByPixel(r, p->fullPairs + 8 * k, p->fullPairs + 8 * k + 8);
-    }
+  for (int32_t j = 0; j < p->count; ++j) {
+    r.dst[r.dstShift + p->dstFirst + j * p->step] = r.src[r.srcShift + p->source[j]];
   }
-  pairsByPixel(r, fullEnd, p->endPairs);
 }
 
 #ifdef VX_ROW_SHUFFLE
-// Each window supplies the lanes whose offset falls into it; pshufb zeroes
-// the lanes whose selector has its top bit set.
-__attribute__((target("ssse3"))) inline void gatherShuffled(const Replay& r,
-                                                            const Yuv8GatherChunk& c) {
-  const uint8_t* s = r.src + r.srcShift + c.src;
-  __m128i* d = reinterpret_cast<__m128i*>(r.dst + r.dstShift + c.dst);
-  if (c.contiguous) {
-    _mm_storeu_si128(d, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
-    return;
-  }
-  const __m128i fifteen = _mm_set1_epi8(15), sixteen = _mm_set1_epi8(16);
-  __m128i lane = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.offset));
-  __m128i gathered = _mm_setzero_si128();
-  for (int32_t w = 0; w < c.windows; ++w) {
-    const __m128i pick = _mm_or_si128(lane, _mm_cmpgt_epi8(lane, fifteen));
-    const __m128i window = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * w));
-    gathered = _mm_or_si128(gathered, _mm_shuffle_epi8(window, pick));
-    lane = _mm_sub_epi8(lane, sixteen);
-  }
-  _mm_storeu_si128(d, gathered);
+#define VX_SHUFFLES __attribute__((target("ssse3")))
+
+// Lanes whose offset falls into window w (offset - 16w in 0..15) pick their
+// byte; pshufb zeroes the lanes whose selector has its top bit set.
+VX_SHUFFLES inline __m128i pickWindow(__m128i offset, const uint8_t* window) {
+  const __m128i outside = _mm_cmpgt_epi8(offset, _mm_set1_epi8(15));
+  return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(window)),
+                          _mm_or_si128(offset, outside));
 }
 
-__attribute__((target("ssse3"))) void replayLumaShuffled(const Replay& r) {
-  const Yuv8MappedRowPlan* p = r.plan;
-  for (int32_t k = 0; k < p->lumaChunks; ++k) {
-    if (p->luma[k].windows) {
-      gatherShuffled(r, p->luma[k]);
-    } else {
-      lumaChunkByPixel(r, p->luma[k]);
-    }
+VX_SHUFFLES inline __m128i gatherWindows(const uint8_t* s, __m128i offset, int32_t windows) {
+  const __m128i sixteen = _mm_set1_epi8(16);
+  __m128i gathered = pickWindow(offset, s);
+  for (int32_t w = 1; w < windows; ++w) {
+    offset = _mm_sub_epi8(offset, sixteen);
+    gathered = _mm_or_si128(gathered, pickWindow(offset, s + 16 * w));
   }
+  return gathered;
 }
 
-__attribute__((target("ssse3"))) void replayChromaShuffled(const Replay& r) {
-  const Yuv8MappedRowPlan* p = r.plan;
-  const int32_t fullEnd = p->fullPairs + 8 * p->chromaChunks;
-  pairsByPixel(r, p->firstPair, p->fullPairs);
-  for (int32_t k = 0; k < p->chromaChunks; ++k) {
-    if (p->chroma[k].windows) {
-      gatherShuffled(r, p->chroma[k]);
+VX_SHUFFLES inline __m128i offsetsOf(const Yuv8GatherChunk& c) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.offset));
+}
+
+VX_SHUFFLES inline void storeChunk(const Replay& r, const Yuv8GatherChunk& c, __m128i bytes) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(r.dst + r.dstShift + c.dst), bytes);
+}
+
+// A partial chunk keeps the destination's bytes in its unwritten lanes
+// (they lie in the same chroma group, inside the picture).
+VX_SHUFFLES void gatherAny(const Replay& r, const Yuv8GatherChunk& c) {
+  const __m128i offset = offsetsOf(c);
+  __m128i bytes = gatherWindows(r.src + r.srcShift + c.src, offset, c.windows);
+  if (c.partial) {
+    __m128i* d = reinterpret_cast<__m128i*>(r.dst + r.dstShift + c.dst);
+    const __m128i keep = _mm_cmpeq_epi8(offset, _mm_set1_epi8(-1));
+    bytes = _mm_or_si128(_mm_andnot_si128(keep, bytes), _mm_and_si128(keep, _mm_loadu_si128(d)));
+  }
+  storeChunk(r, c, bytes);
+}
+
+VX_SHUFFLES void replayShuffled(const Replay& r, const Yuv8GatherChunk* chunks,
+                                const Yuv8GatherCounts& counts, ChunkByPixel* byPixel) {
+  const uint8_t* s = r.src + r.srcShift;
+  int32_t k = 0;
+  for (const int32_t end = counts.windows[0]; k < end; ++k) {
+    storeChunk(r, chunks[k], gatherWindows(s + chunks[k].src, offsetsOf(chunks[k]), 1));
+  }
+  for (const int32_t end = k + counts.windows[1]; k < end; ++k) {
+    storeChunk(r, chunks[k], gatherWindows(s + chunks[k].src, offsetsOf(chunks[k]), 2));
+  }
+  for (const int32_t end = k + counts.windows[2]; k < end; ++k) {
+    storeChunk(r, chunks[k], gatherWindows(s + chunks[k].src, offsetsOf(chunks[k]), 4));
+  }
+  for (; k < counts.chunks; ++k) {
+    if (chunks[k].windows) {
+      gatherAny(r, chunks[k]);
     } else {
-      pairsByPixel(r, p->fullPairs + 8 * k, p->fullPairs + 8 * k + 8);
+      byPixel(r, chunks[k]);
     }
   }
-  pairsByPixel(r, fullEnd, p->endPairs);
 }
 #endif
 
-// The windows start up to 15 bytes before the lowest byte a row needs; a
+// The windows start up to 63 bytes before the lowest byte a row needs; a
 // row too close to the start of the buffer is replayed byte by byte.
-void replayLuma(const Replay& r) {
+void replay(const Replay& r, const Yuv8GatherChunk* chunks, const Yuv8GatherCounts& counts,
+            ChunkByPixel* byPixel) {
 #ifdef VX_ROW_SHUFFLE
-  if (r.plan->shuffle && r.plan->lumaChunks && r.srcShift + r.plan->lowestLumaRead >= 0) {
-    replayLumaShuffled(r);
+  if (r.plan->shuffle && r.srcShift + counts.lowestRead >= 0) {
+    replayShuffled(r, chunks, counts, byPixel);
     return;
   }
 #endif
-  replayLumaPlain(r);
-}
-
-void replayChroma(const Replay& r) {
-#ifdef VX_ROW_SHUFFLE
-  if (r.plan->shuffle && r.srcShift + r.plan->lowestChromaRead >= 0) {
-    replayChromaShuffled(r);
-    return;
-  }
-#endif
-  replayChromaPlain(r);
+  replayPlain(r, chunks, counts.chunks, byPixel);
 }
 
 }  // namespace
@@ -331,12 +356,18 @@ int32_t yuv8PlanMappedRow(Yuv8MappedRowPlan* plan, const int32_t* srcIndex, int3
 void yuv8CopyPlannedRow(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32_t srcPlane,
                         int32_t srcShift, uint8_t* dst, int32_t dstPlane, int32_t dstShift) {
   if (plan->count <= 0) return;
-  replayLuma({plan, src, srcShift, dst, dstShift});
+  const Replay luma = {plan, src, srcShift, dst, dstShift};
+  if (plan->lumaCounts.chunks) {
+    replay(luma, plan->luma, plan->lumaCounts, lumaChunkByPixel);
+  } else {
+    lumaByPixel(luma);
+  }
   // The chroma chunks hold offsets of the planned row: they fit a row whose
   // shifts are whole groups of 16 pixels. Other rows pair their pixels
   // differently and take the last-writer rule pixel by pixel.
   if (((srcShift | dstShift) & 15) == 0) {
-    replayChroma({plan, src + srcPlane, srcShift, dst + dstPlane, dstShift});
+    replay({plan, src + srcPlane, srcShift, dst + dstPlane, dstShift}, plan->chroma,
+           plan->chromaCounts, chromaChunkByPair);
     return;
   }
   const MappedRun run = {src,

@@ -26,19 +26,28 @@ enum {
   YUV8_ROW_PLAN_PIXELS = 4095,
   YUV8_ROW_PLAN_PAIRS = YUV8_ROW_PLAN_PIXELS / 2 + 1,
   YUV8_ROW_PLAN_LUMA_CHUNKS = YUV8_ROW_PLAN_PIXELS / 16 + 1,
-  YUV8_ROW_PLAN_CHROMA_CHUNKS = YUV8_ROW_PLAN_PAIRS / 8 + 1
+  YUV8_ROW_PLAN_CHROMA_CHUNKS = YUV8_ROW_PLAN_PAIRS / 8 + 2
 };
 
 // 16 consecutive destination bytes (luma bytes, or the chroma group of 8
 // pairs) gathered from the source bytes src + offset[i].
 typedef struct Yuv8GatherChunk {
-  int32_t dst;      // first destination byte: luma index, or chroma offset in the plane
-  int32_t src;      // first byte of the source windows; the last one ends at the highest byte read
-  uint8_t windows;  // 16-byte source windows from src (1..4); 0: copied pixel by pixel
-  uint8_t contiguous;  // the source bytes follow each other from src
-  uint8_t reserved[2];
+  int32_t dst;         // first destination byte: luma index, or chroma offset in the plane
+  int32_t src;         // first byte of the windows; the last one ends at the highest byte read
+  uint8_t windows;     // 16-byte source windows from src: 1, 2 or 4; 0: copied pixel by pixel
+  uint8_t contiguous;  // the 16 source bytes follow each other
+  uint8_t partial;     // lanes whose offset is 0xFF are not written
+  uint8_t reserved;
   uint8_t offset[16];
 } Yuv8GatherChunk;
+
+// The chunks of one plane by kind: whole ones of one, two and four windows,
+// then the rest (partial, or copied pixel by pixel).
+typedef struct Yuv8GatherCounts {
+  int32_t chunks;
+  int32_t windows[3];  // whole chunks of 1, 2 and 4 windows
+  int32_t lowestRead;  // lowest source byte a window reads (0 when none reads)
+} Yuv8GatherCounts;
 
 // One mapped row without skips, planned for replay on rows shifted by any
 // offsets. count 0: nothing planned.
@@ -47,12 +56,11 @@ typedef struct Yuv8MappedRowPlan {
   int32_t dstFirst;  // destination index of the run's first pixel
   int32_t step;      // +1 or -1
   int32_t shuffle;   // 1: replayed with byte shuffles (chosen when the processor has them)
-  int32_t lumaChunks;
-  int32_t chromaChunks;                      // the whole groups of pairs fullPairs .. endPairs - 1
-  int32_t firstPair, fullPairs, endPairs;    // destination pairs touched: firstPair .. endPairs - 1
-  int32_t lowestLumaRead, lowestChromaRead;  // lowest source byte a window reads
-  int32_t source[YUV8_ROW_PLAN_PIXELS];      // source pixel of run pixel j
-  int32_t pairSource[YUV8_ROW_PLAN_PAIRS];   // source pixel whose pair ends in pair firstPair + k
+  int32_t firstPair, endPairs;  // destination pairs touched: firstPair .. endPairs - 1
+  Yuv8GatherCounts lumaCounts;  // no chunks: a run under 16 pixels, copied pixel by pixel
+  Yuv8GatherCounts chromaCounts;
+  int32_t source[YUV8_ROW_PLAN_PIXELS];     // source pixel of run pixel j
+  int32_t pairSource[YUV8_ROW_PLAN_PAIRS];  // source pixel whose pair ends in pair firstPair + k
   Yuv8GatherChunk luma[YUV8_ROW_PLAN_LUMA_CHUNKS];
   Yuv8GatherChunk chroma[YUV8_ROW_PLAN_CHROMA_CHUNKS];
 } Yuv8MappedRowPlan;

@@ -97,11 +97,12 @@ TEST(MappedRow, MatchesPixelByPixelCopiesWithSkips) {
 // is known to have been compared.
 struct ChunkKinds {
   int windows[5] = {};
-  int contiguous = 0;
-  void count(const Yuv8GatherChunk* chunks, int32_t n) {
-    for (int32_t k = 0; k < n; ++k) {
+  int contiguous = 0, partial = 0;
+  void count(const Yuv8GatherChunk* chunks, const Yuv8GatherCounts& counts) {
+    for (int32_t k = 0; k < counts.chunks; ++k) {
       ++windows[chunks[k].windows];
       contiguous += chunks[k].contiguous;
+      partial += chunks[k].partial;
     }
   }
 };
@@ -128,8 +129,8 @@ TEST(PlannedRow, EveryRowMatchesPixelByPixelCopies) {
     const bool anyCopied = plan->count > 0;
     ASSERT_EQ(planned, anyCopied) << "round " << round;
     if (!planned) continue;
-    kinds.count(plan->luma, plan->lumaChunks);
-    kinds.count(plan->chroma, plan->chromaChunks);
+    kinds.count(plan->luma, plan->lumaCounts);
+    kinds.count(plan->chroma, plan->chromaCounts);
     const int32_t chosen = plan->shuffle;
     for (int32_t sy = 0; sy < src.view.height; ++sy) {
       for (int32_t dy = 0; dy < dst.view.height; ++dy) {
@@ -150,8 +151,9 @@ TEST(PlannedRow, EveryRowMatchesPixelByPixelCopies) {
       }
     }
   }
-  for (int w = 0; w <= 4; ++w) EXPECT_GT(kinds.windows[w], 0) << w << " windows";
+  for (int w : {0, 1, 2, 4}) EXPECT_GT(kinds.windows[w], 0) << w << " windows";
   EXPECT_GT(kinds.contiguous, 0);
+  EXPECT_GT(kinds.partial, 0);
 }
 
 TEST(PlannedRow, LeavesOutSkippedEndsAndRefusesInnerSkips) {
