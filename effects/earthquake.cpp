@@ -106,6 +106,75 @@ void copyMappedLine(const ImageView* src, const ImageView* dst, const ImageArea*
   }
 }
 
+// Area rows and columns (area coordinates, inclusive) of which a stretch
+// writes every pixel; none when x1 < x0 or y1 < y0.
+struct Covered {
+  int32_t x0, y0, x1, y1;
+};
+
+// The steps [i0, i1] (of the visible ones) whose source lies in the area are
+// one run, the source moving one way with the step: its destinations d0 +
+// i * dStep span [*first, *last], or nothing (*last < *first).
+void destinationSpan(int32_t d0, int32_t dStep, int32_t i0, int32_t i1, int32_t* first,
+                     int32_t* last) {
+  const int32_t a = d0 + i0 * dStep, b = d0 + i1 * dStep;
+  *first = i0 <= i1 ? (a < b ? a : b) : 0;
+  *last = i0 <= i1 ? (a < b ? b : a) : -1;
+}
+
+void coveredColumns(const ColumnMap& map, const ImageArea* area, Covered* c) {
+  const int32_t columns = area->right - area->left;
+  int32_t i0 = map.begin, i1 = map.end - 1;
+  while (i0 <= i1 && sourceColumn(map, i0, columns) < 0) ++i0;
+  while (i1 >= i0 && sourceColumn(map, i1, columns) < 0) --i1;
+  destinationSpan(map.dx0, map.dStep, i0, i1, &c->x0, &c->x1);
+}
+
+// Lines [begin, end) of a rectangle whose source line is
+// s->y0 + (i * srcH * sStep) / dstH.
+void coveredRows(const CornerRect* s, const CornerRect* d, const ImageArea* area, int32_t begin,
+                 int32_t end, Covered* c) {
+  const int32_t srcH = extent(s->y0, s->y1), dstH = extent(d->y0, d->y1);
+  const int32_t sStep = step(s->y0, s->y1), rows = area->bottom - area->top;
+  auto inside = [&](int32_t i) {
+    const int32_t sy = s->y0 + i * srcH * sStep / dstH;
+    return sy >= 0 && sy < rows;
+  };
+  int32_t i0 = begin, i1 = end - 1;
+  while (i0 <= i1 && !inside(i0)) ++i0;
+  while (i1 >= i0 && !inside(i1)) --i1;
+  destinationSpan(d->y0, step(d->y0, d->y1), i0, i1, &c->y0, &c->y1);
+}
+
+// Columns [x0, x1) of rows [y0, y1) of the area (area coordinates) black.
+void fillPart(const ImageView* out, const ImageArea* area, int32_t x0, int32_t y0, int32_t x1,
+              int32_t y1) {
+  if (x1 <= x0 || y1 <= y0) return;
+  ImageArea part = *area;
+  part.left = area->left + x0;
+  part.top = area->top + y0;
+  part.right = area->left + x1;
+  part.bottom = area->top + y1;
+  part.width = x1 - x0;
+  part.height = y1 - y0;
+  yuv8FillAreaBlack(out, &part);
+}
+
+// The area black around the covered rectangle. Filling first and drawing
+// the rectangle over it would leave the same bytes: a chroma pair shared
+// with a covered pixel is written by the stretch after the fill either way.
+void fillAround(const ImageView* out, const ImageArea* area, const Covered& c) {
+  const int32_t W = area->width, H = area->height;
+  if (c.x1 < c.x0 || c.y1 < c.y0) {
+    yuv8FillAreaBlack(out, area);
+    return;
+  }
+  fillPart(out, area, 0, 0, W, c.y0);
+  fillPart(out, area, 0, c.y0, c.x0, c.y1 + 1);
+  fillPart(out, area, c.x1 + 1, c.y0, W, c.y1 + 1);
+  fillPart(out, area, 0, c.y1 + 1, W, H);
+}
+
 // Swell and die-away factor: 1 outside the ramps, held to 0..1 so a field
 // index outside 0..N (or N = first) cannot blow the offsets up. No ramp at
 // all when k is 0.
@@ -124,6 +193,30 @@ float rampFactor(float t, float k) {
 
 int32_t drawShake(EffectRandom* random) { return (effectRand(random) & 15) - 8; }
 
+// The stretch of earthquakeStretchRect; with blackAround, on a black area
+// (the black filled only where the stretch does not draw).
+void stretchRect(const ImageView* src, const CornerRect* s, const ImageView* dst,
+                 const CornerRect* d, const ImageArea* area, bool blackAround) {
+  const int32_t srcH = extent(s->y0, s->y1), dstH = extent(d->y0, d->y1);
+  const int32_t sStep = step(s->y0, s->y1), dStep = step(d->y0, d->y1);
+  int32_t begin, end;
+  visibleSteps(d->y0, dStep, dstH, area->bottom - area->top, &begin, &end);
+  ColumnMap map;
+  mapColumns(s->x0, s->x1, d->x0, d->x1, area, &map, /*tabulate=*/begin < end);
+  if (blackAround) {
+    Covered covered;
+    coveredColumns(map, area, &covered);
+    coveredRows(s, d, area, begin, end, &covered);
+    fillAround(dst, area, covered);
+  }
+  // Every line maps its columns alike: the divisions were done once above.
+  for (int32_t i = begin; i < end; ++i) {
+    copyMappedLine(src, dst, area, map, s->y0 + i * srcH * sStep / dstH, d->y0 + i * dStep);
+  }
+  free(map.plan);
+  free(map.source);
+}
+
 }  // namespace
 
 int32_t earthquakeRender(EffectRandom* random, int32_t first, int32_t N, int32_t n,
@@ -131,7 +224,9 @@ int32_t earthquakeRender(EffectRandom* random, int32_t first, int32_t N, int32_t
                          int32_t shakeX, int32_t shakeY, int32_t shakeZoom, int32_t rampPercent) {
   const float t = static_cast<float>(n) / static_cast<float>(N - first);
   const float k = static_cast<float>(rampPercent * 0.005);
-  yuv8FillAreaBlack(out, area);
+  // Drawing a picture onto itself reads what the fill left.
+  const bool apart = input0->data != out->data;
+  if (!apart) yuv8FillAreaBlack(out, area);
   // Three draws in every field, in this order, whatever the parameters.
   int32_t r1 = drawShake(random);
   int32_t r2 = drawShake(random);
@@ -146,25 +241,13 @@ int32_t earthquakeRender(EffectRandom* random, int32_t first, int32_t N, int32_t
   const int32_t W = area->width, H = area->height;
   const CornerRect src = {0, 0, W, H};
   const CornerRect dst = {ox - oz, oy - oz, W + ox + oz, H + oy + oz};
-  earthquakeStretchRect(input0, &src, out, &dst, area);
+  stretchRect(input0, &src, out, &dst, area, /*blackAround=*/apart);
   return 0;
 }
 
 int32_t earthquakeStretchRect(const ImageView* src, const CornerRect* s, const ImageView* dst,
                               const CornerRect* d, const ImageArea* area) {
-  const int32_t srcH = extent(s->y0, s->y1), dstH = extent(d->y0, d->y1);
-  const int32_t sStep = step(s->y0, s->y1), dStep = step(d->y0, d->y1);
-  int32_t begin, end;
-  visibleSteps(d->y0, dStep, dstH, area->bottom - area->top, &begin, &end);
-  if (begin >= end) return 0;
-  // Every line maps its columns alike: the divisions are done once here.
-  ColumnMap map;
-  mapColumns(s->x0, s->x1, d->x0, d->x1, area, &map, /*tabulate=*/1);
-  for (int32_t i = begin; i < end; ++i) {
-    copyMappedLine(src, dst, area, map, s->y0 + i * srcH * sStep / dstH, d->y0 + i * dStep);
-  }
-  free(map.plan);
-  free(map.source);
+  stretchRect(src, s, dst, d, area, /*blackAround=*/false);
   return 0;
 }
 
