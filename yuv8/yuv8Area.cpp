@@ -84,6 +84,21 @@ void stretchTranslated(Yuv8StretchTables* t, const ImageView* src, const CornerR
   stretchRows(t, src, s, dst, d);
 }
 
+// The steps k in [0, count) for which inside(k) holds, when they form one
+// run (the coordinates tested move one way with k): its ends, or false.
+template <class Inside>
+bool insideRun(int32_t count, Inside inside, int32_t* first, int32_t* last) {
+  int32_t k0 = 0, k1 = count - 1;
+  while (k0 <= k1 && !inside(k0)) ++k0;
+  while (k1 >= k0 && !inside(k1)) --k1;
+  *first = k0;
+  *last = k1;
+  return k0 <= k1;
+}
+
+int32_t lesser(int32_t a, int32_t b) { return a < b ? a : b; }
+int32_t greater(int32_t a, int32_t b) { return a > b ? a : b; }
+
 }  // namespace
 
 void yuv8StretchPrepare(Yuv8StretchTables* tables, const ImageView* src, const ImageView* dst,
@@ -144,4 +159,40 @@ int32_t yuv8StretchRectInAreaInPlace(Yuv8StretchTables* tables, const ImageView*
   translate(d, area);
   stretchTranslated(tables, src, s, dst, d, area);
   return 0;
+}
+
+int32_t yuv8StretchRectInAreaCover(const ImageView* src, const CornerRect* s, const ImageView* dst,
+                                   const CornerRect* d, const ImageArea* area,
+                                   CornerRect* covered) {
+  CornerRect ts = *s, td = *d;
+  translate(&ts, area);
+  translate(&td, area);
+  const int32_t S = extent(ts.x0, ts.x1), D = extent(td.x0, td.x1);
+  const int32_t R = extent(ts.y0, ts.y1), Q = extent(td.y0, td.y1);
+  const int32_t ss = step(ts.x0, ts.x1), ds = step(td.x0, td.x1);
+  const int32_t sv = step(ts.y0, ts.y1), dv = step(td.y0, td.y1);
+  if (!startsInArea(src, &ts, dst, &td, area) || !inRange(ts.y0, src->height) ||
+      !inRange(td.y0, dst->height) || D > YUV8_STRETCH_COLUMNS - 1) {
+    return 0;
+  }
+  // The columns of the row setup and the rows of the rectangle that copy.
+  int32_t k0, k1, j0, j1;
+  const bool columns = insideRun(
+      D,
+      [&](int32_t k) {
+        return inRange(td.x0 + k * ds, dst->width) && inRange(ts.x0 + k * S * ss / D, src->width);
+      },
+      &k0, &k1);
+  const bool rows = insideRun(
+      Q,
+      [&](int32_t j) {
+        return inRange(td.y0 + j * dv, dst->height) && inRange(ts.y0 + j * R * sv / Q, src->height);
+      },
+      &j0, &j1);
+  if (!columns || !rows) return 0;
+  covered->x0 = lesser(td.x0 + k0 * ds, td.x0 + k1 * ds);
+  covered->x1 = greater(td.x0 + k0 * ds, td.x0 + k1 * ds);
+  covered->y0 = lesser(td.y0 + j0 * dv, td.y0 + j1 * dv);
+  covered->y1 = greater(td.y0 + j0 * dv, td.y0 + j1 * dv);
+  return 1;
 }

@@ -70,6 +70,12 @@ int32_t yuv8StretchRect(Yuv8StretchTables* tables, const ImageView* src, const C
 // clipped against the pictures. Returns 0.
 int32_t yuv8StretchRectInArea(Yuv8StretchTables* tables, const ImageView* src, const CornerRect* s,
                               const ImageView* dst, const CornerRect* d, const ImageArea* area);
+// The rectangle of dst (picture coordinates, x0 <= x1, y0 <= y1) whose
+// pixels yuv8StretchRectInArea with the same arguments writes, every one of
+// them (luma and chroma pair), and outside of which it writes no luma.
+// Returns 0, leaving *covered alone, when the stretch writes nothing.
+int32_t yuv8StretchRectInAreaCover(const ImageView* src, const CornerRect* s, const ImageView* dst,
+                                   const CornerRect* d, const ImageArea* area, CornerRect* covered);
 // As yuv8StretchRectInArea, but both rectangles are translated in place and
 // stay in picture coordinates whether or not anything was copied.
 int32_t yuv8StretchRectInAreaInPlace(Yuv8StretchTables* tables, const ImageView* src, CornerRect* s,
