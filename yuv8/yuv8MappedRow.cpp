@@ -72,7 +72,11 @@ void planChunk(Yuv8GatherChunk* c, int32_t dst, const int32_t* from) {
   }
   const int32_t span = hi - lo + 1;
   c->dst = dst;
-  c->windows = static_cast<uint8_t>(span <= 16 ? 1 : span <= 32 ? 2 : span <= 64 ? 4 : 0);
+  c->windows = static_cast<uint8_t>(span <= 16    ? 1
+                                    : span <= 32  ? 2
+                                    : span <= 64  ? 4
+                                    : span <= 128 ? 8
+                                                  : 0);
   c->contiguous = contiguous && !partial ? 1 : 0;
   c->partial = partial ? 1 : 0;
   c->reserved = 0;
@@ -103,7 +107,7 @@ int32_t gatherKind(Yuv8GatherChunk* chunks, int32_t from, int32_t count, int32_t
 void countChunks(Yuv8GatherChunk* chunks, int32_t count, Yuv8GatherCounts* counts) {
   counts->chunks = count;
   int32_t sorted = 0;
-  for (int32_t kind = 0; kind < 3; ++kind) {
+  for (int32_t kind = 0; kind < 4; ++kind) {
     counts->windows[kind] = gatherKind(chunks, sorted, count, 1 << kind);
     sorted += counts->windows[kind];
   }
@@ -274,20 +278,27 @@ VX_SHUFFLES void gatherAny(const Replay& r, const Yuv8GatherChunk& c) {
   storeChunk(r, c, bytes);
 }
 
+// Chunks [k, end), all of kWindows windows.
+template <int32_t kWindows>
+VX_SHUFFLES inline void gatherKind(const uint8_t* s, uint8_t* d, const Yuv8GatherChunk* chunks,
+                                   int32_t k, int32_t end) {
+  for (; k < end; ++k) {
+    const __m128i bytes = gatherWindows(s + chunks[k].src, offsetsOf(chunks[k]), kWindows);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + chunks[k].dst), bytes);
+  }
+}
+
 VX_SHUFFLES void replayShuffled(const Replay& r, const Yuv8GatherChunk* chunks,
                                 const Yuv8GatherCounts& counts, ChunkByPixel* byPixel) {
   const uint8_t* s = r.src + r.srcShift;
-  int32_t k = 0;
-  for (const int32_t end = counts.windows[0]; k < end; ++k) {
-    storeChunk(r, chunks[k], gatherWindows(s + chunks[k].src, offsetsOf(chunks[k]), 1));
-  }
-  for (const int32_t end = k + counts.windows[1]; k < end; ++k) {
-    storeChunk(r, chunks[k], gatherWindows(s + chunks[k].src, offsetsOf(chunks[k]), 2));
-  }
-  for (const int32_t end = k + counts.windows[2]; k < end; ++k) {
-    storeChunk(r, chunks[k], gatherWindows(s + chunks[k].src, offsetsOf(chunks[k]), 4));
-  }
-  for (; k < counts.chunks; ++k) {
+  uint8_t* d = r.dst + r.dstShift;
+  const int32_t one = counts.windows[0], two = one + counts.windows[1];
+  const int32_t four = two + counts.windows[2], eight = four + counts.windows[3];
+  gatherKind<1>(s, d, chunks, 0, one);
+  gatherKind<2>(s, d, chunks, one, two);
+  gatherKind<4>(s, d, chunks, two, four);
+  gatherKind<8>(s, d, chunks, four, eight);
+  for (int32_t k = eight; k < counts.chunks; ++k) {
     if (chunks[k].windows) {
       gatherAny(r, chunks[k]);
     } else {
@@ -295,9 +306,10 @@ VX_SHUFFLES void replayShuffled(const Replay& r, const Yuv8GatherChunk* chunks,
     }
   }
 }
+
 #endif
 
-// The windows start up to 63 bytes before the lowest byte a row needs; a
+// The windows start up to 127 bytes before the lowest byte a row needs; a
 // row too close to the start of the buffer is replayed byte by byte.
 void replay(const Replay& r, const Yuv8GatherChunk* chunks, const Yuv8GatherCounts& counts,
             ChunkByPixel* byPixel) {

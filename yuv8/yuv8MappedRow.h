@@ -34,18 +34,18 @@ enum {
 typedef struct Yuv8GatherChunk {
   int32_t dst;         // first destination byte: luma index, or chroma offset in the plane
   int32_t src;         // first byte of the windows; the last one ends at the highest byte read
-  uint8_t windows;     // 16-byte source windows from src: 1, 2 or 4; 0: copied pixel by pixel
+  uint8_t windows;     // 16-byte source windows from src: 1, 2, 4 or 8; 0: copied pixel by pixel
   uint8_t contiguous;  // the 16 source bytes follow each other
   uint8_t partial;     // lanes whose offset is 0xFF are not written
   uint8_t reserved;
   uint8_t offset[16];
 } Yuv8GatherChunk;
 
-// The chunks of one plane by kind: whole ones of one, two and four windows,
-// then the rest (partial, or copied pixel by pixel).
+// The chunks of one plane by kind: whole ones of one, two, four and eight
+// windows, then the rest (partial, or copied pixel by pixel).
 typedef struct Yuv8GatherCounts {
   int32_t chunks;
-  int32_t windows[3];  // whole chunks of 1, 2 and 4 windows
+  int32_t windows[4];  // whole chunks of 1, 2, 4 and 8 windows
   int32_t lowestRead;  // lowest source byte a window reads (0 when none reads)
 } Yuv8GatherCounts;
 

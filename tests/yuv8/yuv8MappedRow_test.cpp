@@ -96,7 +96,7 @@ TEST(MappedRow, MatchesPixelByPixelCopiesWithSkips) {
 // Which kinds of chunk the random plans held, so that every replay branch
 // is known to have been compared.
 struct ChunkKinds {
-  int windows[5] = {};
+  int windows[9] = {};
   int contiguous = 0, partial = 0;
   void count(const Yuv8GatherChunk* chunks, const Yuv8GatherCounts& counts) {
     for (int32_t k = 0; k < counts.chunks; ++k) {
@@ -138,7 +138,7 @@ TEST(PlannedRow, EveryRowMatchesPixelByPixelCopies) {
         Picture expected(dst.view.width, dst.view.height);
         expected.fillRandom(static_cast<uint32_t>(round * 100 + sy * 10 + dy));
         refMappedRow(&src.view, srcShift, m, &expected.view, dstShift);
-        for (const int32_t shuffle : {chosen, 0}) {
+        for (int32_t shuffle = chosen; shuffle >= 0; --shuffle) {
           plan->shuffle = shuffle;
           Picture out(dst.view.width, dst.view.height);
           out.fillRandom(static_cast<uint32_t>(round * 100 + sy * 10 + dy));
@@ -151,7 +151,7 @@ TEST(PlannedRow, EveryRowMatchesPixelByPixelCopies) {
       }
     }
   }
-  for (int w : {0, 1, 2, 4}) EXPECT_GT(kinds.windows[w], 0) << w << " windows";
+  for (int w : {0, 1, 2, 4, 8}) EXPECT_GT(kinds.windows[w], 0) << w << " windows";
   EXPECT_GT(kinds.contiguous, 0);
   EXPECT_GT(kinds.partial, 0);
 }
