@@ -17,14 +17,24 @@ int32_t prepareRow(Yuv8StretchTables* t, const ImageView* src, const ImageView* 
                    int32_t sy, int32_t sx1, int32_t dx0, int32_t dy, int32_t dx1) {
   const int32_t S = extent(sx0, sx1), D = extent(dx0, dx1);
   const int32_t ss = step(sx0, sx1), ds = step(dx0, dx1);
-  memset(t->yuv8StretchSrcIndex, 0, sizeof t->yuv8StretchSrcIndex);
-  memset(t->yuv8StretchDstIndex, 0, sizeof t->yuv8StretchDstIndex);
+  // Every entry is 0 after a setup except those it fills: only the entries
+  // the last setup filled (or all, when that count is not believable) need
+  // clearing, as far as this setup does not fill them anyway.
+  const int32_t filled =
+      inRange(t->filledEntries, YUV8_STRETCH_COLUMNS + 1) ? t->filledEntries : YUV8_STRETCH_COLUMNS;
   t->lastSetupValid = 0;
   t->copiedCount = 0;
   t->rowPlan.count = 0;
-  if (!inRange(sy, src->height) || !inRange(dy, dst->height) || D > YUV8_STRETCH_COLUMNS - 1) {
-    return 0;
+  const bool refused =
+      !inRange(sy, src->height) || !inRange(dy, dst->height) || D > YUV8_STRETCH_COLUMNS - 1;
+  const int32_t kept = refused ? 0 : D;
+  if (filled > kept) {
+    const uint32_t bytes = static_cast<uint32_t>(filled - kept) * sizeof(int32_t);
+    memset(t->yuv8StretchSrcIndex + kept, 0, bytes);
+    memset(t->yuv8StretchDstIndex + kept, 0, bytes);
   }
+  t->filledEntries = kept;
+  if (refused) return 0;
   // Destination and source columns both move one way with k, so the copied
   // columns are one run.
   t->firstCopied = D;
@@ -38,6 +48,7 @@ int32_t prepareRow(Yuv8StretchTables* t, const ImageView* src, const ImageView* 
       ++t->copiedCount;
     } else {
       t->yuv8StretchDstIndex[k] = -1;
+      t->yuv8StretchSrcIndex[k] = 0;
     }
   }
   t->dstStep = ds;

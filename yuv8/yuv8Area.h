@@ -44,6 +44,7 @@ typedef struct Yuv8StretchTables {
   int32_t copiedCount;
   int32_t dstStep;
   int32_t columns;
+  int32_t filledEntries;  // entries 0.. of both tables the last setup filled
   // The copied run of the last setup, planned for its rows.
   Yuv8MappedRowPlan rowPlan;
 } Yuv8StretchTables;

@@ -293,6 +293,19 @@ TEST(StretchRow, RefusedSetupLeavesNothingToCopy) {
   EXPECT_EQ(dst.bytes, before.bytes);
 }
 
+// A setup leaves 0 in every entry it does not fill, whatever came before.
+TEST(StretchRow, NarrowerSetupLeavesZeroBeyondItsColumns) {
+  const auto tables = vxtest::newStretchTables();
+  Picture src(40, 2), dst(40, 2);
+  yuv8StretchPrepare(tables.get(), &src.view, &dst.view, 0, 1, 39, 39, 1, 0);
+  yuv8StretchPrepare(tables.get(), &src.view, &dst.view, 0, 1, 9, 5, 1, 9);
+  for (int32_t k = 5; k < 4096; ++k) {
+    ASSERT_EQ(tables->yuv8StretchSrcIndex[k], 0) << k;
+    ASSERT_EQ(tables->yuv8StretchDstIndex[k], 0) << k;
+  }
+  EXPECT_EQ(tables->yuv8StretchDstIndex[4], 40 + 9);
+}
+
 TEST(StretchRow, TablesHoldLinearIndexesOrMinusOne) {
   const auto tables = vxtest::newStretchTables();
   Picture src(8, 3), dst(6, 3);
