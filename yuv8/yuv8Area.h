@@ -7,9 +7,9 @@
 // Every destination row then walks those tables, shifted by its row offset.
 // A row has at most 4095 destination columns. The setup also plans the
 // row's copy once (Yuv8MappedRowPlan) for the rows between two pictures.
-// The tables belong to the
-// caller (a module keeps one set as static storage, a library instance its
-// own), so stretches with different tables never meet.
+// The tables belong to the caller (a module keeps one set as static
+// storage, a library instance its own), so stretches with different tables
+// never meet.
 #ifndef VX_YUV8_YUV8AREA_H
 #define VX_YUV8_YUV8AREA_H
 
