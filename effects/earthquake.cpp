@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "effects/effectMath.h"
+#include "yuv8/yuv8MappedRow.h"
 #include "yuv8/yuv8fastcopyline.h"
 #include "yuv8/yuv8filldim.h"
 
@@ -27,10 +28,13 @@ void visibleSteps(int32_t start, int32_t dir, int32_t count, int32_t limit, int3
 
 // How the destination columns dx0..dx1 of a line take source columns
 // sx0..sx1: only steps [begin, end) land in the area. source, when not null,
-// holds each visible step's source column (or -1 outside the area).
+// holds each visible step's source column (or -1 outside the area); plan,
+// when not null, the copy of those columns planned for a line of picture
+// row 0 of both pictures.
 struct ColumnMap {
   int32_t sx0, srcW, sStep, dx0, dStep, dstW, begin, end;
   int32_t* source;
+  Yuv8MappedRowPlan* plan;
 };
 
 // The source column of step i, or -1 when it lies outside the area's columns.
@@ -39,7 +43,23 @@ int32_t sourceColumn(const ColumnMap& map, int32_t i, int32_t columns) {
   return sc < 0 || sc >= columns ? -1 : sc;
 }
 
-// Without memory for the table the columns are worked out per pixel, alike.
+// The first destination index of a line of picture row 0.
+int32_t firstDestination(const ColumnMap& map, const ImageArea* area) {
+  return area->left + map.dx0 + map.begin * map.dStep;
+}
+
+// Without memory for the plan the table is copied line by line, without
+// memory for the table the columns are worked out per pixel, alike.
+void planColumns(ColumnMap* map, const ImageArea* area) {
+  map->plan = static_cast<Yuv8MappedRowPlan*>(malloc(sizeof(Yuv8MappedRowPlan)));
+  if (!map->plan) return;
+  if (!yuv8PlanMappedRow(map->plan, map->source, area->left, firstDestination(*map, area),
+                         map->dStep, map->end - map->begin)) {
+    free(map->plan);
+    map->plan = 0;
+  }
+}
+
 void mapColumns(int32_t sx0, int32_t sx1, int32_t dx0, int32_t dx1, const ImageArea* area,
                 ColumnMap* map, int32_t tabulate) {
   const int32_t columns = area->right - area->left;
@@ -51,6 +71,7 @@ void mapColumns(int32_t sx0, int32_t sx1, int32_t dx0, int32_t dx1, const ImageA
   map->dstW = extent(dx0, dx1);
   visibleSteps(dx0, map->dStep, map->dstW, columns, &map->begin, &map->end);
   map->source = 0;
+  map->plan = 0;
   const int32_t count = map->end - map->begin;
   if (!tabulate || count <= 0) return;
   map->source = static_cast<int32_t*>(malloc(static_cast<uint32_t>(count) * sizeof(int32_t)));
@@ -58,6 +79,7 @@ void mapColumns(int32_t sx0, int32_t sx1, int32_t dx0, int32_t dx1, const ImageA
   for (int32_t i = map->begin; i < map->end; ++i) {
     map->source[i - map->begin] = sourceColumn(*map, i, columns);
   }
+  planColumns(map, area);
 }
 
 // Source line sy onto destination line dy (area coordinates), columns as mapped.
@@ -67,7 +89,12 @@ void copyMappedLine(const ImageView* src, const ImageView* dst, const ImageArea*
   if (sy < 0 || sy >= rows || dy < 0 || dy >= rows) return;
   const int32_t srcRow = (area->top + sy) * src->width + area->left;
   const int32_t sPlane = src->width * src->height, dPlane = dst->width * dst->height;
-  int32_t di = (area->top + dy) * dst->width + area->left + map.dx0 + map.begin * map.dStep;
+  const int32_t dstRow = (area->top + dy) * dst->width;
+  int32_t di = dstRow + firstDestination(map, area);
+  if (map.plan && src->data != dst->data) {
+    yuv8CopyPlannedRow(map.plan, src->data, sPlane, srcRow - area->left, dst->data, dPlane, dstRow);
+    return;
+  }
   if (map.source && src->data != dst->data) {
     yuv8CopyMappedRow(src->data, sPlane, srcRow, map.source, dst->data, dPlane, di, map.dStep,
                       map.end - map.begin);
@@ -77,6 +104,75 @@ void copyMappedLine(const ImageView* src, const ImageView* dst, const ImageArea*
     const int32_t sc = sourceColumn(map, i, columns);
     if (sc >= 0) yuv8CopyPixelInPlanes(src->data, sPlane, srcRow + sc, dst->data, dPlane, di);
   }
+}
+
+// Area rows and columns (area coordinates, inclusive) of which a stretch
+// writes every pixel; none when x1 < x0 or y1 < y0.
+struct Covered {
+  int32_t x0, y0, x1, y1;
+};
+
+// The steps [i0, i1] (of the visible ones) whose source lies in the area are
+// one run, the source moving one way with the step: its destinations d0 +
+// i * dStep span [*first, *last], or nothing (*last < *first).
+void destinationSpan(int32_t d0, int32_t dStep, int32_t i0, int32_t i1, int32_t* first,
+                     int32_t* last) {
+  const int32_t a = d0 + i0 * dStep, b = d0 + i1 * dStep;
+  *first = i0 <= i1 ? (a < b ? a : b) : 0;
+  *last = i0 <= i1 ? (a < b ? b : a) : -1;
+}
+
+void coveredColumns(const ColumnMap& map, const ImageArea* area, Covered* c) {
+  const int32_t columns = area->right - area->left;
+  int32_t i0 = map.begin, i1 = map.end - 1;
+  while (i0 <= i1 && sourceColumn(map, i0, columns) < 0) ++i0;
+  while (i1 >= i0 && sourceColumn(map, i1, columns) < 0) --i1;
+  destinationSpan(map.dx0, map.dStep, i0, i1, &c->x0, &c->x1);
+}
+
+// Lines [begin, end) of a rectangle whose source line is
+// s->y0 + (i * srcH * sStep) / dstH.
+void coveredRows(const CornerRect* s, const CornerRect* d, const ImageArea* area, int32_t begin,
+                 int32_t end, Covered* c) {
+  const int32_t srcH = extent(s->y0, s->y1), dstH = extent(d->y0, d->y1);
+  const int32_t sStep = step(s->y0, s->y1), rows = area->bottom - area->top;
+  auto inside = [&](int32_t i) {
+    const int32_t sy = s->y0 + i * srcH * sStep / dstH;
+    return sy >= 0 && sy < rows;
+  };
+  int32_t i0 = begin, i1 = end - 1;
+  while (i0 <= i1 && !inside(i0)) ++i0;
+  while (i1 >= i0 && !inside(i1)) --i1;
+  destinationSpan(d->y0, step(d->y0, d->y1), i0, i1, &c->y0, &c->y1);
+}
+
+// Columns [x0, x1) of rows [y0, y1) of the area (area coordinates) black.
+void fillPart(const ImageView* out, const ImageArea* area, int32_t x0, int32_t y0, int32_t x1,
+              int32_t y1) {
+  if (x1 <= x0 || y1 <= y0) return;
+  ImageArea part = *area;
+  part.left = area->left + x0;
+  part.top = area->top + y0;
+  part.right = area->left + x1;
+  part.bottom = area->top + y1;
+  part.width = x1 - x0;
+  part.height = y1 - y0;
+  yuv8FillAreaBlack(out, &part);
+}
+
+// The area black around the covered rectangle. Filling first and drawing
+// the rectangle over it would leave the same bytes: a chroma pair shared
+// with a covered pixel is written by the stretch after the fill either way.
+void fillAround(const ImageView* out, const ImageArea* area, const Covered& c) {
+  const int32_t W = area->width, H = area->height;
+  if (c.x1 < c.x0 || c.y1 < c.y0) {
+    yuv8FillAreaBlack(out, area);
+    return;
+  }
+  fillPart(out, area, 0, 0, W, c.y0);
+  fillPart(out, area, 0, c.y0, c.x0, c.y1 + 1);
+  fillPart(out, area, c.x1 + 1, c.y0, W, c.y1 + 1);
+  fillPart(out, area, 0, c.y1 + 1, W, H);
 }
 
 // Swell and die-away factor: 1 outside the ramps, held to 0..1 so a field
@@ -97,6 +193,30 @@ float rampFactor(float t, float k) {
 
 int32_t drawShake(EffectRandom* random) { return (effectRand(random) & 15) - 8; }
 
+// The stretch of earthquakeStretchRect; with blackAround, on a black area
+// (the black filled only where the stretch does not draw).
+void stretchRect(const ImageView* src, const CornerRect* s, const ImageView* dst,
+                 const CornerRect* d, const ImageArea* area, bool blackAround) {
+  const int32_t srcH = extent(s->y0, s->y1), dstH = extent(d->y0, d->y1);
+  const int32_t sStep = step(s->y0, s->y1), dStep = step(d->y0, d->y1);
+  int32_t begin, end;
+  visibleSteps(d->y0, dStep, dstH, area->bottom - area->top, &begin, &end);
+  ColumnMap map;
+  mapColumns(s->x0, s->x1, d->x0, d->x1, area, &map, /*tabulate=*/begin < end);
+  if (blackAround) {
+    Covered covered;
+    coveredColumns(map, area, &covered);
+    coveredRows(s, d, area, begin, end, &covered);
+    fillAround(dst, area, covered);
+  }
+  // Every line maps its columns alike: the divisions were done once above.
+  for (int32_t i = begin; i < end; ++i) {
+    copyMappedLine(src, dst, area, map, s->y0 + i * srcH * sStep / dstH, d->y0 + i * dStep);
+  }
+  free(map.plan);
+  free(map.source);
+}
+
 }  // namespace
 
 int32_t earthquakeRender(EffectRandom* random, int32_t first, int32_t N, int32_t n,
@@ -104,7 +224,9 @@ int32_t earthquakeRender(EffectRandom* random, int32_t first, int32_t N, int32_t
                          int32_t shakeX, int32_t shakeY, int32_t shakeZoom, int32_t rampPercent) {
   const float t = static_cast<float>(n) / static_cast<float>(N - first);
   const float k = static_cast<float>(rampPercent * 0.005);
-  yuv8FillAreaBlack(out, area);
+  // Drawing a picture onto itself reads what the fill left.
+  const bool apart = input0->data != out->data;
+  if (!apart) yuv8FillAreaBlack(out, area);
   // Three draws in every field, in this order, whatever the parameters.
   int32_t r1 = drawShake(random);
   int32_t r2 = drawShake(random);
@@ -119,24 +241,13 @@ int32_t earthquakeRender(EffectRandom* random, int32_t first, int32_t N, int32_t
   const int32_t W = area->width, H = area->height;
   const CornerRect src = {0, 0, W, H};
   const CornerRect dst = {ox - oz, oy - oz, W + ox + oz, H + oy + oz};
-  earthquakeStretchRect(input0, &src, out, &dst, area);
+  stretchRect(input0, &src, out, &dst, area, /*blackAround=*/apart);
   return 0;
 }
 
 int32_t earthquakeStretchRect(const ImageView* src, const CornerRect* s, const ImageView* dst,
                               const CornerRect* d, const ImageArea* area) {
-  const int32_t srcH = extent(s->y0, s->y1), dstH = extent(d->y0, d->y1);
-  const int32_t sStep = step(s->y0, s->y1), dStep = step(d->y0, d->y1);
-  int32_t begin, end;
-  visibleSteps(d->y0, dStep, dstH, area->bottom - area->top, &begin, &end);
-  if (begin >= end) return 0;
-  // Every line maps its columns alike: the divisions are done once here.
-  ColumnMap map;
-  mapColumns(s->x0, s->x1, d->x0, d->x1, area, &map, /*tabulate=*/1);
-  for (int32_t i = begin; i < end; ++i) {
-    copyMappedLine(src, dst, area, map, s->y0 + i * srcH * sStep / dstH, d->y0 + i * dStep);
-  }
-  free(map.source);
+  stretchRect(src, s, dst, d, area, /*blackAround=*/false);
   return 0;
 }
 

@@ -1,5 +1,9 @@
 #include "effects/poweroff.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "effects/effectMath.h"
 #include "yuv8/yuv8Area.h"
 #include "yuv8/yuv8colors.h"
@@ -10,27 +14,55 @@ namespace {
 
 int32_t clampTo(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-uint8_t raised(uint8_t value, int32_t gain) {
-  const int32_t v = value + gain;
-  return static_cast<uint8_t>(v > 255 ? 255 : v);
+// Bytes [first, last] of d raised by gain (0..255), stopping at 255.
+void raiseBytes(uint8_t* d, int32_t first, int32_t last, int32_t gain) {
+  int32_t i = first;
+#ifdef __SSE2__
+  const __m128i g = _mm_set1_epi8(static_cast<char>(gain));
+  for (; i + 15 <= last; i += 16) {
+    __m128i* p = reinterpret_cast<__m128i*>(d + i);
+    _mm_storeu_si128(p, _mm_adds_epu8(_mm_loadu_si128(p), g));
+  }
+#endif
+  for (; i <= last; ++i) {
+    const int32_t v = d[i] + gain;
+    d[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
+  }
 }
 
-// Adds gain to Y, U and V of every pixel of the band, one pixel after the
-// other (the pixel read and write inlined): a chroma pair with both pixels
-// inside is raised twice.
+// U and V of the chroma pairs p0..p1 raised by gain; nothing when p1 < p0.
+void raisePairs(uint8_t* chroma, int32_t p0, int32_t p1, int32_t gain) {
+  if (p1 < p0) return;
+  const int32_t u0 = yuv8PairIndexOffset(p0), u1 = yuv8PairIndexOffset(p1);
+  if ((p0 >> 3) == (p1 >> 3)) {
+    raiseBytes(chroma, u0, u1, gain);
+    raiseBytes(chroma, u0 + 8, u1 + 8, gain);
+    return;
+  }
+  // The first group's V, the groups between and the last group's U are one run.
+  raiseBytes(chroma, u0, u0 | 7, gain);
+  raiseBytes(chroma, u0 + 8, u1, gain);
+  raiseBytes(chroma, (u1 & ~15) + 8, u1 + 8, gain);
+}
+
+// Adds gain to Y, U and V of every pixel of the band. Raising a byte by the
+// gain and stopping at 255, once per pixel, leaves the same byte in any
+// order: the pairs with both pixels in a line's run are raised by twice the
+// gain, a pair cut by either end of the run by the gain once (a pair that
+// spans two lines of an odd-width picture is raised once in each).
 void brighten(const ImageView* out, const ImageArea* area, int32_t topBand, int32_t sideBand,
               int32_t gain) {
   const int32_t W = area->width, H = area->height, w = out->width;
-  const int32_t plane = w * out->height;
-  uint8_t* d = out->data;
+  uint8_t* chroma = out->data + w * out->height;
+  const int32_t twice = gain * 2 > 255 ? 255 : gain * 2;
   for (int32_t y = topBand; y < H - topBand; ++y) {
     const int32_t row = (area->top + y) * w + area->left;
-    for (int32_t i = row + sideBand; i < row + W - sideBand; ++i) {
-      const int32_t c = plane + yuv8PairOffset(i);
-      d[i] = raised(d[i], gain);
-      d[c] = raised(d[c], gain);
-      d[c + 8] = raised(d[c + 8], gain);
-    }
+    const int32_t first = row + sideBand, last = row + W - sideBand - 1;
+    if (last < first) continue;
+    raiseBytes(out->data, first, last, gain);
+    if (first & 1) raisePairs(chroma, first >> 1, first >> 1, gain);
+    raisePairs(chroma, (first + 1) >> 1, ((last + 1) >> 1) - 1, twice);
+    if (!(last & 1)) raisePairs(chroma, last >> 1, last >> 1, gain);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "yuv8/yuv8MappedRow.h"
 #include "yuv8/yuv8fastcopyline.h"
 
 namespace {
@@ -16,13 +17,24 @@ int32_t prepareRow(Yuv8StretchTables* t, const ImageView* src, const ImageView* 
                    int32_t sy, int32_t sx1, int32_t dx0, int32_t dy, int32_t dx1) {
   const int32_t S = extent(sx0, sx1), D = extent(dx0, dx1);
   const int32_t ss = step(sx0, sx1), ds = step(dx0, dx1);
-  memset(t->yuv8StretchSrcIndex, 0, sizeof t->yuv8StretchSrcIndex);
-  memset(t->yuv8StretchDstIndex, 0, sizeof t->yuv8StretchDstIndex);
+  // Every entry is 0 after a setup except those it fills: only the entries
+  // the last setup filled (or all, when that count is not believable) need
+  // clearing, as far as this setup does not fill them anyway.
+  const int32_t filled =
+      inRange(t->filledEntries, YUV8_STRETCH_COLUMNS + 1) ? t->filledEntries : YUV8_STRETCH_COLUMNS;
   t->lastSetupValid = 0;
   t->copiedCount = 0;
-  if (!inRange(sy, src->height) || !inRange(dy, dst->height) || D > YUV8_STRETCH_COLUMNS - 1) {
-    return 0;
+  t->rowPlan.count = 0;
+  const bool refused =
+      !inRange(sy, src->height) || !inRange(dy, dst->height) || D > YUV8_STRETCH_COLUMNS - 1;
+  const int32_t kept = refused ? 0 : D;
+  if (filled > kept) {
+    const uint32_t bytes = static_cast<uint32_t>(filled - kept) * sizeof(int32_t);
+    memset(t->yuv8StretchSrcIndex + kept, 0, bytes);
+    memset(t->yuv8StretchDstIndex + kept, 0, bytes);
   }
+  t->filledEntries = kept;
+  if (refused) return 0;
   // Destination and source columns both move one way with k, so the copied
   // columns are one run.
   t->firstCopied = D;
@@ -36,6 +48,7 @@ int32_t prepareRow(Yuv8StretchTables* t, const ImageView* src, const ImageView* 
       ++t->copiedCount;
     } else {
       t->yuv8StretchDstIndex[k] = -1;
+      t->yuv8StretchSrcIndex[k] = 0;
     }
   }
   t->dstStep = ds;
@@ -43,6 +56,11 @@ int32_t prepareRow(Yuv8StretchTables* t, const ImageView* src, const ImageView* 
   t->lastSrcRow = sy;
   t->lastDstRow = dy;
   t->lastSetupValid = 1;
+  if (t->copiedCount > 0) {
+    const int32_t k0 = t->firstCopied;
+    yuv8PlanMappedRow(&t->rowPlan, t->yuv8StretchSrcIndex + k0, 0, t->yuv8StretchDstIndex[k0], ds,
+                      t->copiedCount);
+  }
   return 1;
 }
 
@@ -77,6 +95,21 @@ void stretchTranslated(Yuv8StretchTables* t, const ImageView* src, const CornerR
   stretchRows(t, src, s, dst, d);
 }
 
+// The steps k in [0, count) for which inside(k) holds, when they form one
+// run (the coordinates tested move one way with k): its ends, or false.
+template <class Inside>
+bool insideRun(int32_t count, Inside inside, int32_t* first, int32_t* last) {
+  int32_t k0 = 0, k1 = count - 1;
+  while (k0 <= k1 && !inside(k0)) ++k0;
+  while (k1 >= k0 && !inside(k1)) --k1;
+  *first = k0;
+  *last = k1;
+  return k0 <= k1;
+}
+
+int32_t lesser(int32_t a, int32_t b) { return a < b ? a : b; }
+int32_t greater(int32_t a, int32_t b) { return a > b ? a : b; }
+
 }  // namespace
 
 void yuv8StretchPrepare(Yuv8StretchTables* tables, const ImageView* src, const ImageView* dst,
@@ -103,10 +136,8 @@ void yuv8StretchRow(const Yuv8StretchTables* tables, const ImageView* src, const
   // Between two pictures the run needs no per-pixel order: luma, then each
   // pair once. Within one picture a pixel may be read after it was written,
   // so the pixels go one at a time.
-  if (src->data != dst->data && D == t->columns && t->copiedCount > 0) {
-    const int32_t k0 = t->firstCopied;
-    yuv8CopyMappedRow(src->data, sPlane, srcShift, t->yuv8StretchSrcIndex + k0, dst->data, dPlane,
-                      t->yuv8StretchDstIndex[k0] + dstShift, t->dstStep, t->copiedCount);
+  if (src->data != dst->data && D == t->columns && t->rowPlan.count > 0) {
+    yuv8CopyPlannedRow(&t->rowPlan, src->data, sPlane, srcShift, dst->data, dPlane, dstShift);
     return;
   }
   for (int32_t k = 0; k < D; ++k) {
@@ -139,4 +170,40 @@ int32_t yuv8StretchRectInAreaInPlace(Yuv8StretchTables* tables, const ImageView*
   translate(d, area);
   stretchTranslated(tables, src, s, dst, d, area);
   return 0;
+}
+
+int32_t yuv8StretchRectInAreaCover(const ImageView* src, const CornerRect* s, const ImageView* dst,
+                                   const CornerRect* d, const ImageArea* area,
+                                   CornerRect* covered) {
+  CornerRect ts = *s, td = *d;
+  translate(&ts, area);
+  translate(&td, area);
+  const int32_t S = extent(ts.x0, ts.x1), D = extent(td.x0, td.x1);
+  const int32_t R = extent(ts.y0, ts.y1), Q = extent(td.y0, td.y1);
+  const int32_t ss = step(ts.x0, ts.x1), ds = step(td.x0, td.x1);
+  const int32_t sv = step(ts.y0, ts.y1), dv = step(td.y0, td.y1);
+  if (!startsInArea(src, &ts, dst, &td, area) || !inRange(ts.y0, src->height) ||
+      !inRange(td.y0, dst->height) || D > YUV8_STRETCH_COLUMNS - 1) {
+    return 0;
+  }
+  // The columns of the row setup and the rows of the rectangle that copy.
+  int32_t k0, k1, j0, j1;
+  const bool columns = insideRun(
+      D,
+      [&](int32_t k) {
+        return inRange(td.x0 + k * ds, dst->width) && inRange(ts.x0 + k * S * ss / D, src->width);
+      },
+      &k0, &k1);
+  const bool rows = insideRun(
+      Q,
+      [&](int32_t j) {
+        return inRange(td.y0 + j * dv, dst->height) && inRange(ts.y0 + j * R * sv / Q, src->height);
+      },
+      &j0, &j1);
+  if (!columns || !rows) return 0;
+  covered->x0 = lesser(td.x0 + k0 * ds, td.x0 + k1 * ds);
+  covered->x1 = greater(td.x0 + k0 * ds, td.x0 + k1 * ds);
+  covered->y0 = lesser(td.y0 + j0 * dv, td.y0 + j1 * dv);
+  covered->y1 = greater(td.y0 + j0 * dv, td.y0 + j1 * dv);
+  return 1;
 }

@@ -5,12 +5,15 @@
 // A stretch first sets up one row: two tables map each destination column k
 // to a source and a destination pixel index (-1: the column is not copied).
 // Every destination row then walks those tables, shifted by its row offset.
-// A row has at most 4095 destination columns. The tables belong to the
-// caller (a module keeps one set as static storage, a library instance its
-// own), so stretches with different tables never meet.
+// A row has at most 4095 destination columns. The setup also plans the
+// row's copy once (Yuv8MappedRowPlan) for the rows between two pictures.
+// The tables belong to the caller (a module keeps one set as static
+// storage, a library instance its own), so stretches with different tables
+// never meet.
 #ifndef VX_YUV8_YUV8AREA_H
 #define VX_YUV8_YUV8AREA_H
 
+#include "yuv8/yuv8MappedRow.h"
 #include "yuv8/yuv8Types.h"
 
 #ifdef __cplusplus
@@ -41,6 +44,9 @@ typedef struct Yuv8StretchTables {
   int32_t copiedCount;
   int32_t dstStep;
   int32_t columns;
+  int32_t filledEntries;  // entries 0.. of both tables the last setup filled
+  // The copied run of the last setup, planned for its rows.
+  Yuv8MappedRowPlan rowPlan;
 } Yuv8StretchTables;
 
 // Fills both tables for source row sy, columns sx0..sx1, onto destination
@@ -65,6 +71,12 @@ int32_t yuv8StretchRect(Yuv8StretchTables* tables, const ImageView* src, const C
 // clipped against the pictures. Returns 0.
 int32_t yuv8StretchRectInArea(Yuv8StretchTables* tables, const ImageView* src, const CornerRect* s,
                               const ImageView* dst, const CornerRect* d, const ImageArea* area);
+// The rectangle of dst (picture coordinates, x0 <= x1, y0 <= y1) whose
+// pixels yuv8StretchRectInArea with the same arguments writes, every one of
+// them (luma and chroma pair), and outside of which it writes no luma.
+// Returns 0, leaving *covered alone, when the stretch writes nothing.
+int32_t yuv8StretchRectInAreaCover(const ImageView* src, const CornerRect* s, const ImageView* dst,
+                                   const CornerRect* d, const ImageArea* area, CornerRect* covered);
 // As yuv8StretchRectInArea, but both rectangles are translated in place and
 // stay in picture coordinates whether or not anything was copied.
 int32_t yuv8StretchRectInAreaInPlace(Yuv8StretchTables* tables, const ImageView* src, CornerRect* s,

@@ -90,40 +90,6 @@ void copyRun(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t sy
   }
 }
 
-// A run of mapped pixels without skips: destination pixels d0, d0 +- 1, ...
-// take source pixels src[index[j]] (src already shifted).
-struct MappedRun {
-  const uint8_t* src;
-  const uint8_t* srcChroma;
-  int32_t srcShift;
-  const int32_t* index;
-  uint8_t* dst;
-  uint8_t* dstChroma;
-  int32_t d0, n;
-};
-
-inline void copyMappedPair(const MappedRun& r, int32_t j, int32_t d) {
-  const int32_t s = yuv8PairOffset(r.srcShift + r.index[j]), c = yuv8PairOffset(d);
-  r.dstChroma[c] = r.srcChroma[s];
-  r.dstChroma[c + 8] = r.srcChroma[s + 8];
-}
-
-// Each destination pair from the last pixel written into it: its odd pixel,
-// or the run's last pixel when that is even.
-void copyMappedRunForward(const MappedRun& r) {
-  for (int32_t j = 0; j < r.n; ++j) r.dst[r.d0 + j] = r.src[r.index[j]];
-  for (int32_t j = (r.d0 & 1) ? 0 : 1; j < r.n; j += 2) copyMappedPair(r, j, r.d0 + j);
-  if (!((r.d0 + r.n - 1) & 1)) copyMappedPair(r, r.n - 1, r.d0 + r.n - 1);
-}
-
-// Right to left: each pair from its even pixel, or the run's last (leftmost)
-// pixel when that is odd.
-void copyMappedRunBackward(const MappedRun& r) {
-  for (int32_t j = 0; j < r.n; ++j) r.dst[r.d0 - j] = r.src[r.index[j]];
-  for (int32_t j = (r.d0 & 1) ? 1 : 0; j < r.n; j += 2) copyMappedPair(r, j, r.d0 - j);
-  if ((r.d0 - r.n + 1) & 1) copyMappedPair(r, r.n - 1, r.d0 - r.n + 1);
-}
-
 }  // namespace
 
 void yuv8GetPixel(const ImageView* view, int32_t i, YuvTriple* triple) {
@@ -159,27 +125,6 @@ void yuv8CopyPairs(const uint8_t* srcChroma, uint8_t* dstChroma, int32_t p0, int
   copyBytes(srcChroma, dstChroma, u0, u0 | 7);
   copyBytes(srcChroma, dstChroma, u0 + 8, u1);
   copyBytes(srcChroma, dstChroma, (u1 & ~15) + 8, u1 + 8);
-}
-
-void yuv8CopyMappedRow(const uint8_t* src, int32_t srcPlane, int32_t srcShift,
-                       const int32_t* srcIndex, uint8_t* dst, int32_t dstPlane, int32_t di,
-                       int32_t step, int32_t count) {
-  for (int32_t j = 0; j < count;) {
-    if (srcIndex[j] < 0) {
-      ++j;
-      continue;
-    }
-    int32_t end = j + 1;
-    while (end < count && srcIndex[end] >= 0) ++end;
-    const MappedRun run = {src + srcShift, src + srcPlane, srcShift, srcIndex + j, dst,
-                           dst + dstPlane, di + j * step,  end - j};
-    if (step > 0) {
-      copyMappedRunForward(run);
-    } else {
-      copyMappedRunBackward(run);
-    }
-    j = end;
-  }
 }
 
 void yuv8CopyPixelRelative(const ImageView* src, int32_t srcOffset, const ImageView* dst,

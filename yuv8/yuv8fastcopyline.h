@@ -54,15 +54,6 @@ void yuv8CopyPixel(const ImageView* src, int32_t srcIndex, const ImageView* dst,
 // between two chroma planes, given by their first bytes, at the same offsets;
 // nothing when p1 < p0. The planes must not overlap.
 void yuv8CopyPairs(const uint8_t* srcChroma, uint8_t* dstChroma, int32_t p0, int32_t p1);
-// Destination pixels di, di + step, ... (count of them, step +1 or -1) from
-// source pixels srcShift + srcIndex[j]; a negative srcIndex[j] skips its
-// pixel. Leaves the bytes of one yuv8CopyPixel per pixel in that order: the
-// luma of every pixel, and each destination pair from the last pixel of the
-// run written into it. src and dst (given by their buffers and chroma plane
-// offsets) share no bytes.
-void yuv8CopyMappedRow(const uint8_t* src, int32_t srcPlane, int32_t srcShift,
-                       const int32_t* srcIndex, uint8_t* dst, int32_t dstPlane, int32_t di,
-                       int32_t step, int32_t count);
 // yuv8CopyPixel with both offsets taken from `origin` (x then y, e.g. &area->left),
 // each in its own picture's width. Nothing is checked.
 void yuv8CopyPixelRelative(const ImageView* src, int32_t srcOffset, const ImageView* dst,

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "tests/support/caseName.h"
 #include "tests/support/referenceStretch.h"
 #include "tests/support/stretchTables.h"
@@ -85,6 +88,70 @@ TEST(Across, ReversedRectangleShowsSourceColumnZeroInAreaColumnZero) {
   // the area, dropped by the copy back) source column 360.
   EXPECT_EQ(scene.out.luma(left, bottom), scene.input1.luma(left, scene.area.top));
   EXPECT_EQ(scene.out.luma(left - 1, bottom), scene.input1.luma(left + 360, scene.area.top));
+}
+
+// The two rectangles of a direction, from their definitions (s is the
+// eased progress), with the input drawn first.
+struct DirectionRects {
+  int firstInput;
+  CornerRect first, second;
+};
+
+DirectionRects directionRects(int32_t direction, float s, int32_t W, int32_t H) {
+  const double rest = 1.0 - static_cast<double>(s);
+  auto at = [](int32_t extent, double f) { return static_cast<int32_t>(extent * f); };
+  switch (direction) {
+    case 0:
+      return {0,
+              {at(W - 1, rest), 0, W - 1, at(H - 1, s)},
+              {0, at(H - 1, s) + 1, at(W - 1, rest) - 1, H - 1}};
+    case 1:
+      return {1,
+              {0, 0, at(W - 1, rest), at(H - 1, rest)},
+              {static_cast<int32_t>((W - 1) * rest + 1), static_cast<int32_t>((H - 1) * rest + 1),
+               W - 1, H - 1}};
+    case 2:
+      return {1,
+              {at(W - 1, s), 0, W - 1, at(H - 1, rest)},
+              {0, at(H - 1, rest) + 1, at(W - 1, s) - 1, H - 1}};
+    default:
+      return {0,
+              {0, 0, at(W - 1, s), at(H - 1, s)},
+              {at(W - 1, s) + 1, at(H - 1, s) + 1, W - 1, H - 1}};
+  }
+}
+
+// Random pictures of odd and even widths, areas anywhere in them, every
+// direction and any field: black plus the two reference stretches.
+TEST(Across, MatchesTheReferenceOnRandomPicturesAndAreas) {
+  std::mt19937 gen(17);
+  auto between = [&gen](int32_t lo, int32_t hi) {
+    return std::uniform_int_distribution<int32_t>(lo, hi)(gen);
+  };
+  const auto tables = vxtest::newStretchTables();
+  for (int round = 0; round < 300; ++round) {
+    const int32_t width = between(1, 70), height = between(1, 40);
+    Picture input0(width, height), input1(width, height), out(width, height);
+    input0.fillRandom(static_cast<uint32_t>(round));
+    input1.fillRandom(static_cast<uint32_t>(round + 1));
+    out.fillRandom(static_cast<uint32_t>(round + 2));
+    const int32_t left = between(0, width - 1), top = between(0, height - 1);
+    out.setArea(left, top, between(1, width - left), between(1, height - top));
+    const ImageArea area = out.area();
+    const int32_t N = between(1, 30), n = between(0, N), direction = between(0, 3);
+    const double t = static_cast<double>(n + 1) / (N + 2);
+    const float s = static_cast<float>((1.0 + cos(3.14159265358979323846 * t)) * 0.5);
+    const DirectionRects r = directionRects(direction, s, area.width, area.height);
+    Picture expected = out;
+    vxtest::refFillArea(&expected.view, area, yuv8Black);
+    const CornerRect full = {0, 0, area.width - 1, area.height - 1};
+    const ImageView* firstInput = r.firstInput == 0 ? &input0.view : &input1.view;
+    const ImageView* secondInput = r.firstInput == 0 ? &input1.view : &input0.view;
+    vxtest::refStretchRectInArea(firstInput, full, &expected.view, r.first, area);
+    vxtest::refStretchRectInArea(secondInput, full, &expected.view, r.second, area);
+    acrossRender(tables.get(), 0, N, n, &input1.view, &input0.view, &out.view, &area, direction);
+    ASSERT_EQ(out.bytes, expected.bytes) << "round " << round;
+  }
 }
 
 TEST(Across, DirectionOutside0To3GivesABlackArea) {

@@ -175,6 +175,39 @@ TEST(Earthquake, FieldsOutsideTheRangeStayBounded) {
   EXPECT_EQ(wide.out.bytes, outside.bytes);
 }
 
+// Whole fields on random pictures of odd and even widths and random areas:
+// the black area with input 0 drawn on the rectangle the three draws give.
+TEST(Earthquake, RendersLikeTheReferenceOnRandomPicturesAndAreas) {
+  std::mt19937 gen(21);
+  auto between = [&gen](int32_t lo, int32_t hi) {
+    return std::uniform_int_distribution<int32_t>(lo, hi)(gen);
+  };
+  for (int round = 0; round < 300; ++round) {
+    const int32_t width = between(1, 60), height = between(1, 30);
+    Picture input0(width, height), out(width, height);
+    input0.fillRandom(static_cast<uint32_t>(round));
+    out.fillRandom(static_cast<uint32_t>(round + 1));
+    const int32_t left = between(0, width - 1), top = between(0, height - 1);
+    out.setArea(left, top, between(1, width - left), between(1, height - top));
+    const ImageArea area = out.area();
+    const int32_t shake[3] = {between(0, 15), between(0, 15), between(0, 15)};
+    int r[3];
+    for (int k = 0; k < 3; ++k) r[k] = between(0, 15);
+    draws.assign(r, r + 3);
+    const int32_t ox = (r[0] - 8) * shake[0] / 15, oy = (r[1] - 8) * shake[1] / 15;
+    const int32_t oz = (r[2] - 8) * shake[2] / 15;
+    const int32_t W = area.width, H = area.height;
+    Picture expected = out;
+    vxtest::refFillArea(&expected.view, area, yuv8Black);
+    refRect(&input0.view, {0, 0, W, H}, &expected.view,
+            {ox - oz, oy - oz, W + ox + oz, H + oy + oz}, area);
+    EXPECT_EQ(earthquakeRender(nullptr, 0, 10, 5, &input0.view, &out.view, &area, shake[0],
+                               shake[1], shake[2], /*rampPercent=*/0),
+              0);
+    ASSERT_EQ(out.bytes, expected.bytes) << "round " << round;
+  }
+}
+
 TEST(EarthquakeStretch, MatchesTheReferenceOnRandomRectanglesAndLines) {
   std::mt19937 gen(5);
   for (int round = 0; round < 300; ++round) {

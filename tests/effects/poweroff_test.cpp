@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <random>
 
 #include "tests/support/caseName.h"
 #include "tests/support/referenceStretch.h"
@@ -140,6 +141,36 @@ TEST(Poweroff, PairsAtTheBandEdgesAreRaisedOnce) {
   EXPECT_EQ(scene.out.chromaU(row + 713), 148);
   EXPECT_EQ(scene.out.luma(6, scene.area.top + 100), 16);
   EXPECT_EQ(scene.out.luma(715, scene.area.top + 100), 16);
+}
+
+// The collapse stage on random pictures of odd and even widths, areas and
+// field counts, the band and gain worked out from their definitions.
+TEST(Poweroff, CollapseMatchesTheReferenceOnRandomPicturesAndAreas) {
+  std::mt19937 gen(12);
+  auto between = [&gen](int32_t lo, int32_t hi) {
+    return std::uniform_int_distribution<int32_t>(lo, hi)(gen);
+  };
+  for (int round = 0; round < 200; ++round) {
+    const int32_t width = between(1, 70), W = between(1, width), H = between(1, 40);
+    Scene scene(width, between(0, width - W), W, H);
+    scene.input0.fillRandom(static_cast<uint32_t>(round));
+    scene.out.fillRandom(static_cast<uint32_t>(round + 1));
+    const int32_t N = between(3, 60), n = between(0, N / 3 - 1);
+    const int32_t hh = std::clamp(static_cast<int32_t>(H * (1.0 - 3.0 * (n + 1) / (N + 2))), 0, H);
+    const int32_t topBand = (H - hh) / 2, sideBand = (H - hh) / 4;
+    const float f = static_cast<float>(3.0 * (n + 1) / (N + 1));
+    const PoweroffCase c = {"",
+                            N,
+                            n,
+                            kCollapse,
+                            {sideBand, topBand, W - 1 - sideBand, H - 1 - topBand},
+                            std::clamp(static_cast<int32_t>(f * 255.0), 0, 255),
+                            0,
+                            0};
+    const Picture expected = scene.expected(c);
+    scene.render(N, n);
+    ASSERT_EQ(scene.out.bytes, expected.bytes) << "round " << round;
+  }
 }
 
 // Requests outside the contract end, and touch only the area.

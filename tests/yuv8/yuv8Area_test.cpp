@@ -235,6 +235,48 @@ TEST(StretchAgainstReference, EveryByteOnRandomPicturesAndRectangles) {
   }
 }
 
+// The cover is exactly the set of pixels whose luma the stretch writes: a
+// source of non-zero luma drawn onto zero luma marks them.
+TEST(StretchInArea, CoverIsTheRectangleOfWrittenPixels) {
+  const auto tables = vxtest::newStretchTables();
+  std::mt19937 gen(23);
+  std::uniform_int_distribution<int32_t> size(1, 37);
+  int covers = 0;
+  for (int round = 0; round < 400; ++round) {
+    Picture src(size(gen), size(gen)), dst(size(gen), size(gen), /*fill=*/0);
+    src.fillRandom(static_cast<uint32_t>(round));
+    for (int32_t i = 0; i < src.lumaSize(); ++i) src.bytes[static_cast<size_t>(i)] |= 1;
+    std::uniform_int_distribution<int32_t> ax(0, dst.view.width), ay(0, dst.view.height);
+    const int32_t left = ax(gen), top = ay(gen);
+    std::uniform_int_distribution<int32_t> aw(0, dst.view.width - left);
+    std::uniform_int_distribution<int32_t> ah(0, dst.view.height - top);
+    dst.setArea(left, top, aw(gen), ah(gen));
+    const ImageArea area = dst.area();
+    CornerRect s = randomRect(gen, src.view.width, src.view.height);
+    CornerRect d = randomRect(gen, dst.view.width, dst.view.height);
+    // Most rounds start both rectangles where the stretch accepts them.
+    const int32_t lastSourceStart = src.view.width - area.rightMargin - left - 1;
+    if (round % 4 != 0 && area.width > 0 && lastSourceStart >= 0) {
+      s.x0 = std::uniform_int_distribution<int32_t>(0, lastSourceStart)(gen);
+      s.y0 = std::uniform_int_distribution<int32_t>(-top, src.view.height - top - 1)(gen);
+      d.x0 = std::uniform_int_distribution<int32_t>(0, area.width - 1)(gen);
+      d.y0 = std::uniform_int_distribution<int32_t>(-top, dst.view.height - top - 1)(gen);
+    }
+    CornerRect covered = {0, 0, -1, -1};
+    const bool any = yuv8StretchRectInAreaCover(&src.view, &s, &dst.view, &d, &area, &covered) != 0;
+    yuv8StretchRectInArea(tables.get(), &src.view, &s, &dst.view, &d, &area);
+    covers += any;
+    for (int32_t y = 0; y < dst.view.height; ++y) {
+      for (int32_t x = 0; x < dst.view.width; ++x) {
+        const bool inside =
+            any && x >= covered.x0 && x <= covered.x1 && y >= covered.y0 && y <= covered.y1;
+        ASSERT_EQ(dst.luma(x, y) != 0, inside) << "round " << round << " at " << x << ", " << y;
+      }
+    }
+  }
+  EXPECT_GT(covers, 100);
+}
+
 TEST(StretchRow, RefusedSetupLeavesNothingToCopy) {
   const auto tables = vxtest::newStretchTables();
   Picture src(8, 2), dst(8, 2);
@@ -249,6 +291,19 @@ TEST(StretchRow, RefusedSetupLeavesNothingToCopy) {
   }
   yuv8StretchRow(tables.get(), &src.view, &dst.view, 0, -1, 7, 0, 0, 7);
   EXPECT_EQ(dst.bytes, before.bytes);
+}
+
+// A setup leaves 0 in every entry it does not fill, whatever came before.
+TEST(StretchRow, NarrowerSetupLeavesZeroBeyondItsColumns) {
+  const auto tables = vxtest::newStretchTables();
+  Picture src(40, 2), dst(40, 2);
+  yuv8StretchPrepare(tables.get(), &src.view, &dst.view, 0, 1, 39, 39, 1, 0);
+  yuv8StretchPrepare(tables.get(), &src.view, &dst.view, 0, 1, 9, 5, 1, 9);
+  for (int32_t k = 5; k < 4096; ++k) {
+    ASSERT_EQ(tables->yuv8StretchSrcIndex[k], 0) << k;
+    ASSERT_EQ(tables->yuv8StretchDstIndex[k], 0) << k;
+  }
+  EXPECT_EQ(tables->yuv8StretchDstIndex[4], 40 + 9);
 }
 
 TEST(StretchRow, TablesHoldLinearIndexesOrMinusOne) {
