@@ -2,6 +2,11 @@
 
 #include <math.h>
 #include <stdlib.h>
+#include <string.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "effects/effectMath.h"
 #include "yuv8/yuv8fastcopyfulllinedim.h"
@@ -71,19 +76,30 @@ void falldownLinePixelwise(const FalldownLineMap& map, const FalldownLinePlace& 
 // with row terms rowX and rowY = 2k + b reads column x from source column
 // column[x] -+ rowX (- on the left hinge) of source line k + line[b][x], at
 // k * srcWidth -+ rowX + offset[b][x] from the area's origin in input 0.
+// source and pairs are room for one line's source pixels and pairs.
 struct FalldownColumns {
   int32_t* column;
   int32_t* line[2];
   int32_t* offset[2];
+  int32_t* source;
+  int32_t* pairs;
+  int32_t* hints;  // four switching columns of the line before (see falldownNarrow)
 };
 
 // The tables for W columns in one block (to be freed through column), or
 // false when there is no memory for them.
 bool falldownMakeColumns(const FalldownMotion& m, int32_t W, int32_t srcWidth, bool rightHinge,
                          FalldownColumns* c) {
-  int32_t* block = static_cast<int32_t*>(malloc(5u * static_cast<uint32_t>(W) * sizeof(int32_t)));
+  int32_t* block =
+      static_cast<int32_t*>(malloc((7u * static_cast<uint32_t>(W) + 4u) * sizeof(int32_t)));
   if (!block) return false;
-  *c = {block, {block + W, block + 2 * W}, {block + 3 * W, block + 4 * W}};
+  *c = {block,
+        {block + W, block + 2 * W},
+        {block + 3 * W, block + 4 * W},
+        block + 5 * W,
+        block + 6 * W,
+        block + 7 * W};
+  for (int32_t i = 0; i < 4; ++i) c->hints[i] = W / 2;
   for (int32_t x = 0; x < W; ++x) {
     const int32_t hinged = rightHinge ? W - x : x;
     const int32_t columnTerm = (hinged * m.S) >> 10, lineTerm = (hinged * m.C) >> 10;
@@ -96,13 +112,46 @@ bool falldownMakeColumns(const FalldownMotion& m, int32_t W, int32_t srcWidth, b
   return true;
 }
 
+// The first column from which holds(x) differs from holds(0), given that
+// holds(W - 1) does: the previous line's answer, *hint, is tried first and
+// the search strides away from it in doubling steps before it halves, as
+// the switching column moves little from one line to the next.
+template <typename Holds>
+int32_t falldownSwitch(const Holds& holds, bool first, int32_t W, int32_t* hint) {
+  const int32_t h = *hint < 1 ? 1 : (*hint > W - 1 ? W - 1 : *hint);
+  int32_t a, b;  // holds(a) == first, holds(b) != first
+  if (holds(h) == first) {
+    a = h;
+    b = h + 1;
+    for (int32_t step = 2; b < W - 1 && holds(b) == first; step *= 2) {
+      a = b;
+      b = a + step < W - 1 ? a + step : W - 1;
+    }
+  } else {
+    b = h;
+    a = h - 1;
+    for (int32_t step = 2; a > 0 && holds(a) != first; step *= 2) {
+      b = a;
+      a = b - step > 0 ? b - step : 0;
+    }
+  }
+  while (b - a > 1) {
+    const int32_t mid = a + (b - a) / 2;
+    const bool same = holds(mid) == first;
+    a = same ? mid : a;
+    b = same ? b : mid;
+  }
+  *hint = b;
+  return b;
+}
+
 // Narrows the columns [*begin, *end) to those whose value v[x] lies in
 // lo..hi - 1. The values are rounded-down linear functions of x, so they
 // move one way only (while hinged*S and hinged*C fit in 32 bits: widths
-// below 2^20), and each bound holds for a prefix or a suffix of the line:
-// its switching column is found by halving.
+// below 2^20), and each bound holds for a prefix or a suffix of the line.
+// hints holds the switching columns last found for the two bounds.
 void falldownNarrow(const int32_t* v, int32_t W, int32_t lo, int32_t hi, int32_t* begin,
-                    int32_t* end) {
+                    int32_t* end, int32_t* hints) {
   for (int32_t upper = 0; upper < 2; ++upper) {
     auto holds = [&](int32_t x) { return upper ? v[x] < hi : v[x] >= lo; };
     const bool first = holds(0);
@@ -110,14 +159,7 @@ void falldownNarrow(const int32_t* v, int32_t W, int32_t lo, int32_t hi, int32_t
       if (!first) *end = *begin;
       continue;
     }
-    int32_t a = 0, b = W - 1;  // holds(a) == first, holds(b) != first
-    while (b - a > 1) {
-      const int32_t mid = a + (b - a) / 2;
-      // Without branches: the halving goes either way as often.
-      const bool same = holds(mid) == first;
-      a = same ? mid : a;
-      b = same ? b : mid;
-    }
+    const int32_t b = falldownSwitch(holds, first, W, hints + upper);
     if (first) {
       if (*end > b) *end = b;
     } else if (*begin < b) {
@@ -127,30 +169,133 @@ void falldownNarrow(const int32_t* v, int32_t W, int32_t lo, int32_t hi, int32_t
   if (*end < *begin) *end = *begin;
 }
 
-// One output line from the tables. The covered columns are one run (see
-// falldownNarrow); its luma first, then each of its destination pairs from
-// the last pixel that a left-to-right copy writes into it: its odd pixel, or
-// the run's last pixel when that is even.
-void falldownTableLine(const FalldownColumns& c, const FalldownLineMap& map,
-                       const FalldownLinePlace& at) {
+// The columns [start, end) of one line that input 0 covers.
+struct FalldownRun {
+  int32_t start, end;
+};
+
+// The covered columns are one run (see falldownNarrow).
+FalldownRun falldownTableRun(const FalldownColumns& c, const FalldownLineMap& map) {
   const int32_t rowTerm = map.rightHinge ? map.rowX : -map.rowX, k = map.rowY >> 1;
-  const int32_t* line = c.line[map.rowY & 1];
-  int32_t runStart = 0, runEnd = map.W;
-  falldownNarrow(c.column, map.W, -rowTerm, map.W - rowTerm, &runStart, &runEnd);
-  falldownNarrow(line, map.W, -k, map.H - k, &runStart, &runEnd);
-  if (runEnd <= runStart) return;
+  FalldownRun run = {0, map.W};
+  falldownNarrow(c.column, map.W, -rowTerm, map.W - rowTerm, &run.start, &run.end, c.hints);
+  falldownNarrow(c.line[map.rowY & 1], map.W, -k, map.H - k, &run.start, &run.end, c.hints + 2);
+  return run;
+}
+
+// The pairs of the run's destination pixels, each from the last pixel that a
+// left-to-right copy writes into it: its odd pixel, or the run's last pixel
+// when that is even. source holds the pair offsets of the run's sources.
+void falldownRunPairs(const int32_t* source, const FalldownRun& run, const FalldownLinePlace& at) {
+  const uint8_t* srcChroma = at.src + at.srcChroma;
+  uint8_t* dstChroma = at.dst + at.dstChroma;
+  const int32_t last = run.end - 1, qLast = (at.rowStart + last) >> 1;
+  // Pixel 2q + 1 of the picture is column 2q + 1 - rowStart of the line.
+  const int32_t oddColumn = 1 - at.rowStart;
+  int32_t q = (at.rowStart + run.start) >> 1;
+  while (q < qLast) {
+    // One group of eight pairs at a time: U bytes, then V bytes.
+    uint8_t* group = dstChroma + 16 * (q >> 3);
+    const int32_t groupEnd = (q | 7) < qLast ? (q | 7) + 1 : qLast;
+    for (; q < groupEnd; ++q) {
+      const int32_t s = source[2 * q + oddColumn];
+      group[q & 7] = srcChroma[s];
+      group[(q & 7) + 8] = srcChroma[s + 8];
+    }
+  }
+  const int32_t x = 2 * qLast + 1 - at.rowStart < last ? 2 * qLast + 1 - at.rowStart : last;
+  const int32_t du = 16 * (qLast >> 3) + (qLast & 7);
+  dstChroma[du] = srcChroma[source[x]];
+  dstChroma[du + 8] = srcChroma[source[x] + 8];
+}
+
+// source[x] <- the index of column x's source pixel, base + offset[x], and
+// pairs[x] <- the offset of its chroma pair, for the run's columns.
+void falldownSourceIndexes(const int32_t* offset, int32_t base, const FalldownRun& run,
+                           int32_t* source, int32_t* pairs) {
+  int32_t x = run.start;
+#if defined(__SSE2__)
+  const __m128i baseVector = _mm_set1_epi32(base);
+  const __m128i groupMask = _mm_set1_epi32(~15), pairMask = _mm_set1_epi32(7);
+  for (; x + 4 <= run.end; x += 4) {
+    const __m128i i =
+        _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(offset + x)), baseVector);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(source + x), i);
+    const __m128i pair =
+        _mm_add_epi32(_mm_and_si128(i, groupMask), _mm_and_si128(_mm_srai_epi32(i, 1), pairMask));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + x), pair);
+  }
+#endif
+  for (; x < run.end; ++x) {
+    source[x] = base + offset[x];
+    pairs[x] = 16 * (source[x] >> 4) + ((source[x] >> 1) & 7);
+  }
+}
+
+// One output line's run from the tables: its luma, then its pairs.
+void falldownTableLine(const FalldownColumns& c, const FalldownLineMap& map,
+                       const FalldownLinePlace& at, const FalldownRun& run) {
+  const int32_t rowTerm = map.rightHinge ? map.rowX : -map.rowX, k = map.rowY >> 1;
   const int32_t* offset = c.offset[map.rowY & 1];
   const int32_t base = at.srcOrigin + k * at.srcWidth + rowTerm;
+  int32_t* source = c.source;
   uint8_t* dst = at.dst + at.rowStart;
-  for (int32_t x = runStart; x < runEnd; ++x) dst[x] = at.src[base + offset[x]];
-  const int32_t last = runEnd - 1;
-  for (int32_t x = ((at.rowStart + runStart) & 1) ? runStart : runStart + 1; x <= last; x += 2) {
-    yuv8CopyPairInPlanes(at.src, at.srcChroma, base + offset[x], at.dst, at.dstChroma,
-                         at.rowStart + x);
+  falldownSourceIndexes(offset, base, run, source, c.pairs);
+  for (int32_t x = run.start; x < run.end; ++x) dst[x] = at.src[source[x]];
+  falldownRunPairs(c.pairs, run, at);
+}
+
+// Columns [x0, x1) of area line dy from input 1, luma and every pair they
+// touch, as the area copy would; in1 and out have one width.
+void falldownInput1Columns(const ImageView* input1, const ImageView* out, const ImageArea* area,
+                           int32_t dy, int32_t x0, int32_t x1) {
+  if (x1 <= x0) return;
+  const int32_t o = (area->top + dy) * input1->width + area->left;
+  memcpy(out->data + o + x0, input1->data + o + x0, static_cast<uint32_t>(x1 - x0));
+  yuv8CopyPairs(input1->data + input1->width * input1->height, out->data + out->width * out->height,
+                (o + x0) >> 1, (o + x1 - 1) >> 1);
+}
+
+// Where input 0 covers area line dy: no columns above the dropped picture.
+FalldownRun falldownCoveredRun(const FalldownColumns& columns, const FalldownMotion& m,
+                               const ImageArea* area, int32_t dy, bool rightHinge) {
+  const int32_t y = dy - m.yOff;
+  if (y < 0) return {0, 0};
+  return falldownTableRun(columns, falldownLineMap(m, area, y, rightHinge));
+}
+
+// Area line dy from input 1 where input 0 does not cover it.
+void falldownInput1Around(const ImageView* input1, const ImageView* out, const ImageArea* area,
+                          int32_t dy, const FalldownRun& run) {
+  if (run.end <= run.start) {
+    falldownInput1Columns(input1, out, area, dy, 0, area->width);
+    return;
   }
-  if (!((at.rowStart + last) & 1)) {
-    yuv8CopyPairInPlanes(at.src, at.srcChroma, base + offset[last], at.dst, at.dstChroma,
-                         at.rowStart + last);
+  falldownInput1Columns(input1, out, area, dy, 0, run.start);
+  falldownInput1Columns(input1, out, area, dy, run.end, area->width);
+}
+
+// The render with the tables. Each pixel ends as when the whole area takes
+// input 1 first: a line's input 1 part is written before input 0's run of
+// the line above, whose last pair the line may share (odd widths), and
+// after the runs of the lines above that, which share no pair with it.
+void falldownRenderTables(const FalldownColumns& columns, const FalldownMotion& m,
+                          const ImageView* input1, const ImageView* input0, const ImageView* out,
+                          const ImageArea* area, bool rightHinge) {
+  const int32_t H = area->height;
+  FalldownRun run = falldownCoveredRun(columns, m, area, 0, rightHinge);
+  falldownInput1Around(input1, out, area, 0, run);
+  for (int32_t dy = 0; dy < H; ++dy) {
+    FalldownRun next = {0, 0};
+    if (dy + 1 < H) {
+      next = falldownCoveredRun(columns, m, area, dy + 1, rightHinge);
+      falldownInput1Around(input1, out, area, dy + 1, next);
+    }
+    if (run.start < run.end) {
+      falldownTableLine(columns, falldownLineMap(m, area, dy - m.yOff, rightHinge),
+                        falldownLinePlace(input0, out, area, dy), run);
+    }
+    run = next;
   }
 }
 
@@ -185,23 +330,21 @@ int32_t falldownRender(int32_t first, int32_t N, int32_t n, const ImageView* inp
                        int32_t side) {
   const int32_t W = area->width, H = area->height;
   const bool rightHinge = side != 0;
-  yuv8CopyArea(input1, out, area);
   FalldownMotion m;
   falldownMotion(first, N, n, H, &m);
-  if (W <= 0) return 0;
   FalldownColumns columns;
-  const bool tables =
-      W < (1 << 20) && falldownMakeColumns(m, W, input0->width, rightHinge, &columns);
+  // Line by line needs input 1 and the work picture to share their indexes.
+  if (W > 0 && H > 0 && W < (1 << 20) && input1->width == out->width &&
+      falldownMakeColumns(m, W, input0->width, rightHinge, &columns)) {
+    falldownRenderTables(columns, m, input1, input0, out, area, rightHinge);
+    free(columns.column);
+    return 0;
+  }
+  yuv8CopyArea(input1, out, area);
   // Lines pushed past the area's bottom by the drop are not drawn.
   for (int32_t y = 0; y + m.yOff < H; ++y) {
-    const FalldownLineMap map = falldownLineMap(m, area, y, rightHinge);
-    const FalldownLinePlace at = falldownLinePlace(input0, out, area, y + m.yOff);
-    if (tables) {
-      falldownTableLine(columns, map, at);
-    } else {
-      falldownLinePixelwise(map, at);
-    }
+    falldownLinePixelwise(falldownLineMap(m, area, y, rightHinge),
+                          falldownLinePlace(input0, out, area, y + m.yOff));
   }
-  if (tables) free(columns.column);
   return 0;
 }

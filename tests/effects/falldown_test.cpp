@@ -245,6 +245,8 @@ TEST(FalldownWithoutMemory, MatchesTheReferenceInBothModes) {
 
 INSTANTIATE_TEST_SUITE_P(Areas, FalldownAgainstReference,
                          ::testing::Values(AreaCase{"WholePicture", 96, 40, 0, 0, 96, 40},
+                                           // Pairs shared by the end of one line and the next.
+                                           AreaCase{"WholeOddWidth", 97, 30, 0, 0, 97, 30},
                                            AreaCase{"OddLeftAndWidth", 100, 37, 3, 2, 91, 33},
                                            AreaCase{"TouchingRightAndBottom", 50, 20, 7, 5, 43, 15},
                                            AreaCase{"OneColumn", 20, 12, 5, 1, 1, 10},
