@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "yuv8/yuv8fastcopyfulllinedim.h"
 #include "yuv8/yuv8fastcopyline.h"
 
 namespace {
@@ -22,9 +23,11 @@ void fillBlock(PixelsState* s, int32_t x0, int32_t y0, int32_t blockWidth, int32
   }
 }
 
-// One row of the area: pixels i0..i0 + cols - 1 of both pictures and their levels.
+// One row of the area: pixels i0..i0 + cols - 1 of both pictures and their
+// levels. Where input 1 is not chosen the row takes keep's bytes: the output
+// itself when it already holds input 0, or input 0.
 struct PixelsRow {
-  const uint8_t *src, *srcChroma, *levels;
+  const uint8_t *src, *srcChroma, *keep, *keepChroma, *levels;
   uint8_t *dst, *dstChroma;
   int32_t i0, cols, threshold;
 };
@@ -33,20 +36,24 @@ bool chosen(const PixelsRow& r, int32_t i) { return r.levels[i - r.i0] < r.thres
 
 void copyLuma(const PixelsRow& r, int32_t first, int32_t last) {
   for (int32_t i = first; i <= last; ++i) {
-    if (chosen(r, i)) r.dst[i] = r.src[i];
+    r.dst[i] = chosen(r, i) ? r.src[i] : r.keep[i];
   }
 }
 
 // A pair takes input 1's chroma when either of its pixels in the row is
 // chosen: both would copy the same pair, so the order does not matter.
+// Otherwise a pair that starts in the row takes keep's; one that starts in
+// the row above keeps what that row gave it.
 void copyPairs(const PixelsRow& r, int32_t p0, int32_t p1) {
   const int32_t last = r.i0 + r.cols - 1;
   for (int32_t p = p0; p <= p1; ++p) {
     const bool left = 2 * p >= r.i0 && chosen(r, 2 * p);
-    if (!left && !(2 * p + 1 <= last && chosen(r, 2 * p + 1))) continue;
+    const bool fromInput1 = left || (2 * p + 1 <= last && chosen(r, 2 * p + 1));
+    if (!fromInput1 && 2 * p < r.i0) continue;
+    const uint8_t* from = fromInput1 ? r.srcChroma : r.keepChroma;
     const int32_t c = yuv8PairIndexOffset(p);
-    r.dstChroma[c] = r.srcChroma[c];
-    r.dstChroma[c + 8] = r.srcChroma[c + 8];
+    r.dstChroma[c] = from[c];
+    r.dstChroma[c + 8] = from[c + 8];
   }
 }
 
@@ -72,8 +79,8 @@ inline __m128i chosenBytes(const ThresholdVectors& t, __m128i levels) {
   return _mm_or_si128(_mm_cmpgt_epi8(t.offsetThreshold, offsetLevels), t.always);
 }
 
-inline void blendInto(uint8_t* dst, const uint8_t* src, __m128i choose) {
-  const __m128i kept = _mm_andnot_si128(choose, load(dst));
+inline void blendInto(uint8_t* dst, const uint8_t* src, const uint8_t* keep, __m128i choose) {
+  const __m128i kept = _mm_andnot_si128(choose, load(keep));
   store(dst, _mm_or_si128(kept, _mm_and_si128(choose, load(src))));
 }
 
@@ -82,7 +89,7 @@ void copyRow(const PixelsRow& r) {
   const int32_t last = r.i0 + r.cols - 1;
   int32_t i = r.i0;
   for (; i + 15 <= last; i += 16)
-    blendInto(r.dst + i, r.src + i, chosenBytes(t, load(r.levels + i - r.i0)));
+    blendInto(r.dst + i, r.src + i, r.keep + i, chosenBytes(t, load(r.levels + i - r.i0)));
   copyLuma(r, i, last);
   // Whole groups of 8 pairs inside the row: a pair's lower level decides.
   int32_t p = r.i0 >> 1;
@@ -92,7 +99,7 @@ void copyRow(const PixelsRow& r) {
     const __m128i levels = load(r.levels + 2 * p - r.i0);
     const __m128i lower = _mm_min_epu8(levels, _mm_srli_epi16(levels, 8));
     const __m128i pairLevels = _mm_and_si128(lower, _mm_set1_epi16(0xFF));
-    blendInto(r.dstChroma + 2 * p, r.srcChroma + 2 * p,
+    blendInto(r.dstChroma + 2 * p, r.srcChroma + 2 * p, r.keepChroma + 2 * p,
               chosenBytes(t, _mm_packus_epi16(pairLevels, pairLevels)));
   }
   copyPairs(r, p, p1);
@@ -137,12 +144,14 @@ void pixelsFreeMask(PixelsState* state) {
   }
 }
 
-int32_t pixelsRender(PixelsState* state, EffectRandom* random, int32_t first, int32_t N, int32_t n,
-                     const ImageView* input1, const ImageView* input0, const ImageView* out,
-                     const ImageArea* area, int32_t blockSize) {
-  (void)input0;
+namespace {
+
+// The rows of the area that the mask covers, input 1 where chosen and keep's
+// bytes elsewhere.
+void pixelsRows(const PixelsState* state, int32_t N, int32_t n, int32_t first,
+                const ImageView* input1, const ImageView* keep, const ImageView* out,
+                const ImageArea* area) {
   const int32_t threshold = (255 * n + 255) / (N - first + 2);
-  if (!state->pixelsMask && !pixelsMakeMask(state, random, area, blockSize)) return 1;
   const int32_t w = state->w, h = state->h;
   // A later area or picture other than the mask's: only what lies inside the
   // mask, the area and both pictures is visited.
@@ -151,6 +160,8 @@ int32_t pixelsRender(PixelsState* state, EffectRandom* random, int32_t first, in
   const int32_t stride = input1->width;
   PixelsRow r = {input1->data,
                  input1->data + input1->width * input1->height,
+                 keep->data,
+                 keep->data + keep->width * keep->height,
                  0,
                  out->data,
                  out->data + out->width * out->height,
@@ -162,5 +173,41 @@ int32_t pixelsRender(PixelsState* state, EffectRandom* random, int32_t first, in
     r.i0 = (area->top + y) * stride + area->left;
     if (cols > 0) copyRow(r);
   }
+}
+
+bool sameSize(const ImageView* a, const ImageView* b) {
+  return a->width == b->width && a->height == b->height;
+}
+
+}  // namespace
+
+int32_t pixelsRender(PixelsState* state, EffectRandom* random, int32_t first, int32_t N, int32_t n,
+                     const ImageView* input1, const ImageView* input0, const ImageView* out,
+                     const ImageArea* area, int32_t blockSize) {
+  (void)input0;
+  if (!state->pixelsMask && !pixelsMakeMask(state, random, area, blockSize)) return 1;
+  pixelsRows(state, N, n, first, input1, out, out, area);
+  return 0;
+}
+
+int32_t pixelsRenderOverInput0(PixelsState* state, EffectRandom* random, int32_t first, int32_t N,
+                               int32_t n, const ImageView* input1, const ImageView* input0,
+                               const ImageView* out, const ImageArea* area, int32_t blockSize) {
+  if (!state->pixelsMask && !pixelsMakeMask(state, random, area, blockSize)) {
+    yuv8CopyArea(input0, out, area);
+    return 1;
+  }
+  // Every row starts a new pair only when the area is the whole picture
+  // (the first row at pixel 0, each other row after the one above) and the
+  // mask reaches over all of it.
+  const bool whole = area->left == 0 && area->top == 0 && area->width == out->width &&
+                     area->height == out->height && sameSize(input0, out) &&
+                     sameSize(input1, out) && state->w >= area->width && state->h >= area->height;
+  if (!whole) {
+    yuv8CopyArea(input0, out, area);
+    pixelsRows(state, N, n, first, input1, out, out, area);
+    return 0;
+  }
+  pixelsRows(state, N, n, first, input1, input0, out, area);
   return 0;
 }

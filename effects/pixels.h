@@ -27,6 +27,11 @@ typedef struct PixelsState {
 int32_t pixelsRender(PixelsState* state, EffectRandom* random, int32_t first, int32_t N, int32_t n,
                      const ImageView* input1, const ImageView* input0, const ImageView* out,
                      const ImageArea* area, int32_t blockSize);
+// pixelsRender into an `out` that does not hold input 0: as copying input 0's
+// area into it first and then rendering, to the byte.
+int32_t pixelsRenderOverInput0(PixelsState* state, EffectRandom* random, int32_t first, int32_t N,
+                               int32_t n, const ImageView* input1, const ImageView* input0,
+                               const ImageView* out, const ImageArea* area, int32_t blockSize);
 // Builds the mask for the area: 1 when built, 0 when malloc fails.
 int32_t pixelsMakeMask(PixelsState* state, EffectRandom* random, const ImageArea* area,
                        int32_t blockSize);

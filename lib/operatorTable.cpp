@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/pixels.h"
 #include "host/runtime/paramNames.h"
 
 extern "C" {
@@ -16,23 +17,31 @@ extern const ModuleSpec txRainModule, txSmokeModule, txKleckseModule, txPixelsMo
 
 namespace {
 
+// tx_pixels' effect as its module calls it, input 0 taken where input 1 is not.
+int32_t pixelsOverInput0(const RenderJob* job) {
+  return pixelsRenderOverInput0(static_cast<PixelsState*>(job->state), job->random, 0,
+                                job->lastField, job->fieldIndex, &job->view1, &job->view0,
+                                &job->out, &job->area, job->params[0]);
+}
+
 struct Entry {
   const char* name;
   const ModuleSpec* module;
   int drawsPerField;
+  int32_t (*renderOverInput0)(const RenderJob* job);
 };
 
 const Entry kEntries[] = {
-    {"tx_rain", &txRainModule, 0},
-    {"tx_smoke", &txSmokeModule, 0},
-    {"tx_kleckse", &txKleckseModule, 0},
-    {"tx_pixels", &txPixelsModule, 0},
-    {"tx_across", &txAcrossModule, 0},
-    {"tx_stripin", &txStripinModule, 0},
-    {"tx_falldown", &txFalldownModule, 0},
-    {"tx_whirl", &txWhirlModule, 0},
-    {"fx_earthquake", &fxEarthquakeModule, 3},
-    {"fx_poweroff", &fxPoweroffModule, 0},
+    {"tx_rain", &txRainModule, 0, nullptr},
+    {"tx_smoke", &txSmokeModule, 0, nullptr},
+    {"tx_kleckse", &txKleckseModule, 0, nullptr},
+    {"tx_pixels", &txPixelsModule, 0, pixelsOverInput0},
+    {"tx_across", &txAcrossModule, 0, nullptr},
+    {"tx_stripin", &txStripinModule, 0, nullptr},
+    {"tx_falldown", &txFalldownModule, 0, nullptr},
+    {"tx_whirl", &txWhirlModule, 0, nullptr},
+    {"fx_earthquake", &fxEarthquakeModule, 3, nullptr},
+    {"fx_poweroff", &fxPoweroffModule, 0, nullptr},
 };
 constexpr int kCount = sizeof kEntries / sizeof kEntries[0];
 
@@ -84,6 +93,7 @@ struct Table {
       info.params = params[i].data();
       operators[i].module = module;
       operators[i].drawsPerField = kEntries[i].drawsPerField;
+      operators[i].renderOverInput0 = kEntries[i].renderOverInput0;
     }
   }
 };

@@ -13,6 +13,9 @@ struct LibraryOperator {
   // parameters (earthquake: three shakes). Kept masks are drawn on the first
   // field of a use and are not counted.
   int drawsPerField;
+  // For modules with a pre-copy: the effect into an output that does not
+  // hold input 0, giving the bytes of the pre-copy and the effect; or null.
+  int32_t (*renderOverInput0)(const RenderJob* job);
 };
 
 // The table, in the order of vxfx_operator; built once, on first use.

@@ -209,12 +209,19 @@ void copyUnusedPairs(const uint8_t* from, uint8_t* to, int w, int h) {
 }
 
 // The effect straight into `target`, which shares no bytes with the inputs.
-int32_t renderStraight(const ModuleSpec* module, RenderJob* job, const uint8_t* field0,
+// A module's pre-copy is left out where the library has the effect in a
+// form that takes input 0 itself.
+int32_t renderStraight(const LibraryOperator* op, RenderJob* job, const uint8_t* field0,
                        uint8_t* target, int w, int h) {
-  if (module->preCopy) std::memcpy(target, field0, fieldLayoutSize(w, h));
   job->out = job->view0;
   job->out.data = target;
-  const int32_t result = module->renderEffect(job);
+  int32_t result;
+  if (op->module->preCopy && op->renderOverInput0) {
+    result = op->renderOverInput0(job);
+  } else {
+    if (op->module->preCopy) std::memcpy(target, field0, fieldLayoutSize(w, h));
+    result = op->module->renderEffect(job);
+  }
   copyUnusedPairs(field0, target, w, h);
   return result;
 }
@@ -254,7 +261,7 @@ VxfxStatus renderField(VxfxInstance* instance, int fieldIndex, int lastField,
   job.random = &instance->random;
   int32_t result = 0;
   if (straight) {
-    result = renderStraight(module, &job, field0, target, w, h);
+    result = renderStraight(instance->op, &job, field0, target, w, h);
   } else {
     if (target != field0) std::memcpy(target, field0, fieldLayoutSize(w, h));
     if (area.width > 0 && area.height > 0) {

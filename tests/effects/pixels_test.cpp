@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/testPictures.h"
+#include "yuv8/yuv8fastcopyfulllinedim.h"
 #include "yuv8/yuv8fastcopyline.h"
 
 extern "C" void* __real_malloc(size_t size);
@@ -234,6 +235,70 @@ TEST_F(PixelsTest, MatchesThePixelByPixelFieldOnRandomPicturesAndAreas) {
         << area.width << "x" << area.height << ", mask " << w << "x" << h;
     ASSERT_EQ(input1.bytes, before1.bytes);
   }
+}
+
+// Into an output that does not hold input 0: the bytes of input 0's area
+// copied first and then the reference field. Whole pictures of odd widths
+// (pairs shared by the end of one row and the start of the next), masks
+// smaller than the area, partial areas and a taller input 1.
+TEST_F(PixelsTest, OverInput0MatchesTheCopyThenTheField) {
+  std::mt19937 gen(43);
+  auto pick = [&gen](int32_t lo, int32_t hi) {
+    return std::uniform_int_distribution<int32_t>(lo, hi)(gen);
+  };
+  for (int round = 0; round < 1000; ++round) {
+    const int32_t width = pick(1, 50), height = pick(1, 10);
+    Picture input1(width, height + (pick(0, 5) ? 0 : pick(1, 3))), input0(width, height),
+        out(width, height);
+    input1.fillRandom(static_cast<uint32_t>(3 * round));
+    input0.fillRandom(static_cast<uint32_t>(3 * round + 1));
+    out.fillRandom(static_cast<uint32_t>(3 * round + 2));
+    if (pick(0, 3)) {
+      out.setArea(0, 0, width, height);
+    } else {
+      const int32_t x = pick(0, width - 1), y = pick(0, height - 1);
+      out.setArea(x, y, pick(1, width - x), pick(1, height - y));
+    }
+    const ImageArea area = out.area();
+    pixelsFreeMask(&state);
+    const bool covering = pick(0, 3) != 0;
+    const int32_t w = covering ? area.width + pick(0, 2) : pick(1, area.width + 2);
+    const int32_t h = covering ? area.height + pick(0, 2) : pick(1, area.height + 2);
+    state.w = w;
+    state.h = h;
+    state.pixelsMask = static_cast<uint8_t*>(malloc(static_cast<size_t>(w * h)));
+    for (int32_t i = 0; i < w * h; ++i) state.pixelsMask[i] = static_cast<uint8_t>(gen());
+    const int32_t N = pick(1, 60), n = pick(0, N);
+    Picture expected = out;
+    yuv8CopyArea(&input0.view, &expected.view, &area);
+    refPixelsField(state, N, n, &input1.view, &expected.view, area);
+    ASSERT_EQ(pixelsRenderOverInput0(&state, nullptr, 0, N, n, &input1.view, &input0.view,
+                                     &out.view, &area, 8),
+              0);
+    ASSERT_EQ(out.bytes, expected.bytes)
+        << "round " << round << ": " << width << "x" << height << ", area " << area.left << ","
+        << area.top << " " << area.width << "x" << area.height << ", mask " << w << "x" << h;
+  }
+}
+
+// Width 3: pixels 2 and 3 share a pair across rows 0 and 1. Pixel 2 is
+// chosen and pixel 3 is not, so the pair keeps input 1's chroma.
+TEST_F(PixelsTest, OverInput0KeepsAPairChosenAtTheEndOfTheRowAbove) {
+  Scene s(3, 2);
+  s.input1.fillRandom(5);
+  s.input0.fillRandom(6);
+  state.w = 3;
+  state.h = 2;
+  state.pixelsMask = static_cast<uint8_t*>(malloc(6));
+  const uint8_t levels[6] = {255, 255, 0, 255, 255, 255};
+  for (int32_t i = 0; i < 6; ++i) state.pixelsMask[i] = levels[i];
+  const ImageArea area = s.out.area();
+  ASSERT_EQ(pixelsRenderOverInput0(&state, nullptr, 0, 10, 5, &s.input1.view, &s.input0.view,
+                                   &s.out.view, &area, 8),
+            0);
+  EXPECT_EQ(s.out.chromaU(3), s.input1.chromaU(2));
+  EXPECT_EQ(s.out.chromaV(3), s.input1.chromaV(2));
+  EXPECT_EQ(s.out.luma(0, 1), s.input0.luma(0, 1));
 }
 
 TEST_F(PixelsTest, LaterFieldsAreClippedToTheAreaAndPicture) {
