@@ -149,7 +149,7 @@ Pipeline::Pipeline(std::vector<std::unique_ptr<ClipSource>>& clips, const FieldS
     // Every frame the jobs in flight take, however far apart the fields
     // that read the clip lie.
     const int64_t spread = (frames.lagMost - frames.lagLeast + perFrame_ - 1) / perFrame_;
-    frames.buffers.resize(jobs + 2 + static_cast<size_t>(spread));
+    frames.buffers.resize(jobs + 1 + static_cast<size_t>(spread));
   }
 }
 
@@ -397,9 +397,10 @@ PipelineResult Pipeline::writeAll(const FrameWriter& write) {
 
 size_t pipelineSlots(size_t workers, uint64_t slotBytes) {
   constexpr uint64_t kInFlightBytes = uint64_t{256} << 20;
-  // Room for the readers to run ahead of a slow field or write keeps them
-  // busy.
-  constexpr uint64_t kReadAhead = 8;
+  // Reading a frame costs about what rendering one does: a little room to
+  // run ahead of a slow field or write keeps every thread busy, while each
+  // frame more in flight costs its first touch of memory.
+  constexpr uint64_t kReadAhead = 2;
   const uint64_t wanted = uint64_t{workers} + kReadAhead;
   const uint64_t fit = slotBytes > 0 ? kInFlightBytes / slotBytes : wanted;
   return static_cast<size_t>(std::max<uint64_t>(3, std::min(wanted, fit)));

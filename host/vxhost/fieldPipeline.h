@@ -63,7 +63,7 @@ PipelineResult runFieldPipeline(std::vector<std::unique_ptr<ClipSource>>& clips,
                                 const FrameWriter& write);
 
 // Output frames in flight for `workers` workers when each one's input and
-// output frames take `slotBytes`: one per worker and eight more, fewer for
+// output frames take `slotBytes`: one per worker and two more, fewer for
 // very large frames, never below three.
 size_t pipelineSlots(size_t workers, uint64_t slotBytes);
 

@@ -259,10 +259,10 @@ INSTANTIATE_TEST_SUITE_P(
                     StopCase{"writerFails", -1, -1, 9, 0, 9}),
     [](const testing::TestParamInfo<StopCase>& param) { return std::string(param.param.name); });
 
-TEST(FieldPipeline, KeepsAFixedNumberOfPicturesInFlight) {
-  EXPECT_EQ(vxhost::pipelineSlots(1, 1 << 20), 9u);
-  EXPECT_EQ(vxhost::pipelineSlots(8, 1 << 20), 16u);
-  // 60 MiB pictures: four fit the in-flight bytes; never fewer than three.
+TEST(FieldPipeline, KeepsAFixedNumberOfFramesInFlight) {
+  EXPECT_EQ(vxhost::pipelineSlots(1, 1 << 20), 3u);
+  EXPECT_EQ(vxhost::pipelineSlots(8, 1 << 20), 10u);
+  // 60 MiB frames: four fit the in-flight bytes; never fewer than three.
   EXPECT_EQ(vxhost::pipelineSlots(8, uint64_t{60} << 20), 4u);
   EXPECT_EQ(vxhost::pipelineSlots(8, uint64_t{1} << 30), 3u);
 }
