@@ -57,6 +57,7 @@ struct ClipFrames {
   int64_t lagLeast = std::numeric_limits<int64_t>::max();
   int64_t lagMost = 0;
   int32_t firstParity = 0;
+  bool still = false;  // its frame's fields alternate for ever
 };
 
 // An output frame in flight. Jobs are reused in turn and keep their
@@ -138,6 +139,7 @@ Pipeline::Pipeline(std::vector<std::unique_ptr<ClipSource>>& clips, const FieldS
   for (size_t clip = 0; clip < clips.size(); ++clip) {
     ClipFrames& frames = frames_[clip];
     frames.firstParity = clips[clip]->format().firstParity();
+    frames.still = clips[clip]->still();
     const bool usesClip = clip == 0 || schedule.useInputs == 2;
     if (usesClip) lagOf(frames, clip == 0 ? 0 : schedule.head);
     if (usesClip) frames.lastNeeded = (clip == 0 ? useEnd - 1 : schedule.lastField) / perFrame_;
@@ -225,7 +227,8 @@ void Pipeline::readClip(size_t clip) {
 
 // Field n of `clip` as planes of a frame read: kWait until it is read,
 // kEnd where a tail field finds none, kError where reading failed before
-// it. Past the end of a clip its last field repeats. Called under the lock.
+// it. Past the end of a clip its last field repeats, and a still's fields
+// keep alternating. Called under the lock.
 Need Pipeline::resolve(size_t clip, int64_t n, bool untilEnd, PlanarField* field,
                        std::string* error) const {
   const ClipFrames& frames = frames_[clip];
@@ -234,7 +237,8 @@ Need Pipeline::resolve(size_t clip, int64_t n, bool untilEnd, PlanarField* field
     if (!frames.error.empty()) return *error = frames.error, Need::kError;
     if (untilEnd) return Need::kEnd;
     if (frames.read == 0) return *error = clips_[clip]->name() + " has no fields", Need::kError;
-    n = frames.read * perFrame_ - 1;
+    const int64_t fields = frames.read * perFrame_;
+    n = frames.still ? n % fields : fields - 1;
   }
   const int64_t frame = n / perFrame_;
   const PlanarField& planes =

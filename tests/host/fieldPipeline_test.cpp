@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/clips/planar.h"
+#include "host/clips/stillClip.h"
 #include "host/vxhost/cliError.h"
 #include "include/vxfx.h"
 #include "tests/support/libraryPictures.h"
@@ -210,6 +211,39 @@ class FailingRenderer : public vxhost::FieldRenderer {
  private:
   int32_t failAt_;
 };
+
+// Copies input 1: the fields a use takes from its incoming clip.
+class IncomingRenderer : public vxhost::FieldRenderer {
+ public:
+  bool render(int32_t, const vxhost::PlanarField&, const vxhost::PlanarField* input1,
+              const vxhost::PlanarField& output, std::string*) override {
+    vxhost::copyPlanes(*input1, output);
+    return true;
+  }
+};
+
+// A still is one frame whose two fields alternate however long the use
+// reads it, as a still gives them field by field.
+TEST(FieldPipeline, AStillKeepsAlternatingItsFields) {
+  vxtest::RandomCase c = vxtest::makeCase(3, 0, 0);
+  c.width = 40;
+  c.height = 12;
+  vxhost::RgbImage image(c.width, c.height * 2);
+  for (size_t i = 0; i < image.rgb.size(); ++i) image.rgb[i] = static_cast<uint8_t>(i * 37 % 251);
+  vxhost::ClipFormat format;
+  format.interlace = vxhost::Interlace::kBottomFirst;
+  Clips clips;
+  clips.push_back(std::make_unique<CaseClip>(c, 0, 12, -1, vxhost::Interlace::kTopFirst));
+  clips.push_back(vxhost::makeStillClip("still", image, format, vxhost::ColourMatrix::kBt601));
+  Renderers renderers;
+  for (int i = 0; i < 3; ++i) renderers.push_back(std::make_unique<IncomingRenderer>());
+  const std::vector<Written> written = runPipeline(clips, {0, 9, 2, -1, 0}, renderers);
+  ASSERT_EQ(written.size(), 10u);
+  for (size_t n = 0; n < written.size(); ++n) {
+    const Picture& expected = *clips[1]->field(static_cast<int64_t>(n));
+    EXPECT_EQ(written[n].picture.bytes, asFrameCarriesIt(expected).bytes) << "field " << n;
+  }
+}
 
 struct StopCase {
   const char* name;
