@@ -7,11 +7,22 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "host/clips/planar.h"
 #include "host/runtime/picture.h"
 #include "host/runtime/usePlan.h"
 
 namespace vxhost {
+
+// One frame's 4:2:2 planes in storage a frame reader owns and reuses from
+// frame to frame: the frame as read, and in 4:2:2 when read in another
+// chroma layout.
+struct FrameBuffer {
+  std::vector<uint8_t> raw;
+  Planar422 converted;
+  PlanarField planes;  // into raw or converted
+};
 
 enum class Interlace { kProgressive, kTopFirst, kBottomFirst };
 
@@ -46,6 +57,11 @@ class ClipSource {
   // fields that way; they stay valid until a later call reads on. False when
   // the clip has only pictures (or no field at all).
   virtual bool planes(int64_t /*n*/, PlanarField* /*field*/) { return false; }
+  // Frame f (fields f * fieldsPerFrame on) into *frame, for a reader that
+  // takes frames in rising order from the first the clip has not yet
+  // served. False where the clip has no frame f; error() then says whether
+  // reading failed. A clip read by frames is read only that way from then on.
+  virtual bool readFrame(int64_t f, FrameBuffer* frame);
   // True when the clip has a field n of its own (may read up to it).
   virtual bool hasField(int64_t n) = 0;
   // Number of fields, reading ahead where that is needed (a pipe is kept in

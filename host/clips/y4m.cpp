@@ -180,9 +180,11 @@ class Y4mClip : public ClipSource {
   }
 
   bool hasField(int64_t n) override {
-    while (!ended_ && n >= framesRead_ * perFrame()) readFrame();
+    while (!ended_ && n >= framesRead_ * perFrame()) readNextFrame();
     return n < framesRead_ * perFrame();
   }
+
+  bool readFrame(int64_t f, FrameBuffer* frame) override;
 
   int64_t fieldCount() override {
     if (!counted_) countFrames();
@@ -205,7 +207,9 @@ class Y4mClip : public ClipSource {
     return fieldOfPlanes(frame_, slot == 0 ? format().firstParity() : 1 - format().firstParity());
   }
   size_t frameBytes() const;
-  void readFrame();
+  bool readRaw(std::vector<uint8_t>* raw);
+  PlanarField planesOfRaw(std::vector<uint8_t>& raw, Planar422* converted) const;
+  void readNextFrame();
   bool makeSeekable();
   void countFrames();
 
@@ -232,46 +236,77 @@ size_t Y4mClip::frameBytes() const {
   return lumaSize + 2 * chromaSize;
 }
 
-void Y4mClip::readFrame() {
+// Reads the next frame as it is into *raw; false (the clip ended, with an
+// error unless the stream simply ends after a frame) when there is none.
+bool Y4mClip::readRaw(std::vector<uint8_t>* raw) {
   std::string line;
   std::string frameNumber = std::to_string(framesRead_ + 1);
+  if (ended_) return false;
   if (!readLine(in_, &line)) {
     ended_ = true;
-    if (line.empty() && std::feof(in_) && framesRead_ > 0) return;
+    if (line.empty() && std::feof(in_) && framesRead_ > 0) return false;
     fail(name() + (framesRead_ == 0 ? " has no frames"
                                     : " is truncated after frame " + std::to_string(framesRead_)));
-    return;
+    return false;
   }
   if (line.compare(0, 5, "FRAME") != 0) {
     ended_ = true;
     fail(name() + ": frame " + frameNumber + " does not start with FRAME");
-    return;
+    return false;
   }
-  raw_.resize(frameBytes());
-  if (std::fread(raw_.data(), 1, raw_.size(), in_) != raw_.size()) {
+  raw->resize(frameBytes());
+  if (std::fread(raw->data(), 1, raw->size(), in_) != raw->size()) {
     ended_ = true;
     fail(name() + " is truncated in frame " + frameNumber);
-    return;
+    return false;
   }
+  return true;
+}
+
+// A frame's 4:2:2 planes: into the frame as read, or into *converted.
+PlanarField Y4mClip::planesOfRaw(std::vector<uint8_t>& raw, Planar422* converted) const {
   const ClipFormat& f = format();
   const size_t lumaSize = static_cast<size_t>(f.frameWidth) * f.frameHeight;
-  const size_t chromaSize = (raw_.size() - lumaSize) / 2;
-  uint8_t* y = raw_.data();
-  if (layout_ == ChromaLayout::k422) {
-    frame_.width = f.frameWidth;
-    frame_.height = f.frameHeight;
-    frame_.planes[0] = y;
-    frame_.planes[1] = y + lumaSize;
-    frame_.planes[2] = y + lumaSize + chromaSize;
-    frame_.strides[0] = f.frameWidth;
-    frame_.strides[1] = frame_.strides[2] = f.frameWidth / 2;
-  } else {
+  const size_t chromaSize = (raw.size() - lumaSize) / 2;
+  uint8_t* y = raw.data();
+  if (layout_ != ChromaLayout::k422) {
     toPlanar422(layout_, f.interlaced(), f.frameWidth, f.frameHeight, y, y + lumaSize,
-                y + lumaSize + chromaSize, &converted422_);
-    frame_ = planesOf(converted422_);
+                y + lumaSize + chromaSize, converted);
+    return planesOf(*converted);
   }
+  PlanarField planes;
+  planes.width = f.frameWidth;
+  planes.height = f.frameHeight;
+  planes.planes[0] = y;
+  planes.planes[1] = y + lumaSize;
+  planes.planes[2] = y + lumaSize + chromaSize;
+  planes.strides[0] = f.frameWidth;
+  planes.strides[1] = planes.strides[2] = f.frameWidth / 2;
+  return planes;
+}
+
+void Y4mClip::readNextFrame() {
+  if (!readRaw(&raw_)) return;
+  frame_ = planesOfRaw(raw_, &converted422_);
   converted_[0] = converted_[1] = false;
   ++framesRead_;
+}
+
+bool Y4mClip::readFrame(int64_t f, FrameBuffer* frame) {
+  if (f + 1 == framesRead_) {  // read already, to tell whether the clip has it
+    const ClipFormat& format0 = format();
+    if (frame->converted.width != format0.frameWidth ||
+        frame->converted.height != format0.frameHeight) {
+      frame->converted = Planar422(format0.frameWidth, format0.frameHeight);
+    }
+    frame->planes = planesOf(frame->converted);
+    copyPlanes(frame_, frame->planes);
+    return true;
+  }
+  if (f != framesRead_ || !readRaw(&frame->raw)) return false;
+  frame->planes = planesOfRaw(frame->raw, &frame->converted);
+  ++framesRead_;
+  return true;
 }
 
 // A pipe cannot be read twice: what is left of it goes into an unnamed
@@ -353,33 +388,41 @@ bool Y4mWriter::writeHeader(std::string* error) {
   return true;
 }
 
+PlanarField y4mFrame(const ClipFormat& format, std::vector<uint8_t>* frame) {
+  static const char kFrameLine[] = "FRAME\n";
+  const size_t header = sizeof kFrameLine - 1;
+  const size_t luma = static_cast<size_t>(format.frameWidth) * format.frameHeight;
+  frame->resize(header + 2 * luma);
+  std::memcpy(frame->data(), kFrameLine, header);
+  PlanarField planes;
+  planes.width = format.frameWidth;
+  planes.height = format.frameHeight;
+  planes.planes[0] = frame->data() + header;
+  planes.planes[1] = planes.planes[0] + luma;
+  planes.planes[2] = planes.planes[1] + luma / 2;
+  planes.strides[0] = format.frameWidth;
+  planes.strides[1] = planes.strides[2] = format.frameWidth / 2;
+  return planes;
+}
+
 PlanarField Y4mWriter::nextField() {
-  if (frame_.empty()) {
-    static const char kFrameLine[] = "FRAME\n";
-    const size_t header = sizeof kFrameLine - 1;
-    const size_t luma = static_cast<size_t>(format_.frameWidth) * format_.frameHeight;
-    frame_.resize(header + 2 * luma);
-    std::memcpy(frame_.data(), kFrameLine, header);
-    planes_.width = format_.frameWidth;
-    planes_.height = format_.frameHeight;
-    planes_.planes[0] = frame_.data() + header;
-    planes_.planes[1] = planes_.planes[0] + luma;
-    planes_.planes[2] = planes_.planes[1] + luma / 2;
-    planes_.strides[0] = format_.frameWidth;
-    planes_.strides[1] = planes_.strides[2] = format_.frameWidth / 2;
-  }
+  if (frame_.empty()) planes_ = y4mFrame(format_, &frame_);
   if (!format_.interlaced()) return planes_;
   return fieldOfPlanes(planes_, fieldsHeld_ == 0 ? firstParity() : 1 - firstParity());
+}
+
+bool Y4mWriter::writeFrame(const std::vector<uint8_t>& frame, std::string* error) {
+  if (std::fwrite(frame.data(), 1, frame.size(), out_) != frame.size()) {
+    *error = "cannot write the output";
+    return false;
+  }
+  return true;
 }
 
 bool Y4mWriter::commitField(std::string* error) {
   if (++fieldsHeld_ < format_.fieldsPerFrame()) return true;
   fieldsHeld_ = 0;
-  if (std::fwrite(frame_.data(), 1, frame_.size(), out_) != frame_.size()) {
-    *error = "cannot write the output";
-    return false;
-  }
-  return true;
+  return writeFrame(frame_, error);
 }
 
 bool Y4mWriter::writeField(const Picture& field, std::string* error) {

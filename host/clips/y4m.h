@@ -25,6 +25,10 @@ enum class FieldMode { kAsHeader, kFields, kFrames };
 std::unique_ptr<ClipSource> openY4m(std::FILE* in, const std::string& name, FieldMode mode,
                                     std::string* error);
 
+// Sizes *frame for a Y4M frame of the format ("FRAME\n" and its 4:2:2
+// planes) and gives its planes.
+PlanarField y4mFrame(const ClipFormat& format, std::vector<uint8_t>* frame);
+
 // Writes frames to a stream: fields go into the frame at the lines the
 // format's field order gives them (or make the frame when progressive), and
 // each frame goes out in one write once it is whole.
@@ -39,6 +43,8 @@ class Y4mWriter {
   // Writes a picture, or a field's planes, as the output's next field.
   bool writeField(const Picture& field, std::string* error);
   bool writePlanes(const PlanarField& field, std::string* error);
+  // Writes a whole frame made by y4mFrame, between whole frames of fields.
+  bool writeFrame(const std::vector<uint8_t>& frame, std::string* error);
   // Writes a frame still missing its second field (repeating the first).
   bool finish(std::string* error);
 

@@ -11,16 +11,18 @@
 #include <vector>
 
 #include "host/runtime/picture.h"
+#include "host/runtime/usePlan.h"
 
 namespace vxhost {
 
 class FieldRenderer {
  public:
   virtual ~FieldRenderer() = default;
-  // Renders field n of the use into *output (sized as input0); input1 is
-  // null for an effect. False with a one-line reason in *error.
-  virtual bool render(int32_t n, const Picture& input0, const Picture* input1, Picture* output,
-                      std::string* error) = 0;
+  // Renders field n of the use from the planes of its inputs into the
+  // planes of `output` (all of one size); input1 is null for an effect.
+  // False with a one-line reason in *error.
+  virtual bool render(int32_t n, const PlanarField& input0, const PlanarField* input1,
+                      const PlanarField& output, std::string* error) = 0;
 };
 
 // What a library renderer is made from: the operator, its parameter

@@ -7,12 +7,15 @@
 namespace vxhost {
 namespace {
 
-VxfxPicture fieldPicture(const Picture& picture) {
+VxfxPicture planarPicture(const PlanarField& field) {
   VxfxPicture p{};
-  p.layout = VXFX_LAYOUT_FIELD;
-  p.width = picture.width;
-  p.height = picture.height;
-  p.planes[0] = const_cast<uint8_t*>(picture.bytes.data());
+  p.layout = VXFX_LAYOUT_YUV422P;
+  p.width = field.width;
+  p.height = field.height;
+  for (int i = 0; i < 3; ++i) {
+    p.planes[i] = field.planes[i];
+    p.strides[i] = field.strides[i];
+  }
   return p;
 }
 
@@ -27,15 +30,10 @@ class LibraryFieldRenderer : public FieldRenderer {
   LibraryFieldRenderer(const LibraryFieldRenderer&) = delete;
   LibraryFieldRenderer& operator=(const LibraryFieldRenderer&) = delete;
 
-  bool render(int32_t n, const Picture& input0, const Picture* input1, Picture* output,
-              std::string* error) override {
-    // A reused output of the same size keeps its storage: the render
-    // writes every byte of a field-layout output.
-    output->width = input0.width;
-    output->height = input0.height;
-    output->bytes.resize(input0.bytes.size());
-    const VxfxPicture in0 = fieldPicture(input0), out = fieldPicture(*output);
-    const VxfxPicture in1 = input1 ? fieldPicture(*input1) : VxfxPicture{};
+  bool render(int32_t n, const PlanarField& input0, const PlanarField* input1,
+              const PlanarField& output, std::string* error) override {
+    const VxfxPicture in0 = planarPicture(input0), out = planarPicture(output);
+    const VxfxPicture in1 = input1 ? planarPicture(*input1) : VxfxPicture{};
     VxfxStatus status = vxfx_seek(instance_, n);
     if (status == VXFX_OK) {
       status = vxfx_render(instance_, n, lastField_, &in0, input1 ? &in1 : nullptr, &out, &area_);

@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "host/clips/planar.h"
+#include "host/clips/y4m.h"
 #include "host/vxhost/cliError.h"
 
 namespace vxhost {
 namespace {
 
-// What one output picture is made of.
+// What one output field is made of.
 struct Step {
   enum class Kind { kPass, kRender, kEnd };
   Kind kind = Kind::kEnd;
@@ -40,32 +43,50 @@ Step stepAt(const FieldSchedule& schedule, int64_t at) {
   return step;
 }
 
-// A picture in flight. Slots are reused in turn and keep their pictures'
-// storage, so a long render allocates only while its first pictures pass.
-struct Slot {
-  enum class State { kFilling, kReady, kRendering, kDone };
+// The frames of one clip in flight: frame f sits in buffers[f % size] from
+// when it is read until a later frame takes its place, which happens only
+// once no output frame still to be written can take it.
+struct ClipFrames {
+  std::vector<FrameBuffer> buffers;
+  int64_t read = 0;        // frames read
+  bool ended = false;      // the clip has no frame `read`
+  std::string error;       // why, when reading failed there
+  int64_t lastNeeded = 0;  // the last frame any output field takes
+  // Output field minus clip field, least and most over the fields that
+  // read the clip: what bounds the frames still needed.
+  int64_t lagLeast = std::numeric_limits<int64_t>::max();
+  int64_t lagMost = 0;
+  int32_t firstParity = 0;
+  bool still = false;  // its frame's fields alternate for ever
+};
+
+// An output frame in flight. Jobs are reused in turn and keep their
+// frame's storage.
+struct Job {
+  enum class State { kWaiting, kRendering, kDone };
   int64_t seq = -1;
-  Step step;
-  int32_t pending = 0;  // clips still to read into it
-  State state = State::kFilling;
-  Picture inputs[2];
-  Picture output;
+  State state = State::kWaiting;
+  std::vector<uint8_t> bytes;
+  PlanarField planes[2];  // each output field's, in time order
+  int32_t fields = 0;     // output fields it holds
+  Step steps[2];
+  PlanarField inputs[2][2];  // [field][clip]
   std::string error;
   int32_t errorStatus = 0;
-  bool end = false;
 };
+
+enum class Need { kWait, kReady, kEnd, kError };
 
 class Pipeline {
  public:
   Pipeline(std::vector<std::unique_ptr<ClipSource>>& clips, const FieldSchedule& schedule,
-           size_t slots)
-      : clips_(clips), schedule_(schedule), slots_(slots) {}
+           size_t jobs);
   ~Pipeline() { stop(); }
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
 
   void start(std::vector<std::unique_ptr<FieldRenderer>>& renderers);
-  PipelineResult writeAll(const PictureWriter& write);
+  PipelineResult writeAll(const FrameWriter& write);
 
  private:
   using Lock = std::unique_lock<std::mutex>;
@@ -75,24 +96,64 @@ class Pipeline {
   template <typename Body>
   void guarded(Body body);
   void readClip(size_t clip);
-  void renderFields(FieldRenderer& renderer);
-  Slot& slotAt(int64_t seq);
-  Slot* readySlot();
-  void filled(Slot& slot, const std::string& error, bool missing);
+  void renderFrames(FieldRenderer& renderer);
+  bool renderJob(Job& job, FieldRenderer& renderer, std::string* error) const;
+  Job& jobAt(int64_t seq);
+  Job* takeJob();
+  bool prepare(Job& job);
+  Need resolve(size_t clip, int64_t n, bool untilEnd, PlanarField* field, std::string* error) const;
+  int64_t lowestNeeded(size_t clip) const;
+  void finish(Job& job);
 
   std::vector<std::unique_ptr<ClipSource>>& clips_;
   const FieldSchedule schedule_;
+  const ClipFormat format_;
+  const int32_t perFrame_;
   std::mutex mutex_;
-  // Each kind of thread waits on its own condition: readers for a slot to
-  // be freed, workers for a picture to be ready, the writer for one to be done.
+  // Each kind of thread waits on its own condition: readers for a buffer
+  // to be freed, workers for a frame's inputs to be read, the writer for a
+  // frame to be done.
   std::condition_variable freed_, ready_, done_;
-  std::vector<Slot> slots_;
-  int64_t released_ = 0;  // pictures written; slots hold released_ onwards
+  std::vector<ClipFrames> frames_;
+  std::vector<Job> jobs_;
+  int64_t released_ = 0;  // output frames written; jobs hold released_ onwards
   bool stopping_ = false;
   std::string fatal_;  // an unexpected failure of a thread (out of memory)
   double renderSeconds_ = 0;
   std::vector<std::thread> threads_;
 };
+
+Pipeline::Pipeline(std::vector<std::unique_ptr<ClipSource>>& clips, const FieldSchedule& schedule,
+                   size_t jobs)
+    : clips_(clips),
+      schedule_(schedule),
+      format_(clips.front()->format()),
+      perFrame_(format_.fieldsPerFrame()),
+      frames_(clips.size()),
+      jobs_(jobs) {
+  const int64_t useEnd = schedule.head + schedule.lastField + 1;
+  auto lagOf = [](ClipFrames& frames, int64_t lag) {
+    frames.lagLeast = std::min(frames.lagLeast, lag);
+    frames.lagMost = std::max(frames.lagMost, lag);
+  };
+  for (size_t clip = 0; clip < clips.size(); ++clip) {
+    ClipFrames& frames = frames_[clip];
+    frames.firstParity = clips[clip]->format().firstParity();
+    frames.still = clips[clip]->still();
+    const bool usesClip = clip == 0 || schedule.useInputs == 2;
+    if (usesClip) lagOf(frames, clip == 0 ? 0 : schedule.head);
+    if (usesClip) frames.lastNeeded = (clip == 0 ? useEnd - 1 : schedule.lastField) / perFrame_;
+    if (schedule.tailFrom >= 0 && schedule.tailInput == clip) {
+      lagOf(frames, useEnd - schedule.tailFrom);
+      frames.lastNeeded = std::numeric_limits<int64_t>::max();
+    }
+    if (frames.lagLeast > frames.lagMost) frames.lagLeast = frames.lagMost;
+    // Every frame the jobs in flight take, however far apart the fields
+    // that read the clip lie.
+    const int64_t spread = (frames.lagMost - frames.lagLeast + perFrame_ - 1) / perFrame_;
+    frames.buffers.resize(jobs + 1 + static_cast<size_t>(spread));
+  }
+}
 
 void Pipeline::start(std::vector<std::unique_ptr<FieldRenderer>>& renderers) {
   for (size_t clip = 0; clip < clips_.size(); ++clip) {
@@ -100,7 +161,7 @@ void Pipeline::start(std::vector<std::unique_ptr<FieldRenderer>>& renderers) {
   }
   for (auto& renderer : renderers) {
     FieldRenderer* r = renderer.get();
-    threads_.emplace_back([this, r] { guarded([&] { renderFields(*r); }); });
+    threads_.emplace_back([this, r] { guarded([&] { renderFrames(*r); }); });
   }
 }
 
@@ -126,130 +187,210 @@ void Pipeline::guarded(Body body) {
   }
 }
 
-// The slot of picture `seq`, set up for it on first use; seq lies in
-// released_ .. released_ + slots - 1. Called under the lock.
-Slot& Pipeline::slotAt(int64_t seq) {
-  Slot& slot = slots_[static_cast<size_t>(seq) % slots_.size()];
-  if (slot.seq == seq) return slot;
-  slot.seq = seq;
-  slot.step = stepAt(schedule_, seq);
-  slot.pending = (slot.step.fields[0] >= 0) + (slot.step.fields[1] >= 0);
-  slot.error.clear();
-  slot.end = slot.step.kind == Step::Kind::kEnd;
-  slot.state = slot.end ? Slot::State::kDone : Slot::State::kFilling;
-  return slot;
+// The first frame of `clip` that an output frame still to be written may
+// take. Called under the lock.
+int64_t Pipeline::lowestNeeded(size_t clip) const {
+  const int64_t field = released_ * perFrame_ - frames_[clip].lagMost;
+  return std::max<int64_t>(field, 0) / perFrame_;
 }
 
-// The earliest picture whose inputs are all read and which no worker has
-// taken, or null. Called under the lock.
-Slot* Pipeline::readySlot() {
-  for (int64_t seq = released_; seq < released_ + static_cast<int64_t>(slots_.size()); ++seq) {
-    Slot& slot = slots_[static_cast<size_t>(seq) % slots_.size()];
-    if (slot.seq == seq && slot.state == Slot::State::kReady) return &slot;
+// Reads the clip's frames in order, each into the buffer of the frame that
+// no output frame still needs, as far as the last frame any field takes;
+// stops where the clip ends.
+void Pipeline::readClip(size_t clip) {
+  ClipSource& source = *clips_[clip];
+  ClipFrames& frames = frames_[clip];
+  const auto size = static_cast<int64_t>(frames.buffers.size());
+  for (int64_t f = 0; f <= frames.lastNeeded; ++f) {
+    FrameBuffer* buffer = nullptr;
+    {
+      Lock lock(mutex_);
+      freed_.wait(lock, [&] { return stopping_ || f < lowestNeeded(clip) + size; });
+      if (stopping_) return;
+      buffer = &frames.buffers[static_cast<size_t>(f % size)];
+    }
+    // The buffer is this thread's until the frame counts as read.
+    const bool read = source.readFrame(f, buffer);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (read) {
+        ++frames.read;
+      } else {
+        frames.ended = true;
+        frames.error = source.error();
+      }
+    }
+    ready_.notify_all();
+    if (!read) return;
+  }
+}
+
+// Field n of `clip` as planes of a frame read: kWait until it is read,
+// kEnd where a tail field finds none, kError where reading failed before
+// it. Past the end of a clip its last field repeats, and a still's fields
+// keep alternating. Called under the lock.
+Need Pipeline::resolve(size_t clip, int64_t n, bool untilEnd, PlanarField* field,
+                       std::string* error) const {
+  const ClipFrames& frames = frames_[clip];
+  if (n / perFrame_ >= frames.read) {
+    if (!frames.ended) return Need::kWait;
+    if (!frames.error.empty()) return *error = frames.error, Need::kError;
+    if (untilEnd) return Need::kEnd;
+    if (frames.read == 0) return *error = clips_[clip]->name() + " has no fields", Need::kError;
+    const int64_t fields = frames.read * perFrame_;
+    n = frames.still ? n % fields : fields - 1;
+  }
+  const int64_t frame = n / perFrame_;
+  const PlanarField& planes =
+      frames.buffers[static_cast<size_t>(frame % static_cast<int64_t>(frames.buffers.size()))]
+          .planes;
+  const bool first = n % perFrame_ == 0;
+  *field = perFrame_ == 1
+               ? planes
+               : fieldOfPlanes(planes, first ? frames.firstParity : 1 - frames.firstParity);
+  return Need::kReady;
+}
+
+// The job of output frame `seq`, set up for it on first use; seq lies in
+// released_ .. released_ + jobs - 1. Called under the lock.
+Job& Pipeline::jobAt(int64_t seq) {
+  Job& job = jobs_[static_cast<size_t>(seq) % jobs_.size()];
+  if (job.seq == seq) return job;
+  if (job.bytes.empty()) {
+    const PlanarField frame = y4mFrame(format_, &job.bytes);
+    for (int32_t slot = 0; slot < perFrame_; ++slot) {
+      const int32_t parity = slot == 0 ? format_.firstParity() : 1 - format_.firstParity();
+      job.planes[slot] = perFrame_ == 1 ? frame : fieldOfPlanes(frame, parity);
+    }
+  }
+  job.seq = seq;
+  job.state = Job::State::kWaiting;
+  job.fields = 0;
+  job.error.clear();
+  return job;
+}
+
+void Pipeline::finish(Job& job) {
+  job.state = Job::State::kDone;
+  done_.notify_all();
+}
+
+// Finds where every field of the job comes from: true when all are read
+// (or the output ends first), false while one is still to be read or when
+// the job failed (then done with its error). Called under the lock.
+bool Pipeline::prepare(Job& job) {
+  for (int32_t slot = 0; slot < perFrame_; ++slot) {
+    const Step step = stepAt(schedule_, job.seq * perFrame_ + slot);
+    if (step.kind == Step::Kind::kEnd) break;
+    for (size_t clip = 0; clip < 2; ++clip) {
+      if (step.fields[clip] < 0) continue;
+      std::string error;
+      switch (resolve(clip, step.fields[clip], step.untilEnd, &job.inputs[slot][clip], &error)) {
+        case Need::kWait:
+          return false;
+        case Need::kError:
+          job.error = error;
+          job.errorStatus = kExitBadInput;
+          finish(job);
+          return false;
+        case Need::kEnd:
+          job.fields = slot;
+          return true;
+        case Need::kReady:
+          break;
+      }
+    }
+    job.steps[slot] = step;
+    job.fields = slot + 1;
+  }
+  return true;
+}
+
+// The earliest waiting job whose inputs are all read, or null; jobs that
+// turn out to end the output or to fail are done on the way. Called under
+// the lock.
+Job* Pipeline::takeJob() {
+  for (int64_t seq = released_; seq < released_ + static_cast<int64_t>(jobs_.size()); ++seq) {
+    Job& job = jobAt(seq);
+    if (job.state != Job::State::kWaiting || !prepare(job)) continue;
+    if (job.fields > 0) return &job;
+    finish(job);
   }
   return nullptr;
 }
 
-void Pipeline::filled(Slot& slot, const std::string& error, bool missing) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (!error.empty() && slot.error.empty()) {
-    slot.error = error;
-    slot.errorStatus = kExitBadInput;
+// Renders or copies each field of the job into its output frame, and
+// repeats the first field where the output ends inside the frame.
+bool Pipeline::renderJob(Job& job, FieldRenderer& renderer, std::string* error) const {
+  for (int32_t slot = 0; slot < job.fields; ++slot) {
+    const Step& step = job.steps[slot];
+    const PlanarField(&inputs)[2] = job.inputs[slot];
+    if (step.kind == Step::Kind::kPass) {
+      copyPlanes(inputs[step.fields[0] >= 0 ? 0 : 1], job.planes[slot]);
+    } else if (!renderer.render(step.useField, inputs[0],
+                                schedule_.useInputs == 2 ? &inputs[1] : nullptr, job.planes[slot],
+                                error)) {
+      return false;
+    }
   }
-  slot.end = slot.end || missing;
-  if (--slot.pending > 0) return;
-  if (slot.step.kind == Step::Kind::kRender && slot.error.empty()) {
-    slot.state = Slot::State::kReady;
-    ready_.notify_one();
-  } else {
-    slot.state = Slot::State::kDone;
-    done_.notify_one();
-  }
+  if (job.fields < perFrame_) copyPlanes(job.planes[0], job.planes[1]);
+  return true;
 }
 
-// Reads clip `clip`'s fields for every picture that takes one, in order, as
-// far ahead as free slots allow; stops at its first reading error.
-void Pipeline::readClip(size_t clip) {
-  ClipSource& source = *clips_[clip];
-  const int64_t useEnd = schedule_.head + schedule_.lastField + 1;
-  for (int64_t seq = 0;; ++seq) {
-    const Step step = stepAt(schedule_, seq);
-    if (step.kind == Step::Kind::kEnd) return;
-    const int64_t n = step.fields[clip];
-    if (n < 0) {
-      if (seq >= useEnd) return;  // the tail reads the other clip
-      continue;
-    }
-    Slot* slot = nullptr;
-    {
-      Lock lock(mutex_);
-      freed_.wait(
-          lock, [&] { return stopping_ || seq < released_ + static_cast<int64_t>(slots_.size()); });
-      if (stopping_) return;
-      slot = &slotAt(seq);
-    }
-    // The slot's input from this clip is this thread's until it is filled.
-    const bool missing = step.untilEnd && !source.hasField(n);
-    const Picture* picture = missing ? nullptr : source.field(n);
-    if (picture) slot->inputs[clip] = *picture;
-    std::string error = source.error();
-    if (!missing && !picture && error.empty()) error = source.name() + " has no fields";
-    filled(*slot, error, missing);
-    if (missing || !error.empty()) return;
-  }
-}
-
-void Pipeline::renderFields(FieldRenderer& renderer) {
+void Pipeline::renderFrames(FieldRenderer& renderer) {
   Lock lock(mutex_);
   for (;;) {
-    Slot* slot = nullptr;
-    ready_.wait(lock, [&] { return stopping_ || (slot = readySlot()) != nullptr; });
+    Job* job = nullptr;
+    ready_.wait(lock, [&] { return stopping_ || (job = takeJob()) != nullptr; });
     if (stopping_) return;
-    slot->state = Slot::State::kRendering;
+    job->state = Job::State::kRendering;
     lock.unlock();
+    // A job taken is this thread's until it is done.
     std::string error;
     const Clock::time_point start = Clock::now();
-    const Picture* input1 = schedule_.useInputs == 2 ? &slot->inputs[1] : nullptr;
-    const bool rendered =
-        renderer.render(slot->step.useField, slot->inputs[0], input1, &slot->output, &error);
+    const bool rendered = renderJob(*job, renderer, &error);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     lock.lock();
     renderSeconds_ += seconds;
     if (!rendered) {
-      slot->error = error;
-      slot->errorStatus = kExitOperatorFailed;
+      job->error = error;
+      job->errorStatus = kExitOperatorFailed;
     }
-    slot->state = Slot::State::kDone;
-    done_.notify_one();
+    finish(*job);
   }
 }
 
-PipelineResult Pipeline::writeAll(const PictureWriter& write) {
+PipelineResult Pipeline::writeAll(const FrameWriter& write) {
   PipelineResult result;
   for (;;) {
-    Slot* slot = nullptr;
+    Job* job = nullptr;
     {
       Lock lock(mutex_);
       done_.wait(lock,
-                 [&] { return !fatal_.empty() || slotAt(released_).state == Slot::State::kDone; });
+                 [&] { return !fatal_.empty() || jobAt(released_).state == Job::State::kDone; });
       if (!fatal_.empty()) throw CliError(kExitOperatorFailed, fatal_);
-      slot = &slotAt(released_);
+      job = &jobAt(released_);
     }
-    // A done slot is this thread's until it is released.
-    if (!slot->error.empty()) throw CliError(slot->errorStatus, slot->error);
-    if (slot->end) break;
-    const Step& step = slot->step;
-    if (step.kind == Step::Kind::kRender) {
-      write(step.useField, slot->output);
-      result.fieldsRendered = step.useField + 1;
-    } else {
-      write(-1, slot->inputs[step.fields[0] >= 0 ? 0 : 1]);
+    // A done job is this thread's until it is released.
+    if (!job->error.empty()) throw CliError(job->errorStatus, job->error);
+    if (job->fields == 0) break;
+    OutputFrame frame;
+    frame.bytes = &job->bytes;
+    frame.fields = job->fields;
+    for (int32_t slot = 0; slot < job->fields; ++slot) {
+      frame.planes[slot] = job->planes[slot];
+      if (job->steps[slot].kind != Step::Kind::kRender) continue;
+      frame.useFields[slot] = job->steps[slot].useField;
+      result.fieldsRendered = job->steps[slot].useField + 1;
     }
+    write(frame);
+    if (job->fields < perFrame_) break;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       ++released_;
     }
     freed_.notify_all();
+    ready_.notify_all();
   }
   std::lock_guard<std::mutex> lock(mutex_);
   result.renderSeconds = renderSeconds_;
@@ -260,9 +401,10 @@ PipelineResult Pipeline::writeAll(const PictureWriter& write) {
 
 size_t pipelineSlots(size_t workers, uint64_t slotBytes) {
   constexpr uint64_t kInFlightBytes = uint64_t{256} << 20;
-  // Reading the clips takes longer than rendering: room for the readers to
-  // run ahead of a slow field or write keeps them busy.
-  constexpr uint64_t kReadAhead = 8;
+  // Reading a frame costs about what rendering one does: a little room to
+  // run ahead of a slow field or write keeps every thread busy, while each
+  // frame more in flight costs its first touch of memory.
+  constexpr uint64_t kReadAhead = 2;
   const uint64_t wanted = uint64_t{workers} + kReadAhead;
   const uint64_t fit = slotBytes > 0 ? kInFlightBytes / slotBytes : wanted;
   return static_cast<size_t>(std::max<uint64_t>(3, std::min(wanted, fit)));
@@ -271,12 +413,12 @@ size_t pipelineSlots(size_t workers, uint64_t slotBytes) {
 PipelineResult runFieldPipeline(std::vector<std::unique_ptr<ClipSource>>& clips,
                                 const FieldSchedule& schedule,
                                 std::vector<std::unique_ptr<FieldRenderer>>& renderers,
-                                const PictureWriter& write) {
+                                const FrameWriter& write) {
   const ClipFormat& format = clips.front()->format();
-  const uint64_t fieldBytes = uint64_t{static_cast<uint32_t>(format.frameWidth)} *
-                              static_cast<uint32_t>(format.fieldHeight()) * 2;
+  const uint64_t frameBytes = uint64_t{static_cast<uint32_t>(format.frameWidth)} *
+                              static_cast<uint32_t>(format.frameHeight) * 2;
   Pipeline pipeline(clips, schedule,
-                    pipelineSlots(renderers.size(), fieldBytes * (schedule.useInputs + 1)));
+                    pipelineSlots(renderers.size(), frameBytes * (clips.size() + 1)));
   pipeline.start(renderers);
   return pipeline.writeAll(write);
 }

@@ -1,9 +1,10 @@
-// A render on several threads: one thread per clip reads its fields in
-// order, render workers (one field renderer each) render several fields of
-// the use at once, and the calling thread writes every picture strictly in
-// order. A fixed number of pictures is in flight at any time, so memory
-// does not grow with the clips, and the output has the bytes of a render
-// on one thread.
+// A render on several threads: one thread per clip reads its frames in
+// order into buffers of a fixed pool, render workers (one field renderer
+// each) render the fields of several output frames at once from the planes
+// of those frames straight into the planes of pooled output frames, and the
+// calling thread writes the output frames strictly in order. A fixed
+// number of frames is in flight at any time, so memory does not grow with
+// the clips, and the output has the bytes of a render on one thread.
 #ifndef VX_HOST_VXHOST_FIELDPIPELINE_H
 #define VX_HOST_VXHOST_FIELDPIPELINE_H
 
@@ -17,11 +18,11 @@
 
 namespace vxhost {
 
-// The output, picture by picture: `head` fields of clip 0 passed through;
-// the use's fields 0..lastField, field n read from clip 0 at head + n and
-// (for a transition) from clip 1 at n; then, when tailFrom >= 0, clip
-// `tailInput` passed through from field tailFrom on for as long as it has
-// fields of its own.
+// The output, field by field: `head` fields of clip 0 passed through; the
+// use's fields 0..lastField, field n read from clip 0 at head + n and (for a
+// transition) from clip 1 at n; then, when tailFrom >= 0, clip `tailInput`
+// passed through from field tailFrom on for as long as it has fields of its
+// own. Where the use reads past the end of a clip, its last field repeats.
 struct FieldSchedule {
   int64_t head = 0;
   int32_t lastField = 1;
@@ -35,23 +36,35 @@ struct PipelineResult {
   int32_t fieldsRendered = 0;
 };
 
-// Takes every output picture in order on the calling thread: the use's
-// field index for a rendered one, -1 for one passed through. May throw; the
+// One output frame in the format of clip 0, as made by y4mFrame: its
+// bytes; how many of its fields the output has (fewer than a frame holds
+// only at the end, the missing field then repeating the first); each
+// field's planes, in time order; and which field of the use each is (-1:
+// passed through).
+struct OutputFrame {
+  const std::vector<uint8_t>* bytes = nullptr;
+  int32_t fields = 0;
+  PlanarField planes[2];
+  int32_t useFields[2] = {-1, -1};
+};
+
+// Takes every output frame in order on the calling thread. May throw; the
 // pipeline then stops.
-using PictureWriter = std::function<void(int32_t useField, const Picture& picture)>;
+using FrameWriter = std::function<void(const OutputFrame& frame)>;
 
 // Runs the schedule with one worker per renderer. Throws CliError after
 // every thread has stopped: bad input for a clip that cannot be read, a
-// failed operator for a field that does not render. The clips are used only
-// by their reader threads until it returns.
+// failed operator for a field that does not render. The clips (all of one
+// size and either all interlaced or all progressive) are used only by their
+// reader threads until it returns, and only through readFrame.
 PipelineResult runFieldPipeline(std::vector<std::unique_ptr<ClipSource>>& clips,
                                 const FieldSchedule& schedule,
                                 std::vector<std::unique_ptr<FieldRenderer>>& renderers,
-                                const PictureWriter& write);
+                                const FrameWriter& write);
 
-// Pictures in flight for `workers` workers when each picture's inputs and
-// output take `slotBytes`: one per worker and eight more, fewer for very
-// large pictures, never below three.
+// Output frames in flight for `workers` workers when each one's input and
+// output frames take `slotBytes`: one per worker and two more, fewer for
+// very large frames, never below three.
 size_t pipelineSlots(size_t workers, uint64_t slotBytes);
 
 }  // namespace vxhost

@@ -130,11 +130,12 @@ class Renderer {
     progress_.update(++written_);
     return true;
   }
-  // Writes a picture read or rendered elsewhere, as the output's next field.
-  void write(const Picture& field) {
+  // Writes a whole frame made elsewhere, with the output fields it holds.
+  void write(const OutputFrame& frame) {
     std::string error;
-    if (!writer_.writeField(field, &error)) badInput(error);
-    progress_.update(++written_);
+    if (!writer_.writeFrame(*frame.bytes, &error)) badInput(error);
+    written_ += frame.fields;
+    progress_.update(written_);
   }
   int64_t written() const { return written_; }
 
@@ -204,17 +205,22 @@ Renderers fieldRenderers(const LoadedOperator& op, const Layout& layout, const F
   return renderers;
 }
 
-// The same pictures as renderInOrder, read, rendered and written on threads
-// of their own.
+// The same output as renderInOrder: frames read, rendered and written on
+// threads of their own.
 UseResult renderPipelined(const LoadedOperator& op, Clips& clips, const Layout& layout,
                           Renderers& renderers, Renderer& renderer, SheetCollector* sheet) {
   const FieldSchedule schedule = {layout.head, layout.lastField, op.inputCount(), layout.tailFrom,
                                   layout.tailInput};
-  PipelineResult done =
-      runFieldPipeline(clips, schedule, renderers, [&](int32_t n, const Picture& field) {
-        if (sheet && n >= 0) sheet->offer(n, field);
-        renderer.write(field);
-      });
+  PipelineResult done = runFieldPipeline(clips, schedule, renderers, [&](const OutputFrame& frame) {
+    for (int32_t slot = 0; sheet && slot < frame.fields; ++slot) {
+      const int32_t n = frame.useFields[slot];
+      if (n < 0 || !sheet->wants(n)) continue;
+      Picture shown;
+      pictureFromPlanes(frame.planes[slot], &shown);
+      sheet->offer(n, shown);
+    }
+    renderer.write(frame);
+  });
   UseResult use;
   use.renderSeconds = done.renderSeconds;
   use.fieldsRendered = done.fieldsRendered;

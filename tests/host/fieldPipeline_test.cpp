@@ -1,7 +1,9 @@
 // The field pipeline in one process: what it writes, in order, against a
 // use rendered field after field by one library instance, for every
-// operator over random cases with a head and a tail passed through; and
-// how it stops on a reading error, a failed render and a failing writer.
+// operator over random cases with a head and a tail passed through, on
+// progressive clips and on interlaced ones of either field order (an odd
+// head, an output ending inside a frame); and how it stops on a reading
+// error, a failed render and a failing writer.
 // Run under ThreadSanitizer by `make test`.
 #include "host/vxhost/fieldPipeline.h"
 
@@ -10,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "host/clips/planar.h"
+#include "host/clips/stillClip.h"
 #include "host/vxhost/cliError.h"
 #include "include/vxfx.h"
 #include "tests/support/libraryPictures.h"
@@ -22,11 +26,13 @@ using Clips = std::vector<std::unique_ptr<vxhost::ClipSource>>;
 using Renderers = std::vector<std::unique_ptr<vxhost::FieldRenderer>>;
 
 // Field n of input `input` of a case; a clip of `fields` such fields that,
-// like a truncated file, reports an error from field `failAt` on.
+// like a truncated file, reports an error from field `failAt` on. Its
+// frames hold one field, or two in the order `interlace` gives.
 class CaseClip : public vxhost::ClipSource {
  public:
-  CaseClip(const vxtest::RandomCase& c, int32_t input, int64_t fields, int64_t failAt = -1)
-      : ClipSource("clip" + std::to_string(input), formatOf(c)),
+  CaseClip(const vxtest::RandomCase& c, int32_t input, int64_t fields, int64_t failAt = -1,
+           vxhost::Interlace interlace = vxhost::Interlace::kProgressive)
+      : ClipSource("clip" + std::to_string(input), formatOf(c, interlace)),
         case_(c),
         input_(input),
         fields_(fields),
@@ -41,10 +47,11 @@ class CaseClip : public vxhost::ClipSource {
   int64_t fieldCount() override { return fields_; }
 
  private:
-  static vxhost::ClipFormat formatOf(const vxtest::RandomCase& c) {
+  static vxhost::ClipFormat formatOf(const vxtest::RandomCase& c, vxhost::Interlace interlace) {
     vxhost::ClipFormat format;
+    format.interlace = interlace;
     format.frameWidth = c.width;
-    format.frameHeight = c.height;
+    format.frameHeight = c.height * format.fieldsPerFrame();
     return format;
   }
 
@@ -60,11 +67,15 @@ struct Written {
   Picture picture;
 };
 
+// Every output field written, in order.
 std::vector<Written> runPipeline(Clips& clips, const vxhost::FieldSchedule& schedule,
                                  Renderers& renderers) {
   std::vector<Written> written;
-  vxhost::runFieldPipeline(clips, schedule, renderers, [&](int32_t n, const Picture& picture) {
-    written.push_back({n, picture});
+  vxhost::runFieldPipeline(clips, schedule, renderers, [&](const vxhost::OutputFrame& frame) {
+    for (int32_t slot = 0; slot < frame.fields; ++slot) {
+      written.push_back({frame.useFields[slot], {}});
+      vxhost::pictureFromPlanes(frame.planes[slot], &written.back().picture);
+    }
   });
   return written;
 }
@@ -84,6 +95,12 @@ vxhost::FieldRendererSettings settingsOf(const VxfxOperatorInfo& info,
   return settings;
 }
 
+// A picture as a frame's planes carry it: without what its rounding bytes
+// held.
+Picture asFrameCarriesIt(const Picture& picture) {
+  return vxhost::pictureOfPlanar(vxhost::planarOfPicture(picture));
+}
+
 // The use rendered in order by one instance, field n from head + n of input 0.
 std::vector<Picture> inOrderUse(const vxhost::FieldRendererSettings& s, const vxtest::RandomCase& c,
                                 int64_t head) {
@@ -94,8 +111,8 @@ std::vector<Picture> inOrderUse(const vxhost::FieldRendererSettings& s, const vx
   const VxfxArea area = {c.area.x, c.area.y, c.area.width, c.area.height};
   std::vector<Picture> fields;
   for (int32_t n = 0; n <= c.lastField; ++n) {
-    Picture in0 = vxtest::casePicture(c, 0, static_cast<int32_t>(head + n));
-    Picture in1 = vxtest::casePicture(c, 1, n);
+    Picture in0 = asFrameCarriesIt(vxtest::casePicture(c, 0, static_cast<int32_t>(head + n)));
+    Picture in1 = asFrameCarriesIt(vxtest::casePicture(c, 1, n));
     Picture out(c.width, c.height);
     const VxfxPicture p0 = vxtest::fieldPicture(in0), p1 = vxtest::fieldPicture(in1),
                       po = vxtest::fieldPicture(out);
@@ -106,14 +123,21 @@ std::vector<Picture> inOrderUse(const vxhost::FieldRendererSettings& s, const vx
   return fields;
 }
 
-TEST(FieldPipeline, WritesTheInOrderBytesOfEveryOperator) {
+class FieldPipelineBytes : public testing::TestWithParam<vxhost::Interlace> {};
+
+TEST_P(FieldPipelineBytes, AreTheInOrderBytesOfEveryOperator) {
   constexpr int64_t kHead = 3, kTail = 4;
+  const vxhost::Interlace interlace = GetParam();
+  // The incoming clip in the other field order: its fields still come in time order.
+  const vxhost::Interlace other =
+      interlace == vxhost::Interlace::kTopFirst ? vxhost::Interlace::kBottomFirst : interlace;
   for (int op = 0; op < vxfx_operator_count(); ++op) {
     const VxfxOperatorInfo& info = *vxfx_operator(op);
     const bool transition = info.inputs == 2;
     for (int32_t index = 0; index < 4; ++index) {
       vxtest::RandomCase c = vxtest::makeCase(13, static_cast<size_t>(op), index);
       c.lastField = 5 + 7 * index;  // long enough for every worker to take fields
+      c.width += c.width % 2;       // frames of 4:2:2 planes
       const vxhost::FieldRendererSettings settings = settingsOf(info, c);
       Renderers renderers;
       std::string error;
@@ -126,13 +150,20 @@ TEST(FieldPipeline, WritesTheInOrderBytesOfEveryOperator) {
       vxhost::FieldSchedule schedule = {kHead, c.lastField, info.inputs, -1, 0};
       schedule.tailInput = transition ? 1 : 0;
       schedule.tailFrom = transition ? c.lastField + 1 : useEnd;
+      // Interlaced clips hold whole frames: the tail takes what their last
+      // frame adds, and the output may end inside a frame.
+      const int64_t perFrame = interlace == vxhost::Interlace::kProgressive ? 1 : 2;
+      auto wholeFrames = [perFrame](int64_t fields) { return fields + fields % perFrame; };
+      const int64_t tailClipFields = wholeFrames(schedule.tailFrom + kTail);
+      const int64_t tail = tailClipFields - schedule.tailFrom;
       Clips clips;
-      clips.push_back(std::make_unique<CaseClip>(c, 0, transition ? useEnd : useEnd + kTail));
-      if (transition) clips.push_back(std::make_unique<CaseClip>(c, 1, c.lastField + 1 + kTail));
+      clips.push_back(std::make_unique<CaseClip>(
+          c, 0, transition ? wholeFrames(useEnd) : tailClipFields, -1, interlace));
+      if (transition) clips.push_back(std::make_unique<CaseClip>(c, 1, tailClipFields, -1, other));
 
       const std::vector<Written> written = runPipeline(clips, schedule, renderers);
       const std::vector<Picture> use = inOrderUse(settings, c, kHead);
-      ASSERT_EQ(written.size(), static_cast<size_t>(useEnd + kTail)) << info.name;
+      ASSERT_EQ(written.size(), static_cast<size_t>(useEnd + tail)) << info.name;
       for (size_t i = 0; i < written.size(); ++i) {
         const int64_t at = static_cast<int64_t>(i);
         Picture expected;
@@ -146,6 +177,7 @@ TEST(FieldPipeline, WritesTheInOrderBytesOfEveryOperator) {
         }
         const int32_t useField = at >= kHead && at < useEnd ? static_cast<int32_t>(at - kHead) : -1;
         EXPECT_EQ(written[i].useField, useField) << info.name << " picture " << i;
+        expected = asFrameCarriesIt(expected);
         EXPECT_EQ(written[i].picture.bytes, expected.bytes)
             << info.name << " case " << index << " picture " << i;
       }
@@ -153,23 +185,65 @@ TEST(FieldPipeline, WritesTheInOrderBytesOfEveryOperator) {
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(Clips, FieldPipelineBytes,
+                         testing::Values(vxhost::Interlace::kProgressive,
+                                         vxhost::Interlace::kTopFirst),
+                         [](const testing::TestParamInfo<vxhost::Interlace>& param) {
+                           return std::string(param.param == vxhost::Interlace::kProgressive
+                                                  ? "progressive"
+                                                  : "interlaced");
+                         });
+
 // Copies input 0; fails at one field.
 class FailingRenderer : public vxhost::FieldRenderer {
  public:
   explicit FailingRenderer(int32_t failAt) : failAt_(failAt) {}
-  bool render(int32_t n, const Picture& input0, const Picture*, Picture* output,
-              std::string* error) override {
+  bool render(int32_t n, const vxhost::PlanarField& input0, const vxhost::PlanarField*,
+              const vxhost::PlanarField& output, std::string* error) override {
     if (n == failAt_) {
       *error = "field " + std::to_string(n) + " failed";
       return false;
     }
-    *output = input0;
+    vxhost::copyPlanes(input0, output);
     return true;
   }
 
  private:
   int32_t failAt_;
 };
+
+// Copies input 1: the fields a use takes from its incoming clip.
+class IncomingRenderer : public vxhost::FieldRenderer {
+ public:
+  bool render(int32_t, const vxhost::PlanarField&, const vxhost::PlanarField* input1,
+              const vxhost::PlanarField& output, std::string*) override {
+    vxhost::copyPlanes(*input1, output);
+    return true;
+  }
+};
+
+// A still is one frame whose two fields alternate however long the use
+// reads it, as a still gives them field by field.
+TEST(FieldPipeline, AStillKeepsAlternatingItsFields) {
+  vxtest::RandomCase c = vxtest::makeCase(3, 0, 0);
+  c.width = 40;
+  c.height = 12;
+  vxhost::RgbImage image(c.width, c.height * 2);
+  for (size_t i = 0; i < image.rgb.size(); ++i) image.rgb[i] = static_cast<uint8_t>(i * 37 % 251);
+  vxhost::ClipFormat format;
+  format.interlace = vxhost::Interlace::kBottomFirst;
+  Clips clips;
+  clips.push_back(std::make_unique<CaseClip>(c, 0, 12, -1, vxhost::Interlace::kTopFirst));
+  clips.push_back(vxhost::makeStillClip("still", image, format, vxhost::ColourMatrix::kBt601));
+  Renderers renderers;
+  for (int i = 0; i < 3; ++i) renderers.push_back(std::make_unique<IncomingRenderer>());
+  const std::vector<Written> written = runPipeline(clips, {0, 9, 2, -1, 0}, renderers);
+  ASSERT_EQ(written.size(), 10u);
+  for (size_t n = 0; n < written.size(); ++n) {
+    const Picture& expected = *clips[1]->field(static_cast<int64_t>(n));
+    EXPECT_EQ(written[n].picture.bytes, asFrameCarriesIt(expected).bytes) << "field " << n;
+  }
+}
 
 struct StopCase {
   const char* name;
@@ -182,8 +256,8 @@ struct StopCase {
 
 class FieldPipelineStops : public testing::TestWithParam<StopCase> {};
 
-// Head 2, use 0..39: the failure at picture k leaves exactly k pictures
-// written, however far the readers and workers had gone beyond it.
+// Head 2, use 0..39 on progressive clips: the failure at frame k leaves
+// exactly k frames written, however far the readers and workers had gone beyond it.
 TEST_P(FieldPipelineStops, AtTheFirstFailureInOutputOrder) {
   const StopCase& s = GetParam();
   vxtest::RandomCase c = vxtest::makeCase(5, 0, 0);
@@ -197,7 +271,7 @@ TEST_P(FieldPipelineStops, AtTheFirstFailureInOutputOrder) {
   size_t written = 0;
   int status = 0;
   try {
-    vxhost::runFieldPipeline(clips, schedule, renderers, [&](int32_t, const Picture&) {
+    vxhost::runFieldPipeline(clips, schedule, renderers, [&](const vxhost::OutputFrame&) {
       if (static_cast<int64_t>(written) == s.writerFailsAt) throw std::runtime_error("disk full");
       ++written;
     });
@@ -219,10 +293,10 @@ INSTANTIATE_TEST_SUITE_P(
                     StopCase{"writerFails", -1, -1, 9, 0, 9}),
     [](const testing::TestParamInfo<StopCase>& param) { return std::string(param.param.name); });
 
-TEST(FieldPipeline, KeepsAFixedNumberOfPicturesInFlight) {
-  EXPECT_EQ(vxhost::pipelineSlots(1, 1 << 20), 9u);
-  EXPECT_EQ(vxhost::pipelineSlots(8, 1 << 20), 16u);
-  // 60 MiB pictures: four fit the in-flight bytes; never fewer than three.
+TEST(FieldPipeline, KeepsAFixedNumberOfFramesInFlight) {
+  EXPECT_EQ(vxhost::pipelineSlots(1, 1 << 20), 3u);
+  EXPECT_EQ(vxhost::pipelineSlots(8, 1 << 20), 10u);
+  // 60 MiB frames: four fit the in-flight bytes; never fewer than three.
   EXPECT_EQ(vxhost::pipelineSlots(8, uint64_t{60} << 20), 4u);
   EXPECT_EQ(vxhost::pipelineSlots(8, uint64_t{1} << 30), 3u);
 }

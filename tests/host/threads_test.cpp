@@ -1,9 +1,9 @@
 // The native vxhost as a process: a render on several threads writes the
 // bytes of the same render on one, for every operator, over Y4M files and
-// pipes, interlaced and progressive, with seeds, parameters, areas, placed
-// uses and contact sheets; it stops as one thread does on a broken clip;
-// and a long clip streamed through it on eight threads stays in bounded
-// memory.
+// pipes, interlaced and progressive, 4:2:2 and 4:2:0, with seeds,
+// parameters, areas, placed uses and contact sheets; it stops as one thread
+// does on a broken clip; and a long clip streamed through it on eight
+// threads stays in bounded memory.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -26,13 +26,16 @@ std::string readFile(const std::string& path) {
   return bytes.str();
 }
 
-// A WxH 4:2:2 clip of `frames` frames whose pictures move from frame to
-// frame; `interlace` is the header's I value.
-void writeClip(const std::string& path, int width, int height, int frames, char interlace,
-               int salt) {
+// A WxH clip of `frames` frames whose pictures move from frame to frame;
+// `interlace` is the header's I value, and its chroma 4:2:2 or, when
+// `chroma420`, 4:2:0.
+void writeClip(const std::string& path, int width, int height, int frames, char interlace, int salt,
+               bool chroma420 = false) {
   std::ofstream out(path, std::ios::binary);
-  out << "YUV4MPEG2 W" << width << " H" << height << " F25:1 I" << interlace << " A1:1 C422\n";
-  std::string picture(static_cast<size_t>(width * height * 2), '\0');
+  out << "YUV4MPEG2 W" << width << " H" << height << " F25:1 I" << interlace << " A1:1 C"
+      << (chroma420 ? "420jpeg" : "422") << "\n";
+  const int chroma = chroma420 ? width / 2 * ((height + 1) / 2) : width * height / 2;
+  std::string picture(static_cast<size_t>(width * height + 2 * chroma), '\0');
   for (int f = 0; f < frames; ++f) {
     for (size_t i = 0; i < picture.size(); ++i) {
       picture[i] = static_cast<char>(16 + (i * 7 + i / width * 3 + f * 11 + salt * 29) % 220);
@@ -50,6 +53,7 @@ class VxhostThreads : public testing::Test {
     // Clips of different lengths: the shorter repeats its last field.
     writeClip(dir_ + "/a.y4m", 96, 64, 14, 't', 1);
     writeClip(dir_ + "/b.y4m", 96, 64, 11, 't', 2);
+    writeClip(dir_ + "/c.y4m", 96, 64, 12, 't', 5, true);
     writeClip(dir_ + "/p.y4m", 98, 41, 13, 'p', 3);
     writeClip(dir_ + "/q.y4m", 98, 41, 9, 'p', 4);
   }
@@ -85,6 +89,7 @@ const Variant kVariants[] = {
     {"placedWithArea", "a.y4m", "b.y4m", "--offset 3f --duration 6f --area 6,4,70,40 --seed 5"},
     {"progressiveOddArea", "p.y4m", "q.y4m", "--seed 11 --area 5,3,37,21"},
     {"pipes", "-", "b.y4m", "--offset 2f --duration 9f --seed 3 -o -"},
+    {"chroma420", "c.y4m", "a.y4m", "--offset 1f --duration 8f --seed 9"},
 };
 
 // The render's output (and sheet), or "" when it failed.
