@@ -34,10 +34,11 @@ class Args {
 // A number beyond the range, however long, is refused, never clamped.
 int32_t parseNumber(const std::string& what, const std::string& text, int32_t min, int32_t max);
 
-// Threads a render takes unless told: the cores the process may run on,
-// at least 1 and at most kMaxThreads.
+// Most threads --threads takes.
 constexpr int32_t kMaxThreads = 256;
-int32_t machineThreads();
+// Threads a render takes unless told: the cores the process may run on,
+// from 1 to 4.
+int32_t defaultThreads();
 
 // Splits "a,b,c" at `separator` into exactly `count` parts; false otherwise.
 bool splitInto(const std::string& text, char separator, size_t count,

@@ -311,7 +311,7 @@ struct RenderCommand {
 RenderCommand parseRenderCommand(Args& args) {
   RenderCommand c;
   RenderOptions& o = c.options;
-  o.threads = machineThreads();
+  o.threads = defaultThreads();
   while (!args.done()) {
     const std::string& arg = args.take();
     if (arg == "--from")
