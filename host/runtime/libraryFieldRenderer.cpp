@@ -2,22 +2,11 @@
 // host's own, and seeks it to every field before rendering it, so fields
 // taken in any order get the bytes of the in-order use.
 #include "host/runtime/fieldRenderer.h"
+#include "host/runtime/libraryPicture.h"
 #include "include/vxfx.h"
 
 namespace vxhost {
 namespace {
-
-VxfxPicture planarPicture(const PlanarField& field) {
-  VxfxPicture p{};
-  p.layout = VXFX_LAYOUT_YUV422P;
-  p.width = field.width;
-  p.height = field.height;
-  for (int i = 0; i < 3; ++i) {
-    p.planes[i] = field.planes[i];
-    p.strides[i] = field.strides[i];
-  }
-  return p;
-}
 
 class LibraryFieldRenderer : public FieldRenderer {
  public:

@@ -4,6 +4,7 @@
 // output gives (or a picture reused from field to field).
 #include <chrono>
 
+#include "host/runtime/libraryPicture.h"
 #include "host/runtime/loadedOperator.h"
 #include "include/vxfx.h"
 
@@ -38,19 +39,6 @@ VxfxPicture fieldPicture(const Picture& picture) {
   p.width = picture.width;
   p.height = picture.height;
   p.planes[0] = const_cast<uint8_t*>(picture.bytes.data());
-  return p;
-}
-
-// A planar picture of the library over a field's planes, without a copy.
-VxfxPicture planarPicture(const PlanarField& field) {
-  VxfxPicture p{};
-  p.layout = VXFX_LAYOUT_YUV422P;
-  p.width = field.width;
-  p.height = field.height;
-  for (int i = 0; i < 3; ++i) {
-    p.planes[i] = field.planes[i];
-    p.strides[i] = field.strides[i];
-  }
   return p;
 }
 

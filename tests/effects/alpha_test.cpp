@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "tests/support/referenceAlpha.h"
+#include "tests/support/randomAlphaCase.h"
 #include "tests/support/testPictures.h"
 #include "yuv8/yuv8Crop.h"
 #include "yuv8/yuv8fastcopyline.h"
@@ -367,27 +367,8 @@ TEST_F(AlphaTest, MatchesThePixelByPixelFieldOnRandomPicturesAndAreas) {
   };
   for (int round = 0; round < 600; ++round) {
     const int32_t w = pick(1, 50), h = pick(1, 12);
-    Picture input0(w, h + pick(0, 3)), input1(w, h + pick(0, 3)), work(w, h);
-    input0.fillRandom(static_cast<uint32_t>(3 * round));
-    input1.fillRandom(static_cast<uint32_t>(3 * round + 1));
-    work.fillRandom(static_cast<uint32_t>(3 * round + 2));
-    const int32_t x = pick(0, 2) ? pick(0, w - 1) : 0, y = pick(0, h - 1);
-    work.setArea(x, y, pick(0, 2) ? pick(1, w - x) : w - x, pick(1, h - y));
-    const ImageArea area = work.area();
-    const int32_t N = pick(0, 3) ? pick(1, 12) : pick(13, 300), n = pick(0, N);
-    const int32_t reverse = pick(0, 1);
-    Picture expected = work;
-    const Picture before0 = input0, before1 = input1;
-    ASSERT_EQ(alphaRender(&state, testMask, 0, N, n, &input1.view, &input0.view, &work.view, &area,
-                          reverse),
-              0);
-    vxtest::refAlphaField(state.alphaScaledMask, N, n, &input1.view, &input0.view, &expected.view,
-                          area, reverse);
-    ASSERT_EQ(work.bytes, expected.bytes)
-        << "round " << round << ": " << w << "x" << h << ", area " << x << "," << y << " "
-        << area.width << "x" << area.height << ", field " << n << " of " << N;
-    ASSERT_EQ(input0.bytes, before0.bytes);
-    ASSERT_EQ(input1.bytes, before1.bytes);
+    vxtest::checkRandomAlphaCase(gen, round, w, h, &state, testMask);
+    if (HasFatalFailure()) return;
   }
 }
 

@@ -197,6 +197,16 @@ CornerRect randomRect(std::mt19937& gen, int32_t width, int32_t height) {
   return {x(gen), y(gen), x(gen), y(gen)};
 }
 
+// Gives the picture a random area inside it, possibly empty, and returns it.
+ImageArea setRandomArea(std::mt19937& gen, Picture* picture) {
+  std::uniform_int_distribution<int32_t> ax(0, picture->view.width), ay(0, picture->view.height);
+  const int32_t left = ax(gen), top = ay(gen);
+  std::uniform_int_distribution<int32_t> aw(0, picture->view.width - left);
+  std::uniform_int_distribution<int32_t> ah(0, picture->view.height - top);
+  picture->setArea(left, top, aw(gen), ah(gen));
+  return picture->area();
+}
+
 // Random pictures of odd and even sizes, the same picture as source and
 // destination in some rounds, rectangles reaching past every edge.
 TEST(StretchAgainstReference, EveryByteOnRandomPicturesAndRectangles) {
@@ -219,12 +229,7 @@ TEST(StretchAgainstReference, EveryByteOnRandomPicturesAndRectangles) {
       yuv8StretchRect(tables.get(), from, &s, &dst.view, &d);
       vxtest::refStretchRect(refFrom, s, &expected.view, d);
     } else {
-      std::uniform_int_distribution<int32_t> ax(0, dst.view.width), ay(0, dst.view.height);
-      const int32_t left = ax(gen), top = ay(gen);
-      std::uniform_int_distribution<int32_t> aw(0, dst.view.width - left);
-      std::uniform_int_distribution<int32_t> ah(0, dst.view.height - top);
-      dst.setArea(left, top, aw(gen), ah(gen));
-      const ImageArea area = dst.area();
+      const ImageArea area = setRandomArea(gen, &dst);
       yuv8StretchRectInArea(tables.get(), from, &s, &dst.view, &d, &area);
       vxtest::refStretchRectInArea(refFrom, s, &expected.view, d, area);
     }
@@ -246,12 +251,8 @@ TEST(StretchInArea, CoverIsTheRectangleOfWrittenPixels) {
     Picture src(size(gen), size(gen)), dst(size(gen), size(gen), /*fill=*/0);
     src.fillRandom(static_cast<uint32_t>(round));
     for (int32_t i = 0; i < src.lumaSize(); ++i) src.bytes[static_cast<size_t>(i)] |= 1;
-    std::uniform_int_distribution<int32_t> ax(0, dst.view.width), ay(0, dst.view.height);
-    const int32_t left = ax(gen), top = ay(gen);
-    std::uniform_int_distribution<int32_t> aw(0, dst.view.width - left);
-    std::uniform_int_distribution<int32_t> ah(0, dst.view.height - top);
-    dst.setArea(left, top, aw(gen), ah(gen));
-    const ImageArea area = dst.area();
+    const ImageArea area = setRandomArea(gen, &dst);
+    const int32_t left = area.left, top = area.top;
     CornerRect s = randomRect(gen, src.view.width, src.view.height);
     CornerRect d = randomRect(gen, dst.view.width, dst.view.height);
     // Most rounds start both rectangles where the stretch accepts them.
