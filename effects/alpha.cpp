@@ -233,22 +233,123 @@ VX_ALPHA_WIDE void renderRowWide(const AlphaField& f, int32_t i0, int32_t i1) {
   chromaRow(f, alphaVectors(f), p, i1);
 }
 
-void renderRows(const AlphaField& f, int32_t i0, int32_t i1) {
-  if (__builtin_cpu_supports("avx2")) {
+// The library's 64-byte rows for processors with AVX-512, chosen at run
+// time. They walk pixels i0..i1 in aligned steps of 64 pixels, whose luma
+// and chroma are 64 bytes each at the same offset of their planes; one bit
+// per pixel says which pixels of a step lie in i0..i1 and what they show.
+#define VX_ALPHA_WIDEST __attribute__((target("avx512f,avx512bw,bmi2")))
+
+const uint64_t kEvenPixels = 0x5555555555555555ull, kOddPixels = ~kEvenPixels;
+
+// The pixels of the step at b that lie in i0..i1.
+inline uint64_t pixelsInRange(int32_t b, int32_t i0, int32_t i1) {
+  const int32_t lo = i0 > b ? i0 - b : 0, hi = i1 - b < 63 ? i1 - b : 63;
+  return (~0ull >> (63 - hi)) & (~0ull << lo);
+}
+
+// Per pair of the step, the bit of the pixel that decides it: its odd
+// pixel, or its even one where the odd one lies beyond i1.
+VX_ALPHA_WIDEST inline uint64_t deciders(uint64_t bits, uint64_t oddInRange) {
+  return (_pext_u64(bits, kOddPixels) & oddInRange) | (_pext_u64(bits, kEvenPixels) & ~oddInRange);
+}
+
+// The chroma bytes of a step from one bit per pair: U and V of pair q of the
+// step lie at bytes 16 * (q / 8) + q % 8 and 8 further.
+VX_ALPHA_WIDEST inline __mmask64 pairBytes(uint64_t pairs) {
+  const uint64_t u = _pdep_u64(pairs, 0x00FF00FF00FF00FFull);
+  return u | (u << 8);
+}
+
+struct AlphaWidestVectors {
+  __m512i threshold, bandEnd, lo, lumaHi, chromaHi;
+  uint64_t thresholdAlways, bandEndAlways;
+};
+
+VX_ALPHA_WIDEST AlphaWidestVectors alphaWidestVectors(const AlphaField& f) {
+  const int32_t t = f.threshold < 0 ? 0 : (f.threshold > 255 ? 255 : f.threshold);
+  const int32_t e = f.bandEnd < 0 ? 0 : (f.bandEnd > 255 ? 255 : f.bandEnd);
+  return {_mm512_set1_epi8(static_cast<char>(t)),
+          _mm512_set1_epi8(static_cast<char>(e)),
+          _mm512_set1_epi8(16),
+          _mm512_set1_epi8(static_cast<char>(235)),
+          _mm512_set1_epi8(static_cast<char>(240)),
+          f.threshold > 255 ? ~0ull : 0,
+          f.bandEnd > 255 ? ~0ull : 0};
+}
+
+// The bytes of `store` from input a where toA, the clamped mean in the band
+// and input b elsewhere.
+VX_ALPHA_WIDEST void pickStep(uint8_t* dst, const uint8_t* aBytes, const uint8_t* bBytes,
+                              __mmask64 store, __mmask64 toA, __mmask64 inBand, __m512i lo,
+                              __m512i hi) {
+  const __m512i a = _mm512_maskz_loadu_epi8(store, aBytes);
+  const __m512i b = _mm512_maskz_loadu_epi8(store, bBytes);
+  const __m512i odd = _mm512_and_si512(_mm512_xor_si512(a, b), _mm512_set1_epi8(1));
+  const __m512i mean =
+      _mm512_min_epu8(_mm512_max_epu8(_mm512_sub_epi8(_mm512_avg_epu8(a, b), odd), lo), hi);
+  _mm512_mask_storeu_epi8(dst, store,
+                          _mm512_mask_mov_epi8(_mm512_mask_mov_epi8(b, inBand, mean), toA, a));
+}
+
+VX_ALPHA_WIDEST inline void copyWhole(uint8_t* dst, const uint8_t* src) {
+  _mm512_storeu_si512(dst, _mm512_loadu_si512(src));
+}
+
+VX_ALPHA_WIDEST void renderRowWidest(const AlphaField& f, int32_t i0, int32_t i1) {
+  const AlphaWidestVectors v = alphaWidestVectors(f);
+  for (int32_t b = i0 & ~63; b <= i1; b += 64) {
+    const uint64_t inRange = pixelsInRange(b, i0, i1);
+    const __m512i m = _mm512_maskz_loadu_epi8(inRange, f.mask + b);
+    const uint64_t toA = (_mm512_cmplt_epu8_mask(m, v.threshold) | v.thresholdAlways) & inRange;
+    const uint64_t beforeB = (_mm512_cmplt_epu8_mask(m, v.bandEnd) | v.bandEndAlways) & inRange;
+    // Steps that show one input alone read only that one.
+    if (inRange == ~0ull && toA == ~0ull) {
+      copyWhole(f.work + b, f.a + b);
+      copyWhole(f.workChroma + b, f.aChroma + b);
+      continue;
+    }
+    if (inRange == ~0ull && beforeB == 0) {
+      copyWhole(f.work + b, f.b + b);
+      copyWhole(f.workChroma + b, f.bChroma + b);
+      continue;
+    }
+    pickStep(f.work + b, f.a + b, f.b + b, inRange, toA, beforeB & ~toA, v.lo, v.lumaHi);
+    const uint64_t oddInRange = _pext_u64(inRange, kOddPixels);
+    const uint64_t pairToA = deciders(toA, oddInRange);
+    const uint64_t pairBeforeB = deciders(beforeB, oddInRange);
+    pickStep(f.workChroma + b, f.aChroma + b, f.bChroma + b,
+             pairBytes(_pext_u64(inRange | (inRange >> 1), kEvenPixels)), pairBytes(pairToA),
+             pairBytes(pairBeforeB & ~pairToA), v.lo, v.chromaHi);
+  }
+  _mm256_zeroupper();
+}
+
+void renderRows(const AlphaField& f, int32_t i0, int32_t i1, int32_t level) {
+  if (level == EFFECT_ROWS_AVX512) {
+    renderRowWidest(f, i0, i1);
+  } else if (level == EFFECT_ROWS_AVX2) {
     renderRowWide(f, i0, i1);
   } else {
     renderRow(f, i0, i1);
   }
 }
 #else
-void renderRows(const AlphaField& f, int32_t i0, int32_t i1) { renderRow(f, i0, i1); }
+void renderRows(const AlphaField& f, int32_t i0, int32_t i1, int32_t) { renderRow(f, i0, i1); }
 #endif
 #else
-void renderRows(const AlphaField& f, int32_t i0, int32_t i1) {
+void renderRows(const AlphaField& f, int32_t i0, int32_t i1, int32_t) {
   lumaBytes(f, i0, i1);
   chromaPairs(f, i0 >> 1, i1 >> 1, i1);
 }
 #endif
+
+int32_t rowLevel(const AlphaState* state) {
+#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
+  return effectRowLevel(state->alphaRowLevel);
+#else
+  return state->alphaRowLevel;
+#endif
+}
 
 }  // namespace
 
@@ -311,9 +412,16 @@ int32_t alphaRender(AlphaState* state, const uint8_t* mask, int32_t first, int32
   f.workChroma = work->data + w * h;
   f.threshold = 255 * (reverse ? fields - n : n) / fields;
   f.bandEnd = f.threshold + 255 / fields;
+  const int32_t level = rowLevel(state);
+  // Rows as wide as the picture follow each other: one run over all of them
+  // ends every pair as the rows would, in turn.
+  if (area->left == 0 && area->right == w) {
+    renderRows(f, area->top * w, area->bottom * w - 1, level);
+    return 0;
+  }
   // Rows top to bottom: a pair shared across two rows ends up as the lower row writes it.
   for (int32_t o = area->top * w; o < area->bottom * w; o += w) {
-    renderRows(f, o + area->left, o + area->right - 1);
+    renderRows(f, o + area->left, o + area->right - 1, level);
   }
   return 0;
 }

@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "yuv8/yuv8fastcopyfulllinedim.h"
 #include "yuv8/yuv8fastcopyline.h"
@@ -104,8 +107,89 @@ void copyRow(const PixelsRow& r) {
   }
   copyPairs(r, p, p1);
 }
+
+#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
+// The library's 64-byte rows for processors with AVX-512, chosen at run
+// time. They walk the row in aligned steps of 64 pixels, whose luma and
+// chroma are 64 bytes each at the same offset of their planes; one bit per
+// pixel says which pixels of a step lie in the row and which are chosen.
+#define VX_PIXELS_WIDE __attribute__((target("avx512f,avx512bw,bmi2")))
+
+const uint64_t kEvenPixels = 0x5555555555555555ull;
+
+// The pixels of the step at b that lie in first..last.
+inline uint64_t pixelsInRange(int32_t b, int32_t first, int32_t last) {
+  const int32_t lo = first > b ? first - b : 0, hi = last - b < 63 ? last - b : 63;
+  return (~0ull >> (63 - hi)) & (~0ull << lo);
+}
+
+// The chroma bytes of a step from one bit per pair: U and V of pair q of the
+// step lie at bytes 16 * (q / 8) + q % 8 and 8 further.
+VX_PIXELS_WIDE inline __mmask64 pairBytes(uint64_t pairs) {
+  const uint64_t u = _pdep_u64(pairs, 0x00FF00FF00FF00FFull);
+  return u | (u << 8);
+}
+
+// One step of a row: input 1 where chosen, keep's bytes where a pixel (or
+// a pair starting in the row) is not; a pair takes input 1 when either of
+// its pixels is chosen. A keep that is the output itself is not copied.
+VX_PIXELS_WIDE void copyStep(const PixelsRow& r, int32_t b, uint64_t inRow, uint64_t chosen,
+                             bool keepIsDst) {
+  const uint64_t kept = keepIsDst ? 0 : inRow & ~chosen;
+  __m512i luma = _mm512_maskz_loadu_epi8(chosen, r.src + b);
+  luma = _mm512_mask_loadu_epi8(luma, kept, r.keep + b);
+  _mm512_mask_storeu_epi8(r.dst + b, chosen | kept, luma);
+  const uint64_t chosenPairs = _pext_u64(chosen | (chosen >> 1), kEvenPixels);
+  const uint64_t keptPairs = keepIsDst ? 0 : _pext_u64(inRow, kEvenPixels) & ~chosenPairs;
+  const __mmask64 fromSrc = pairBytes(chosenPairs), fromKeep = pairBytes(keptPairs);
+  __m512i chroma = _mm512_maskz_loadu_epi8(fromSrc, r.srcChroma + b);
+  chroma = _mm512_mask_loadu_epi8(chroma, fromKeep, r.keepChroma + b);
+  _mm512_mask_storeu_epi8(r.dstChroma + b, fromSrc | fromKeep, chroma);
+}
+
+VX_PIXELS_WIDE inline void copyWhole(uint8_t* dst, const uint8_t* src) {
+  _mm512_storeu_si512(dst, _mm512_loadu_si512(src));
+}
+
+VX_PIXELS_WIDE void copyRowWide(const PixelsRow& r) {
+  const int32_t last = r.i0 + r.cols - 1, t = r.threshold;
+  const __m512i threshold = _mm512_set1_epi8(static_cast<char>(t < 0 ? 0 : (t > 255 ? 255 : t)));
+  const uint64_t always = t > 255 ? ~0ull : 0;
+  const bool keepIsDst = r.keep == r.dst;
+  for (int32_t b = r.i0 & ~63; b <= last; b += 64) {
+    const uint64_t inRow = pixelsInRange(b, r.i0, last);
+    // The levels are read only where the row is: before its first pixel
+    // they lie outside the mask.
+    const __m512i levels = _mm512_maskz_loadu_epi8(inRow, r.levels + (b - r.i0));
+    const uint64_t chosen = (_mm512_cmplt_epu8_mask(levels, threshold) | always) & inRow;
+    // Steps taken whole from one picture read only that one.
+    if (inRow == ~0ull && chosen == ~0ull) {
+      copyWhole(r.dst + b, r.src + b);
+      copyWhole(r.dstChroma + b, r.srcChroma + b);
+    } else if (inRow == ~0ull && chosen == 0) {
+      if (keepIsDst) continue;
+      copyWhole(r.dst + b, r.keep + b);
+      copyWhole(r.dstChroma + b, r.keepChroma + b);
+    } else {
+      copyStep(r, b, inRow, chosen, keepIsDst);
+    }
+  }
+  // Clean upper halves before narrower code runs after the call.
+  _mm256_zeroupper();
+}
+
+void copyRows(const PixelsRow& r, int32_t level) {
+  if (level == EFFECT_ROWS_AVX512) {
+    copyRowWide(r);
+  } else {
+    copyRow(r);
+  }
+}
 #else
-void copyRow(const PixelsRow& r) {
+void copyRows(const PixelsRow& r, int32_t) { copyRow(r); }
+#endif
+#else
+void copyRows(const PixelsRow& r, int32_t) {
   const int32_t last = r.i0 + r.cols - 1;
   copyLuma(r, r.i0, last);
   copyPairs(r, r.i0 >> 1, last >> 1);
@@ -146,6 +230,14 @@ void pixelsFreeMask(PixelsState* state) {
 
 namespace {
 
+int32_t rowLevel(const PixelsState* state) {
+#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
+  return effectRowLevel(state->rowLevel);
+#else
+  return state->rowLevel;
+#endif
+}
+
 // The rows of the area that the mask covers, input 1 where chosen and keep's
 // bytes elsewhere.
 void pixelsRows(const PixelsState* state, int32_t N, int32_t n, int32_t first,
@@ -168,10 +260,21 @@ void pixelsRows(const PixelsState* state, int32_t N, int32_t n, int32_t first,
                  0,
                  cols,
                  threshold};
+  if (rows <= 0 || cols <= 0) return;
+  const int32_t level = rowLevel(state);
+  // Rows as wide as the picture and the mask follow each other in both: one
+  // run over all of them ends every pair as the rows would, in turn.
+  if (area->left == 0 && cols == stride && w == stride) {
+    r.levels = state->pixelsMask;
+    r.i0 = area->top * stride;
+    r.cols = rows * stride;
+    copyRows(r, level);
+    return;
+  }
   for (int32_t y = 0; y < rows; ++y) {
     r.levels = state->pixelsMask + y * w;
     r.i0 = (area->top + y) * stride + area->left;
-    if (cols > 0) copyRow(r);
+    copyRows(r, level);
   }
 }
 

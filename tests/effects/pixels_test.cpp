@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "tests/support/randomPixelsCase.h"
 #include "tests/support/testPictures.h"
 #include "yuv8/yuv8fastcopyfulllinedim.h"
 #include "yuv8/yuv8fastcopyline.h"
@@ -190,19 +191,6 @@ TEST_F(PixelsTest, OddBlockEdgeGivesThePairTheChromaOfInput1) {
   }
 }
 
-// A render's copies one pixel at a time: every pixel inside the mask, the
-// area and both pictures whose level lies below the field's threshold.
-void refPixelsField(const PixelsState& mask, int32_t N, int32_t n, const ImageView* input1,
-                    const ImageView* out, const ImageArea& area) {
-  const int32_t threshold = (255 * n + 255) / (N + 2);
-  const int32_t w = mask.w, h = mask.h;
-  for (int32_t y = 0; y < h && y < area.height && area.top + y < out->height; ++y)
-    for (int32_t x = 0; x < w && x < area.width && area.left + x < input1->width; ++x) {
-      const int32_t i = (area.top + y) * input1->width + area.left + x;
-      if (mask.pixelsMask[y * w + x] < threshold) yuv8CopyPixel(input1, i, out, i);
-    }
-}
-
 // Row copies against the reference: random masks, sizes (width 1, odd, not a
 // multiple of 16), input 1 taller than the output, areas touching any edge.
 TEST_F(PixelsTest, MatchesThePixelByPixelFieldOnRandomPicturesAndAreas) {
@@ -211,73 +199,21 @@ TEST_F(PixelsTest, MatchesThePixelByPixelFieldOnRandomPicturesAndAreas) {
     return std::uniform_int_distribution<int32_t>(lo, hi)(gen);
   };
   for (int round = 0; round < 1000; ++round) {
-    const int32_t width = pick(1, 50), height = pick(1, 10);
-    Picture input1(width, height + pick(0, 3)), out(width, height);
-    input1.fillRandom(static_cast<uint32_t>(2 * round));
-    out.fillRandom(static_cast<uint32_t>(2 * round + 1));
-    const int32_t x = pick(0, 2) ? pick(0, width - 1) : 0, y = pick(0, height - 1);
-    out.setArea(x, y, pick(1, width - x), pick(1, height - y));
-    const ImageArea area = out.area();
-    pixelsFreeMask(&state);
-    const int32_t w = pick(1, area.width + 2), h = pick(1, area.height + 2);
-    state.w = w;
-    state.h = h;
-    state.pixelsMask = static_cast<uint8_t*>(malloc(static_cast<size_t>(w * h)));
-    for (int32_t i = 0; i < w * h; ++i) state.pixelsMask[i] = static_cast<uint8_t>(gen());
-    const int32_t N = pick(1, 60), n = pick(0, N);
-    Picture expected = out;
-    const Picture before1 = input1;
-    ASSERT_EQ(
-        pixelsRender(&state, nullptr, 0, N, n, &input1.view, &input1.view, &out.view, &area, 8), 0);
-    refPixelsField(state, N, n, &input1.view, &expected.view, area);
-    ASSERT_EQ(out.bytes, expected.bytes)
-        << "round " << round << ": " << width << "x" << height << ", area " << x << "," << y << " "
-        << area.width << "x" << area.height << ", mask " << w << "x" << h;
-    ASSERT_EQ(input1.bytes, before1.bytes);
+    vxtest::checkRandomPixelsField(gen, round, pick(1, 50), pick(1, 10), &state);
+    if (HasFatalFailure()) return;
   }
 }
 
 // Into an output that does not hold input 0: the bytes of input 0's area
-// copied first and then the reference field. Whole pictures of odd widths
-// (pairs shared by the end of one row and the start of the next), masks
-// smaller than the area, partial areas and a taller input 1.
+// copied first and then the reference field.
 TEST_F(PixelsTest, OverInput0MatchesTheCopyThenTheField) {
   std::mt19937 gen(43);
   auto pick = [&gen](int32_t lo, int32_t hi) {
     return std::uniform_int_distribution<int32_t>(lo, hi)(gen);
   };
   for (int round = 0; round < 1000; ++round) {
-    const int32_t width = pick(1, 50), height = pick(1, 10);
-    Picture input1(width, height + (pick(0, 5) ? 0 : pick(1, 3))), input0(width, height),
-        out(width, height);
-    input1.fillRandom(static_cast<uint32_t>(3 * round));
-    input0.fillRandom(static_cast<uint32_t>(3 * round + 1));
-    out.fillRandom(static_cast<uint32_t>(3 * round + 2));
-    if (pick(0, 3)) {
-      out.setArea(0, 0, width, height);
-    } else {
-      const int32_t x = pick(0, width - 1), y = pick(0, height - 1);
-      out.setArea(x, y, pick(1, width - x), pick(1, height - y));
-    }
-    const ImageArea area = out.area();
-    pixelsFreeMask(&state);
-    const bool covering = pick(0, 3) != 0;
-    const int32_t w = covering ? area.width + pick(0, 2) : pick(1, area.width + 2);
-    const int32_t h = covering ? area.height + pick(0, 2) : pick(1, area.height + 2);
-    state.w = w;
-    state.h = h;
-    state.pixelsMask = static_cast<uint8_t*>(malloc(static_cast<size_t>(w * h)));
-    for (int32_t i = 0; i < w * h; ++i) state.pixelsMask[i] = static_cast<uint8_t>(gen());
-    const int32_t N = pick(1, 60), n = pick(0, N);
-    Picture expected = out;
-    yuv8CopyArea(&input0.view, &expected.view, &area);
-    refPixelsField(state, N, n, &input1.view, &expected.view, area);
-    ASSERT_EQ(pixelsRenderOverInput0(&state, nullptr, 0, N, n, &input1.view, &input0.view,
-                                     &out.view, &area, 8),
-              0);
-    ASSERT_EQ(out.bytes, expected.bytes)
-        << "round " << round << ": " << width << "x" << height << ", area " << area.left << ","
-        << area.top << " " << area.width << "x" << area.height << ", mask " << w << "x" << h;
+    vxtest::checkRandomPixelsOverInput0(gen, round, pick(1, 50), pick(1, 10), &state);
+    if (HasFatalFailure()) return;
   }
 }
 
