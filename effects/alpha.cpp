@@ -291,36 +291,70 @@ VX_ALPHA_WIDEST void pickStep(uint8_t* dst, const uint8_t* aBytes, const uint8_t
                           _mm512_mask_mov_epi8(_mm512_mask_mov_epi8(b, inBand, mean), toA, a));
 }
 
+// A step of 64 pixels partly outside i0..i1: only its pixels, and the pairs
+// they touch, are read and written.
+VX_ALPHA_WIDEST void renderPartStep(const AlphaField& f, const AlphaWidestVectors& v, int32_t b,
+                                    int32_t i0, int32_t i1) {
+  const uint64_t inRange = pixelsInRange(b, i0, i1);
+  const __m512i m = _mm512_maskz_loadu_epi8(inRange, f.mask + b);
+  const uint64_t toA = (_mm512_cmplt_epu8_mask(m, v.threshold) | v.thresholdAlways) & inRange;
+  const uint64_t beforeB = (_mm512_cmplt_epu8_mask(m, v.bandEnd) | v.bandEndAlways) & inRange;
+  pickStep(f.work + b, f.a + b, f.b + b, inRange, toA, beforeB & ~toA, v.lo, v.lumaHi);
+  const uint64_t oddInRange = _pext_u64(inRange, kOddPixels);
+  const uint64_t pairToA = deciders(toA, oddInRange);
+  const uint64_t pairBeforeB = deciders(beforeB, oddInRange);
+  pickStep(f.workChroma + b, f.aChroma + b, f.bChroma + b,
+           pairBytes(_pext_u64(inRange | (inRange >> 1), kEvenPixels)), pairBytes(pairToA),
+           pairBytes(pairBeforeB & ~pairToA), v.lo, v.chromaHi);
+}
+
+// 64 bytes with the choice of pickWide, by the mask bytes m.
+VX_ALPHA_WIDEST inline __m512i pickWhole(const AlphaWidestVectors& v, __m512i m,
+                                         const uint8_t* aBytes, const uint8_t* bBytes, __m512i hi) {
+  const __m512i a = _mm512_loadu_si512(aBytes), b = _mm512_loadu_si512(bBytes);
+  const __mmask64 toA = _mm512_cmplt_epu8_mask(m, v.threshold) | v.thresholdAlways;
+  const __mmask64 beforeB = _mm512_cmplt_epu8_mask(m, v.bandEnd) | v.bandEndAlways;
+  const __m512i odd = _mm512_and_si512(_mm512_xor_si512(a, b), _mm512_set1_epi8(1));
+  const __m512i mean =
+      _mm512_min_epu8(_mm512_max_epu8(_mm512_sub_epi8(_mm512_avg_epu8(a, b), odd), v.lo), hi);
+  return _mm512_mask_mov_epi8(_mm512_mask_mov_epi8(b, beforeB, mean), toA, a);
+}
+
 VX_ALPHA_WIDEST inline void copyWhole(uint8_t* dst, const uint8_t* src) {
   _mm512_storeu_si512(dst, _mm512_loadu_si512(src));
 }
 
+// A step of 64 pixels inside i0..i1. One that shows one input alone reads
+// only that one. Otherwise its pairs decide by their odd pixels: the U and
+// V of a 16-byte group share the group's 8 odd mask bytes.
+VX_ALPHA_WIDEST inline void renderWholeStep(const AlphaField& f, const AlphaWidestVectors& v,
+                                            int32_t b) {
+  const __m512i m = _mm512_loadu_si512(f.mask + b);
+  if ((_mm512_cmplt_epu8_mask(m, v.threshold) | v.thresholdAlways) == ~0ull) {
+    copyWhole(f.work + b, f.a + b);
+    copyWhole(f.workChroma + b, f.aChroma + b);
+    return;
+  }
+  if ((_mm512_cmplt_epu8_mask(m, v.bandEnd) | v.bandEndAlways) == 0) {
+    copyWhole(f.work + b, f.b + b);
+    copyWhole(f.workChroma + b, f.bChroma + b);
+    return;
+  }
+  _mm512_storeu_si512(f.work + b, pickWhole(v, m, f.a + b, f.b + b, v.lumaHi));
+  const __m512i odd = _mm512_srli_epi16(m, 8);
+  _mm512_storeu_si512(f.workChroma + b, pickWhole(v, _mm512_packus_epi16(odd, odd), f.aChroma + b,
+                                                  f.bChroma + b, v.chromaHi));
+}
+
 VX_ALPHA_WIDEST void renderRowWidest(const AlphaField& f, int32_t i0, int32_t i1) {
   const AlphaWidestVectors v = alphaWidestVectors(f);
-  for (int32_t b = i0 & ~63; b <= i1; b += 64) {
-    const uint64_t inRange = pixelsInRange(b, i0, i1);
-    const __m512i m = _mm512_maskz_loadu_epi8(inRange, f.mask + b);
-    const uint64_t toA = (_mm512_cmplt_epu8_mask(m, v.threshold) | v.thresholdAlways) & inRange;
-    const uint64_t beforeB = (_mm512_cmplt_epu8_mask(m, v.bandEnd) | v.bandEndAlways) & inRange;
-    // Steps that show one input alone read only that one.
-    if (inRange == ~0ull && toA == ~0ull) {
-      copyWhole(f.work + b, f.a + b);
-      copyWhole(f.workChroma + b, f.aChroma + b);
-      continue;
-    }
-    if (inRange == ~0ull && beforeB == 0) {
-      copyWhole(f.work + b, f.b + b);
-      copyWhole(f.workChroma + b, f.bChroma + b);
-      continue;
-    }
-    pickStep(f.work + b, f.a + b, f.b + b, inRange, toA, beforeB & ~toA, v.lo, v.lumaHi);
-    const uint64_t oddInRange = _pext_u64(inRange, kOddPixels);
-    const uint64_t pairToA = deciders(toA, oddInRange);
-    const uint64_t pairBeforeB = deciders(beforeB, oddInRange);
-    pickStep(f.workChroma + b, f.aChroma + b, f.bChroma + b,
-             pairBytes(_pext_u64(inRange | (inRange >> 1), kEvenPixels)), pairBytes(pairToA),
-             pairBytes(pairBeforeB & ~pairToA), v.lo, v.chromaHi);
+  int32_t b = i0 & ~63;
+  if (b < i0) {
+    renderPartStep(f, v, b, i0, i1);
+    b += 64;
   }
+  for (; b + 63 <= i1; b += 64) renderWholeStep(f, v, b);
+  if (b <= i1) renderPartStep(f, v, b, i0, i1);
   _mm256_zeroupper();
 }
 

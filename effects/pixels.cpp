@@ -151,29 +151,61 @@ VX_PIXELS_WIDE inline void copyWhole(uint8_t* dst, const uint8_t* src) {
   _mm512_storeu_si512(dst, _mm512_loadu_si512(src));
 }
 
+VX_PIXELS_WIDE inline void blendWhole(uint8_t* dst, const uint8_t* src, const uint8_t* keep,
+                                      __mmask64 chosen) {
+  _mm512_storeu_si512(
+      dst, _mm512_mask_mov_epi8(_mm512_loadu_si512(keep), chosen, _mm512_loadu_si512(src)));
+}
+
+// A step of 64 pixels inside the row. One taken whole from one picture
+// reads only that one. Otherwise a pair is chosen by the lower level of its
+// two pixels: U and V of a 16-byte group share the group's 8 pair levels.
+VX_PIXELS_WIDE inline void copyWholeStep(const PixelsRow& r, int32_t b, __m512i threshold,
+                                         uint64_t always, bool keepIsDst) {
+  const __m512i levels = _mm512_loadu_si512(r.levels + (b - r.i0));
+  const __mmask64 chosen = _mm512_cmplt_epu8_mask(levels, threshold) | always;
+  if (chosen == ~0ull) {
+    copyWhole(r.dst + b, r.src + b);
+    copyWhole(r.dstChroma + b, r.srcChroma + b);
+  } else if (chosen == 0) {
+    if (keepIsDst) return;
+    copyWhole(r.dst + b, r.keep + b);
+    copyWhole(r.dstChroma + b, r.keepChroma + b);
+  } else {
+    blendWhole(r.dst + b, r.src + b, r.keep + b, chosen);
+    const __m512i lower = _mm512_min_epu8(levels, _mm512_srli_epi16(levels, 8));
+    const __m512i pairLevels = _mm512_and_si512(lower, _mm512_set1_epi16(0xFF));
+    const __mmask64 chosenPairs =
+        _mm512_cmplt_epu8_mask(_mm512_packus_epi16(pairLevels, pairLevels), threshold) | always;
+    blendWhole(r.dstChroma + b, r.srcChroma + b, r.keepChroma + b, chosenPairs);
+  }
+}
+
+// A step of 64 pixels partly outside the row: only its pixels, and the
+// pairs they touch, are read and written.
+VX_PIXELS_WIDE void copyPartStep(const PixelsRow& r, int32_t b, __m512i threshold, uint64_t always,
+                                 bool keepIsDst) {
+  const int32_t last = r.i0 + r.cols - 1;
+  const uint64_t inRow = pixelsInRange(b, r.i0, last);
+  // The levels are read only where the row is: before its first pixel
+  // they lie outside the mask.
+  const __m512i levels = _mm512_maskz_loadu_epi8(inRow, r.levels + (b - r.i0));
+  const uint64_t chosen = (_mm512_cmplt_epu8_mask(levels, threshold) | always) & inRow;
+  copyStep(r, b, inRow, chosen, keepIsDst);
+}
+
 VX_PIXELS_WIDE void copyRowWide(const PixelsRow& r) {
   const int32_t last = r.i0 + r.cols - 1, t = r.threshold;
   const __m512i threshold = _mm512_set1_epi8(static_cast<char>(t < 0 ? 0 : (t > 255 ? 255 : t)));
   const uint64_t always = t > 255 ? ~0ull : 0;
   const bool keepIsDst = r.keep == r.dst;
-  for (int32_t b = r.i0 & ~63; b <= last; b += 64) {
-    const uint64_t inRow = pixelsInRange(b, r.i0, last);
-    // The levels are read only where the row is: before its first pixel
-    // they lie outside the mask.
-    const __m512i levels = _mm512_maskz_loadu_epi8(inRow, r.levels + (b - r.i0));
-    const uint64_t chosen = (_mm512_cmplt_epu8_mask(levels, threshold) | always) & inRow;
-    // Steps taken whole from one picture read only that one.
-    if (inRow == ~0ull && chosen == ~0ull) {
-      copyWhole(r.dst + b, r.src + b);
-      copyWhole(r.dstChroma + b, r.srcChroma + b);
-    } else if (inRow == ~0ull && chosen == 0) {
-      if (keepIsDst) continue;
-      copyWhole(r.dst + b, r.keep + b);
-      copyWhole(r.dstChroma + b, r.keepChroma + b);
-    } else {
-      copyStep(r, b, inRow, chosen, keepIsDst);
-    }
+  int32_t b = r.i0 & ~63;
+  if (b < r.i0) {
+    copyPartStep(r, b, threshold, always, keepIsDst);
+    b += 64;
   }
+  for (; b + 63 <= last; b += 64) copyWholeStep(r, b, threshold, always, keepIsDst);
+  if (b <= last) copyPartStep(r, b, threshold, always, keepIsDst);
   // Clean upper halves before narrower code runs after the call.
   _mm256_zeroupper();
 }
