@@ -113,7 +113,7 @@ void copyRow(const PixelsRow& r) {
 // time. They walk the row in aligned steps of 64 pixels, whose luma and
 // chroma are 64 bytes each at the same offset of their planes; one bit per
 // pixel says which pixels of a step lie in the row and which are chosen.
-#define VX_PIXELS_WIDE __attribute__((target("avx512f,avx512bw,bmi2")))
+#define VX_PIXELS_WIDEST __attribute__((target("avx512f,avx512bw,bmi2")))
 
 const uint64_t kEvenPixels = 0x5555555555555555ull;
 
@@ -125,7 +125,7 @@ inline uint64_t pixelsInRange(int32_t b, int32_t first, int32_t last) {
 
 // The chroma bytes of a step from one bit per pair: U and V of pair q of the
 // step lie at bytes 16 * (q / 8) + q % 8 and 8 further.
-VX_PIXELS_WIDE inline __mmask64 pairBytes(uint64_t pairs) {
+VX_PIXELS_WIDEST inline __mmask64 pairBytes(uint64_t pairs) {
   const uint64_t u = _pdep_u64(pairs, 0x00FF00FF00FF00FFull);
   return u | (u << 8);
 }
@@ -133,8 +133,8 @@ VX_PIXELS_WIDE inline __mmask64 pairBytes(uint64_t pairs) {
 // One step of a row: input 1 where chosen, keep's bytes where a pixel (or
 // a pair starting in the row) is not; a pair takes input 1 when either of
 // its pixels is chosen. A keep that is the output itself is not copied.
-VX_PIXELS_WIDE void copyStep(const PixelsRow& r, int32_t b, uint64_t inRow, uint64_t chosen,
-                             bool keepIsDst) {
+VX_PIXELS_WIDEST void copyStep(const PixelsRow& r, int32_t b, uint64_t inRow, uint64_t chosen,
+                               bool keepIsDst) {
   const uint64_t kept = keepIsDst ? 0 : inRow & ~chosen;
   __m512i luma = _mm512_maskz_loadu_epi8(chosen, r.src + b);
   luma = _mm512_mask_loadu_epi8(luma, kept, r.keep + b);
@@ -147,12 +147,12 @@ VX_PIXELS_WIDE void copyStep(const PixelsRow& r, int32_t b, uint64_t inRow, uint
   _mm512_mask_storeu_epi8(r.dstChroma + b, fromSrc | fromKeep, chroma);
 }
 
-VX_PIXELS_WIDE inline void copyWhole(uint8_t* dst, const uint8_t* src) {
+VX_PIXELS_WIDEST inline void copyWhole(uint8_t* dst, const uint8_t* src) {
   _mm512_storeu_si512(dst, _mm512_loadu_si512(src));
 }
 
-VX_PIXELS_WIDE inline void blendWhole(uint8_t* dst, const uint8_t* src, const uint8_t* keep,
-                                      __mmask64 chosen) {
+VX_PIXELS_WIDEST inline void blendWhole(uint8_t* dst, const uint8_t* src, const uint8_t* keep,
+                                        __mmask64 chosen) {
   _mm512_storeu_si512(
       dst, _mm512_mask_mov_epi8(_mm512_loadu_si512(keep), chosen, _mm512_loadu_si512(src)));
 }
@@ -160,8 +160,8 @@ VX_PIXELS_WIDE inline void blendWhole(uint8_t* dst, const uint8_t* src, const ui
 // A step of 64 pixels inside the row. One taken whole from one picture
 // reads only that one. Otherwise a pair is chosen by the lower level of its
 // two pixels: U and V of a 16-byte group share the group's 8 pair levels.
-VX_PIXELS_WIDE inline void copyWholeStep(const PixelsRow& r, int32_t b, __m512i threshold,
-                                         uint64_t always, bool keepIsDst) {
+VX_PIXELS_WIDEST inline void copyWholeStep(const PixelsRow& r, int32_t b, __m512i threshold,
+                                           uint64_t always, bool keepIsDst) {
   const __m512i levels = _mm512_loadu_si512(r.levels + (b - r.i0));
   const __mmask64 chosen = _mm512_cmplt_epu8_mask(levels, threshold) | always;
   if (chosen == ~0ull) {
@@ -183,8 +183,8 @@ VX_PIXELS_WIDE inline void copyWholeStep(const PixelsRow& r, int32_t b, __m512i 
 
 // A step of 64 pixels partly outside the row: only its pixels, and the
 // pairs they touch, are read and written.
-VX_PIXELS_WIDE void copyPartStep(const PixelsRow& r, int32_t b, __m512i threshold, uint64_t always,
-                                 bool keepIsDst) {
+VX_PIXELS_WIDEST void copyPartStep(const PixelsRow& r, int32_t b, __m512i threshold,
+                                   uint64_t always, bool keepIsDst) {
   const int32_t last = r.i0 + r.cols - 1;
   const uint64_t inRow = pixelsInRange(b, r.i0, last);
   // The levels are read only where the row is: before its first pixel
@@ -194,7 +194,7 @@ VX_PIXELS_WIDE void copyPartStep(const PixelsRow& r, int32_t b, __m512i threshol
   copyStep(r, b, inRow, chosen, keepIsDst);
 }
 
-VX_PIXELS_WIDE void copyRowWide(const PixelsRow& r) {
+VX_PIXELS_WIDEST void copyRowWidest(const PixelsRow& r) {
   const int32_t last = r.i0 + r.cols - 1, t = r.threshold;
   const __m512i threshold = _mm512_set1_epi8(static_cast<char>(t < 0 ? 0 : (t > 255 ? 255 : t)));
   const uint64_t always = t > 255 ? ~0ull : 0;
@@ -212,7 +212,7 @@ VX_PIXELS_WIDE void copyRowWide(const PixelsRow& r) {
 
 void copyRows(const PixelsRow& r, int32_t level) {
   if (level == EFFECT_ROWS_AVX512) {
-    copyRowWide(r);
+    copyRowWidest(r);
   } else {
     copyRow(r);
   }
