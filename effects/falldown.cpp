@@ -312,6 +312,14 @@ VX_FALLDOWN_WIDE inline __mmask16 falldownColumnMask(int32_t g, int32_t x0, int3
   return static_cast<__mmask16>(below & ~from);
 }
 
+// The low bytes of the words where the mask is set. The narrowing goes
+// through a register: fused into one masked narrowing store, it is slower.
+VX_FALLDOWN_WIDE inline void falldownStoreBytes(uint8_t* dst, __mmask16 mask, __m512i words) {
+  __m128i bytes = _mm512_cvtepi32_epi8(words);
+  __asm__("" : "+v"(bytes));
+  _mm_mask_storeu_epi8(dst, mask, bytes);
+}
+
 // Masked lanes are not read, so the offsets may be loaded from up to 15
 // columns before the line and after it (the table is padded for that).
 VX_FALLDOWN_WIDE void falldownLineRunWide(const FalldownPlanes& p, const FalldownLine& line) {
@@ -326,7 +334,7 @@ VX_FALLDOWN_WIDE void falldownLineRunWide(const FalldownPlanes& p, const Falldow
     const __mmask16 m = falldownColumnMask(g, x0, x1);
     const __m512i index = _mm512_add_epi32(_mm512_maskz_loadu_epi32(m, line.offset + g), base);
     const __m512i luma = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), m, index, p.src, 1);
-    _mm_mask_storeu_epi8(p.dst + line.rowStart + g, m, _mm512_cvtepi32_epi8(luma));
+    falldownStoreBytes(p.dst + line.rowStart + g, m, luma);
     const __m512i pair = _mm512_add_epi32(_mm512_and_si512(index, groupMask),
                                           _mm512_and_si512(_mm512_srai_epi32(index, 1), pairMask));
     const __m512i chromaAt = _mm512_add_epi32(_mm512_permutexvar_epi32(oddTwice, pair), toV);
@@ -334,8 +342,7 @@ VX_FALLDOWN_WIDE void falldownLineRunWide(const FalldownPlanes& p, const Falldow
     const __mmask16 mc = static_cast<__mmask16>(odd | (odd << 8));
     const __m512i chroma =
         _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), mc, chromaAt, p.srcChroma, 1);
-    _mm_mask_storeu_epi8(p.dstChroma + line.rowStart + g, mc,
-                         _mm512_cvtepi32_epi8(_mm512_srli_epi32(chroma, 24)));
+    falldownStoreBytes(p.dstChroma + line.rowStart + g, mc, _mm512_srli_epi32(chroma, 24));
   }
   if (line.lastPairOwned) {
     falldownCopyPair(p, line.base + line.offset[x1 - 1], line.rowStart + x1 - 1);
