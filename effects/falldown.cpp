@@ -6,6 +6,8 @@
 
 #if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
 #include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 #include "effects/effectMath.h"
@@ -79,8 +81,8 @@ struct FalldownRun {
 
 // One output line of input 0: its covered run, the table of source offsets
 // and the base they are added to, the work picture's index of its column 0,
-// and whether its last pixel's chroma pair is its own to write (see
-// falldownLinePairOwner).
+// and whether its last pixel's chroma pair is its own to write for a kernel
+// that writes each pair once (see falldownLinePairOwner).
 struct FalldownLine {
   FalldownRun run;
   const int32_t* offset;
@@ -92,12 +94,15 @@ struct FalldownLine {
 // with row terms rowX and rowY = 2k + b reads column x from source column
 // column[x] -+ rowX (- on the left hinge) of source line k + line[b][x], at
 // k * srcWidth -+ rowX + offset[b][x] from the area's origin in input 0.
-// lines has room for the area's lines.
+// lines has room for the area's lines, source and pairs for one line's
+// source pixels and their pairs.
 struct FalldownColumns {
   FalldownLine* lines;
   int32_t* column;
   int32_t* line[2];
   int32_t* offset[2];
+  int32_t* source;
+  int32_t* pairs;
   int32_t* hints;  // four switching columns of the line before (see falldownNarrow)
 };
 
@@ -112,16 +117,15 @@ bool falldownMakeColumns(const FalldownMotion& m, int32_t W, int32_t H, int32_t 
                          bool rightHinge, FalldownColumns* c) {
   const uint32_t lineBytes = static_cast<uint32_t>(H) * sizeof(FalldownLine);
   const int32_t pad = falldownOffsetMargin, offsets = 3 * W + pad;
-  const uint32_t tableInts = 5u * static_cast<uint32_t>(W) + 3u * pad + 4u;
+  const uint32_t tableInts = 7u * static_cast<uint32_t>(W) + 3u * pad + 4u;
   void* block = malloc(lineBytes + tableInts * sizeof(int32_t));
   if (!block) return false;
   // FalldownLine's alignment is at least int32_t's, so the tables follow it.
   int32_t* tables = reinterpret_cast<int32_t*>(static_cast<uint8_t*>(block) + lineBytes);
-  *c = {static_cast<FalldownLine*>(block),
-        tables,
-        {tables + W, tables + 2 * W},
-        {tables + offsets, tables + offsets + W + pad},
-        tables + offsets + 2 * W + 2 * pad};
+  *c = {static_cast<FalldownLine*>(block),  tables,
+        {tables + W, tables + 2 * W},       {tables + offsets, tables + offsets + W + pad},
+        tables + offsets + 2 * W + 2 * pad, tables + offsets + 3 * W + 2 * pad,
+        tables + offsets + 4 * W + 2 * pad};
   for (int32_t i = 0; i < 4; ++i) c->hints[i] = W / 2;
   for (int32_t x = 0; x < W; ++x) {
     const int32_t hinged = rightHinge ? W - x : x;
@@ -232,8 +236,9 @@ void falldownInput1Around(const ImageView* input1, const ImageView* out, const I
 }
 
 // Each chroma pair that input 0 covers ends with the source of its later
-// covered pixel, as a copy in line order leaves it; so a pixel writes its
-// pair when its index is odd, or when the next pixel is not covered. The
+// covered pixel, as a copy in line order leaves it; writing each pair once,
+// a pixel writes its pair when its index is odd, or when the next pixel is
+// not covered. The
 // next pixel of a line's last column is column 0 of the next line when the
 // area spans the picture's width.
 bool falldownLinePairOwner(const FalldownLine& line, const FalldownLine* next, int32_t W,
@@ -244,16 +249,14 @@ bool falldownLinePairOwner(const FalldownLine& line, const FalldownLine* next, i
   return next->run.start > 0 || next->run.end <= next->run.start;
 }
 
-// The covered run and source of every area line, and input 1 where input 0
-// does not cover.
+// The covered run and source of every area line.
 void falldownPlanLines(const FalldownColumns& columns, const FalldownMotion& m,
-                       const ImageView* input1, const ImageView* input0, const ImageView* out,
-                       const ImageArea* area, bool rightHinge, FalldownLine* lines) {
+                       const ImageView* input0, const ImageView* out, const ImageArea* area,
+                       bool rightHinge, FalldownLine* lines) {
   const int32_t H = area->height;
   for (int32_t dy = 0; dy < H; ++dy) {
     FalldownLine& line = lines[dy];
     line.run = falldownCoveredRun(columns, m, area, dy, rightHinge);
-    falldownInput1Around(input1, out, area, dy, line.run);
     const FalldownLineMap map = falldownLineMap(m, area, dy - m.yOff, rightHinge);
     const FalldownLinePlace at = falldownLinePlace(input0, out, area, dy);
     line.offset = columns.offset[map.rowY & 1];
@@ -274,24 +277,71 @@ struct FalldownPlanes {
   uint8_t* dstChroma;
 };
 
-inline void falldownCopyPair(const FalldownPlanes& p, int32_t srcIndex, int32_t dstIndex) {
-  const int32_t s = yuv8PairOffset(srcIndex), d = yuv8PairOffset(dstIndex);
+// The pair at offset s of input 0's chroma plane to the pair of work pixel dstIndex.
+inline void falldownCopyPairAt(const FalldownPlanes& p, int32_t s, int32_t dstIndex) {
+  const int32_t d = yuv8PairOffset(dstIndex);
   p.dstChroma[d] = p.srcChroma[s];
   p.dstChroma[d + 8] = p.srcChroma[s + 8];
 }
 
-// One line's run: luma, then the pairs of the odd pixels, then the last
-// pixel's pair when the line owns it.
-void falldownLineRun(const FalldownPlanes& p, const FalldownLine& line) {
-  const int32_t x0 = line.run.start, x1 = line.run.end;
-  const int32_t* offset = line.offset;
-  const uint8_t* src = p.src + line.base;
-  uint8_t* dst = p.dst + line.rowStart;
-  for (int32_t x = x0; x < x1; ++x) dst[x] = src[offset[x]];
-  for (int32_t x = x0 + (((line.rowStart + x0) & 1) ^ 1); x < x1; x += 2) {
-    falldownCopyPair(p, line.base + offset[x], line.rowStart + x);
+inline void falldownCopyPair(const FalldownPlanes& p, int32_t srcIndex, int32_t dstIndex) {
+  falldownCopyPairAt(p, yuv8PairOffset(srcIndex), dstIndex);
+}
+
+// source[x] <- the index of column x's source pixel, base + offset[x], and
+// pairs[x] <- the offset of its chroma pair, for the run's columns.
+void falldownSourceIndexes(const int32_t* offset, int32_t base, const FalldownRun& run,
+                           int32_t* source, int32_t* pairs) {
+  int32_t x = run.start;
+#if defined(__SSE2__)
+  const __m128i baseVector = _mm_set1_epi32(base);
+  const __m128i groupMask = _mm_set1_epi32(~15), pairMask = _mm_set1_epi32(7);
+  for (; x + 4 <= run.end; x += 4) {
+    const __m128i i =
+        _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(offset + x)), baseVector);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(source + x), i);
+    const __m128i pair =
+        _mm_add_epi32(_mm_and_si128(i, groupMask), _mm_and_si128(_mm_srai_epi32(i, 1), pairMask));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + x), pair);
   }
-  if (line.lastPairOwned) falldownCopyPair(p, line.base + offset[x1 - 1], line.rowStart + x1 - 1);
+#endif
+  for (; x < run.end; ++x) {
+    source[x] = base + offset[x];
+    pairs[x] = yuv8PairOffset(source[x]);
+  }
+}
+
+// The pairs of the run's destination pixels, each from the last pixel that a
+// left-to-right copy writes into it: its odd pixel, or the run's last pixel
+// when that is even (a shared pair's later writer, column 0 of the next
+// line, comes after). pairs holds the pair offsets of the run's sources.
+void falldownRunPairs(const FalldownPlanes& p, const int32_t* pairs, const FalldownLine& line) {
+  const int32_t last = line.run.end - 1, qLast = (line.rowStart + last) >> 1;
+  // Pixel 2q + 1 of the picture is column 2q + 1 - rowStart of the line.
+  const int32_t oddColumn = 1 - line.rowStart;
+  int32_t q = (line.rowStart + line.run.start) >> 1;
+  while (q < qLast) {
+    // One group of eight pairs at a time: U bytes, then V bytes.
+    uint8_t* group = p.dstChroma + 16 * (q >> 3);
+    const int32_t groupEnd = (q | 7) < qLast ? (q | 7) + 1 : qLast;
+    for (; q < groupEnd; ++q) {
+      const int32_t s = pairs[2 * q + oddColumn];
+      group[q & 7] = p.srcChroma[s];
+      group[(q & 7) + 8] = p.srcChroma[s + 8];
+    }
+  }
+  const int32_t x = 2 * qLast + 1 - line.rowStart < last ? 2 * qLast + 1 - line.rowStart : last;
+  falldownCopyPairAt(p, pairs[x], line.rowStart + x);
+}
+
+// One line's run: luma, then its pairs. source and pairs are scratch for
+// the line's indexes.
+void falldownLineRun(const FalldownPlanes& p, const FalldownLine& line, int32_t* source,
+                     int32_t* pairs) {
+  falldownSourceIndexes(line.offset, line.base, line.run, source, pairs);
+  uint8_t* dst = p.dst + line.rowStart;
+  for (int32_t x = line.run.start; x < line.run.end; ++x) dst[x] = p.src[source[x]];
+  falldownRunPairs(p, pairs, line);
 }
 
 #if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
@@ -344,48 +394,48 @@ VX_FALLDOWN_WIDE void falldownLineRunWide(const FalldownPlanes& p, const Falldow
         _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), mc, chromaAt, p.srcChroma, 1);
     falldownStoreBytes(p.dstChroma + line.rowStart + g, mc, _mm512_srli_epi32(chroma, 24));
   }
+  // Clean upper halves: the caller's code is not AVX.
+  _mm256_zeroupper();
   if (line.lastPairOwned) {
     falldownCopyPair(p, line.base + line.offset[x1 - 1], line.rowStart + x1 - 1);
   }
 }
 
-VX_FALLDOWN_WIDE void falldownInput0Wide(const FalldownPlanes& p, const FalldownLine* lines,
-                                         int32_t H) {
-  for (int32_t dy = 0; dy < H; ++dy) {
-    const FalldownLine& line = lines[dy];
-    if (line.run.start < line.run.end) falldownLineRunWide(p, line);
-  }
-  _mm256_zeroupper();
-}
 #pragma GCC diagnostic pop
 #endif
 
-// Input 0's runs, line by line, with the widest kernel `level` allows.
-void falldownInput0(const FalldownPlanes& p, const FalldownLine* lines, int32_t H, int32_t level) {
+// One line's run with the widest kernel `level` allows.
+void falldownInput0Line(const FalldownPlanes& p, const FalldownColumns& columns,
+                        const FalldownLine& line, int32_t level) {
+  if (line.run.end <= line.run.start) return;
 #if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
   if (level >= 1) {
-    falldownInput0Wide(p, lines, H);
+    falldownLineRunWide(p, line);
     return;
   }
 #endif
   (void)level;
-  for (int32_t dy = 0; dy < H; ++dy) {
-    const FalldownLine& line = lines[dy];
-    if (line.run.start < line.run.end) falldownLineRun(p, line);
-  }
+  falldownLineRun(p, line, columns.source, columns.pairs);
 }
 
-// The render with the tables: input 1 around input 0's runs, then the runs.
-// Where a pair takes input 0, input 1's write of it (at a run's edge) comes
-// first and the pair's owner writes it once.
+// The render with the tables, line by line: input 1 around input 0's run,
+// then the run. Each pixel ends as when the whole area takes input 1 first:
+// a line's input 1 part is written before input 0's run of the line above,
+// whose last pair the line may share (odd widths), and after the runs of
+// the lines above that, which share no pair with it.
 void falldownRenderTables(const FalldownColumns& columns, const FalldownMotion& m,
                           const ImageView* input1, const ImageView* input0, const ImageView* out,
                           const ImageArea* area, bool rightHinge, int32_t level) {
-  FalldownLine* lines = columns.lines;
-  falldownPlanLines(columns, m, input1, input0, out, area, rightHinge, lines);
+  const int32_t H = area->height;
+  const FalldownLine* lines = columns.lines;
+  falldownPlanLines(columns, m, input0, out, area, rightHinge, columns.lines);
   const FalldownPlanes planes = {input0->data, input0->data + input0->width * input0->height,
                                  out->data, out->data + out->width * out->height};
-  falldownInput0(planes, lines, area->height, level);
+  falldownInput1Around(input1, out, area, 0, lines[0].run);
+  for (int32_t dy = 0; dy < H; ++dy) {
+    if (dy + 1 < H) falldownInput1Around(input1, out, area, dy + 1, lines[dy + 1].run);
+    falldownInput0Line(planes, columns, lines[dy], level);
+  }
 }
 
 }  // namespace
