@@ -238,9 +238,8 @@ void falldownInput1Around(const ImageView* input1, const ImageView* out, const I
 // Each chroma pair that input 0 covers ends with the source of its later
 // covered pixel, as a copy in line order leaves it; writing each pair once,
 // a pixel writes its pair when its index is odd, or when the next pixel is
-// not covered. The
-// next pixel of a line's last column is column 0 of the next line when the
-// area spans the picture's width.
+// not covered. The next pixel of a line's last column is column 0 of the
+// next line when the area spans the picture's width.
 bool falldownLinePairOwner(const FalldownLine& line, const FalldownLine* next, int32_t W,
                            int32_t outWidth) {
   const int32_t last = line.run.end - 1;
