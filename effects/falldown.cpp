@@ -4,7 +4,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#if defined(__SSE2__)
+#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -72,12 +74,30 @@ void falldownLinePixelwise(const FalldownLineMap& map, const FalldownLinePlace& 
   }
 }
 
+// The columns [start, end) of one line that input 0 covers.
+struct FalldownRun {
+  int32_t start, end;
+};
+
+// One output line of input 0: its covered run, the table of source offsets
+// and the base they are added to, the work picture's index of its column 0,
+// and whether its last pixel's chroma pair is its own to write for a kernel
+// that writes each pair once (see falldownLinePairOwner).
+struct FalldownLine {
+  FalldownRun run;
+  const int32_t* offset;
+  int32_t base, rowStart;
+  bool lastPairOwned;
+};
+
 // The column terms of every line's sources, made once per field. A line
 // with row terms rowX and rowY = 2k + b reads column x from source column
 // column[x] -+ rowX (- on the left hinge) of source line k + line[b][x], at
 // k * srcWidth -+ rowX + offset[b][x] from the area's origin in input 0.
-// source and pairs are room for one line's source pixels and pairs.
+// lines has room for the area's lines, source and pairs for one line's
+// source pixels and their pairs.
 struct FalldownColumns {
+  FalldownLine* lines;
   int32_t* column;
   int32_t* line[2];
   int32_t* offset[2];
@@ -86,19 +106,26 @@ struct FalldownColumns {
   int32_t* hints;  // four switching columns of the line before (see falldownNarrow)
 };
 
-// The tables for W columns in one block (to be freed through column), or
-// false when there is no memory for them.
-bool falldownMakeColumns(const FalldownMotion& m, int32_t W, int32_t srcWidth, bool rightHinge,
-                         FalldownColumns* c) {
-  int32_t* block =
-      static_cast<int32_t*>(malloc((7u * static_cast<uint32_t>(W) + 4u) * sizeof(int32_t)));
+// The offset tables are read 16 columns at a time from their groups of 16
+// work pixels, which begin up to 15 columns before column 0 and may end 15
+// after the last: each has that much room on either side.
+const int32_t falldownOffsetMargin = 16;
+
+// The tables for W columns and H lines in one block (to be freed through
+// lines), or false when there is no memory for them.
+bool falldownMakeColumns(const FalldownMotion& m, int32_t W, int32_t H, int32_t srcWidth,
+                         bool rightHinge, FalldownColumns* c) {
+  const uint32_t lineBytes = static_cast<uint32_t>(H) * sizeof(FalldownLine);
+  const int32_t pad = falldownOffsetMargin, offsets = 3 * W + pad;
+  const uint32_t tableInts = 7u * static_cast<uint32_t>(W) + 3u * pad + 4u;
+  void* block = malloc(lineBytes + tableInts * sizeof(int32_t));
   if (!block) return false;
-  *c = {block,
-        {block + W, block + 2 * W},
-        {block + 3 * W, block + 4 * W},
-        block + 5 * W,
-        block + 6 * W,
-        block + 7 * W};
+  // FalldownLine's alignment is at least int32_t's, so the tables follow it.
+  int32_t* tables = reinterpret_cast<int32_t*>(static_cast<uint8_t*>(block) + lineBytes);
+  *c = {static_cast<FalldownLine*>(block),  tables,
+        {tables + W, tables + 2 * W},       {tables + offsets, tables + offsets + W + pad},
+        tables + offsets + 2 * W + 2 * pad, tables + offsets + 3 * W + 2 * pad,
+        tables + offsets + 4 * W + 2 * pad};
   for (int32_t i = 0; i < 4; ++i) c->hints[i] = W / 2;
   for (int32_t x = 0; x < W; ++x) {
     const int32_t hinged = rightHinge ? W - x : x;
@@ -169,11 +196,6 @@ void falldownNarrow(const int32_t* v, int32_t W, int32_t lo, int32_t hi, int32_t
   if (*end < *begin) *end = *begin;
 }
 
-// The columns [start, end) of one line that input 0 covers.
-struct FalldownRun {
-  int32_t start, end;
-};
-
 // The covered columns are one run (see falldownNarrow).
 FalldownRun falldownTableRun(const FalldownColumns& c, const FalldownLineMap& map) {
   const int32_t rowTerm = map.rightHinge ? map.rowX : -map.rowX, k = map.rowY >> 1;
@@ -181,68 +203,6 @@ FalldownRun falldownTableRun(const FalldownColumns& c, const FalldownLineMap& ma
   falldownNarrow(c.column, map.W, -rowTerm, map.W - rowTerm, &run.start, &run.end, c.hints);
   falldownNarrow(c.line[map.rowY & 1], map.W, -k, map.H - k, &run.start, &run.end, c.hints + 2);
   return run;
-}
-
-// The pairs of the run's destination pixels, each from the last pixel that a
-// left-to-right copy writes into it: its odd pixel, or the run's last pixel
-// when that is even. source holds the pair offsets of the run's sources.
-void falldownRunPairs(const int32_t* source, const FalldownRun& run, const FalldownLinePlace& at) {
-  const uint8_t* srcChroma = at.src + at.srcChroma;
-  uint8_t* dstChroma = at.dst + at.dstChroma;
-  const int32_t last = run.end - 1, qLast = (at.rowStart + last) >> 1;
-  // Pixel 2q + 1 of the picture is column 2q + 1 - rowStart of the line.
-  const int32_t oddColumn = 1 - at.rowStart;
-  int32_t q = (at.rowStart + run.start) >> 1;
-  while (q < qLast) {
-    // One group of eight pairs at a time: U bytes, then V bytes.
-    uint8_t* group = dstChroma + 16 * (q >> 3);
-    const int32_t groupEnd = (q | 7) < qLast ? (q | 7) + 1 : qLast;
-    for (; q < groupEnd; ++q) {
-      const int32_t s = source[2 * q + oddColumn];
-      group[q & 7] = srcChroma[s];
-      group[(q & 7) + 8] = srcChroma[s + 8];
-    }
-  }
-  const int32_t x = 2 * qLast + 1 - at.rowStart < last ? 2 * qLast + 1 - at.rowStart : last;
-  const int32_t du = 16 * (qLast >> 3) + (qLast & 7);
-  dstChroma[du] = srcChroma[source[x]];
-  dstChroma[du + 8] = srcChroma[source[x] + 8];
-}
-
-// source[x] <- the index of column x's source pixel, base + offset[x], and
-// pairs[x] <- the offset of its chroma pair, for the run's columns.
-void falldownSourceIndexes(const int32_t* offset, int32_t base, const FalldownRun& run,
-                           int32_t* source, int32_t* pairs) {
-  int32_t x = run.start;
-#if defined(__SSE2__)
-  const __m128i baseVector = _mm_set1_epi32(base);
-  const __m128i groupMask = _mm_set1_epi32(~15), pairMask = _mm_set1_epi32(7);
-  for (; x + 4 <= run.end; x += 4) {
-    const __m128i i =
-        _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(offset + x)), baseVector);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(source + x), i);
-    const __m128i pair =
-        _mm_add_epi32(_mm_and_si128(i, groupMask), _mm_and_si128(_mm_srai_epi32(i, 1), pairMask));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + x), pair);
-  }
-#endif
-  for (; x < run.end; ++x) {
-    source[x] = base + offset[x];
-    pairs[x] = 16 * (source[x] >> 4) + ((source[x] >> 1) & 7);
-  }
-}
-
-// One output line's run from the tables: its luma, then its pairs.
-void falldownTableLine(const FalldownColumns& c, const FalldownLineMap& map,
-                       const FalldownLinePlace& at, const FalldownRun& run) {
-  const int32_t rowTerm = map.rightHinge ? map.rowX : -map.rowX, k = map.rowY >> 1;
-  const int32_t* offset = c.offset[map.rowY & 1];
-  const int32_t base = at.srcOrigin + k * at.srcWidth + rowTerm;
-  int32_t* source = c.source;
-  uint8_t* dst = at.dst + at.rowStart;
-  falldownSourceIndexes(offset, base, run, source, c.pairs);
-  for (int32_t x = run.start; x < run.end; ++x) dst[x] = at.src[source[x]];
-  falldownRunPairs(c.pairs, run, at);
 }
 
 // Columns [x0, x1) of area line dy from input 1, luma and every pair they
@@ -275,27 +235,205 @@ void falldownInput1Around(const ImageView* input1, const ImageView* out, const I
   falldownInput1Columns(input1, out, area, dy, run.end, area->width);
 }
 
-// The render with the tables. Each pixel ends as when the whole area takes
-// input 1 first: a line's input 1 part is written before input 0's run of
-// the line above, whose last pair the line may share (odd widths), and
-// after the runs of the lines above that, which share no pair with it.
+// Each chroma pair that input 0 covers ends with the source of its later
+// covered pixel, as a copy in line order leaves it; writing each pair once,
+// a pixel writes its pair when its index is odd, or when the next pixel is
+// not covered. The next pixel of a line's last column is column 0 of the
+// next line when the area spans the picture's width.
+bool falldownLinePairOwner(const FalldownLine& line, const FalldownLine* next, int32_t W,
+                           int32_t outWidth) {
+  const int32_t last = line.run.end - 1;
+  if (((line.rowStart + last) & 1) != 0) return false;  // odd: its own pixel writes it
+  if (last < W - 1 || !next || outWidth != W) return true;
+  return next->run.start > 0 || next->run.end <= next->run.start;
+}
+
+// The covered run and source of every area line.
+void falldownPlanLines(const FalldownColumns& columns, const FalldownMotion& m,
+                       const ImageView* input0, const ImageView* out, const ImageArea* area,
+                       bool rightHinge, FalldownLine* lines) {
+  const int32_t H = area->height;
+  for (int32_t dy = 0; dy < H; ++dy) {
+    FalldownLine& line = lines[dy];
+    line.run = falldownCoveredRun(columns, m, area, dy, rightHinge);
+    const FalldownLineMap map = falldownLineMap(m, area, dy - m.yOff, rightHinge);
+    const FalldownLinePlace at = falldownLinePlace(input0, out, area, dy);
+    line.offset = columns.offset[map.rowY & 1];
+    line.base = at.srcOrigin + (map.rowY >> 1) * at.srcWidth + (rightHinge ? map.rowX : -map.rowX);
+    line.rowStart = at.rowStart;
+  }
+  for (int32_t dy = 0; dy < H; ++dy) {
+    lines[dy].lastPairOwned =
+        falldownLinePairOwner(lines[dy], dy + 1 < H ? lines + dy + 1 : 0, area->width, out->width);
+  }
+}
+
+// The planes input 0's pixels move between.
+struct FalldownPlanes {
+  const uint8_t* src;
+  const uint8_t* srcChroma;
+  uint8_t* dst;
+  uint8_t* dstChroma;
+};
+
+// The pair at offset s of input 0's chroma plane to the pair of work pixel dstIndex.
+inline void falldownCopyPairAt(const FalldownPlanes& p, int32_t s, int32_t dstIndex) {
+  const int32_t d = yuv8PairOffset(dstIndex);
+  p.dstChroma[d] = p.srcChroma[s];
+  p.dstChroma[d + 8] = p.srcChroma[s + 8];
+}
+
+inline void falldownCopyPair(const FalldownPlanes& p, int32_t srcIndex, int32_t dstIndex) {
+  falldownCopyPairAt(p, yuv8PairOffset(srcIndex), dstIndex);
+}
+
+// source[x] <- the index of column x's source pixel, base + offset[x], and
+// pairs[x] <- the offset of its chroma pair, for the run's columns.
+void falldownSourceIndexes(const int32_t* offset, int32_t base, const FalldownRun& run,
+                           int32_t* source, int32_t* pairs) {
+  int32_t x = run.start;
+#if defined(__SSE2__)
+  const __m128i baseVector = _mm_set1_epi32(base);
+  const __m128i groupMask = _mm_set1_epi32(~15), pairMask = _mm_set1_epi32(7);
+  for (; x + 4 <= run.end; x += 4) {
+    const __m128i i =
+        _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(offset + x)), baseVector);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(source + x), i);
+    const __m128i pair =
+        _mm_add_epi32(_mm_and_si128(i, groupMask), _mm_and_si128(_mm_srai_epi32(i, 1), pairMask));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + x), pair);
+  }
+#endif
+  for (; x < run.end; ++x) {
+    source[x] = base + offset[x];
+    pairs[x] = yuv8PairOffset(source[x]);
+  }
+}
+
+// The pairs of the run's destination pixels, each from the last pixel that a
+// left-to-right copy writes into it: its odd pixel, or the run's last pixel
+// when that is even (a shared pair's later writer, column 0 of the next
+// line, comes after). pairs holds the pair offsets of the run's sources.
+void falldownRunPairs(const FalldownPlanes& p, const int32_t* pairs, const FalldownLine& line) {
+  const int32_t last = line.run.end - 1, qLast = (line.rowStart + last) >> 1;
+  // Pixel 2q + 1 of the picture is column 2q + 1 - rowStart of the line.
+  const int32_t oddColumn = 1 - line.rowStart;
+  int32_t q = (line.rowStart + line.run.start) >> 1;
+  while (q < qLast) {
+    // One group of eight pairs at a time: U bytes, then V bytes.
+    uint8_t* group = p.dstChroma + 16 * (q >> 3);
+    const int32_t groupEnd = (q | 7) < qLast ? (q | 7) + 1 : qLast;
+    for (; q < groupEnd; ++q) {
+      const int32_t s = pairs[2 * q + oddColumn];
+      group[q & 7] = p.srcChroma[s];
+      group[(q & 7) + 8] = p.srcChroma[s + 8];
+    }
+  }
+  const int32_t x = 2 * qLast + 1 - line.rowStart < last ? 2 * qLast + 1 - line.rowStart : last;
+  falldownCopyPairAt(p, pairs[x], line.rowStart + x);
+}
+
+// One line's run: luma, then its pairs. source and pairs are scratch for
+// the line's indexes.
+void falldownLineRun(const FalldownPlanes& p, const FalldownLine& line, int32_t* source,
+                     int32_t* pairs) {
+  falldownSourceIndexes(line.offset, line.base, line.run, source, pairs);
+  uint8_t* dst = p.dst + line.rowStart;
+  for (int32_t x = line.run.start; x < line.run.end; ++x) dst[x] = p.src[source[x]];
+  falldownRunPairs(p, pairs, line);
+}
+
+#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
+// The library's kernel for processors with AVX-512: sixteen work pixels at
+// a time, one group of eight chroma pairs, each byte fetched by a gather of
+// 32-bit words and narrowed, written with masks so ragged run ends need no
+// byte loop. Luma words run on into the chroma plane; chroma words end at
+// their byte (read from three bytes before), which the luma plane precedes.
+#define VX_FALLDOWN_WIDE __attribute__((target("avx512f,avx512bw,avx512vl,bmi2")))
+// GCC 12's 512-bit intrinsics start from an undefined vector it then calls
+// maybe uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+VX_FALLDOWN_WIDE inline __mmask16 falldownColumnMask(int32_t g, int32_t x0, int32_t x1) {
+  const uint32_t below = x1 - g >= 16 ? 0xFFFFu : (1u << (x1 - g)) - 1u;
+  const uint32_t from = x0 > g ? (1u << (x0 - g)) - 1u : 0u;
+  return static_cast<__mmask16>(below & ~from);
+}
+
+// The low bytes of the words where the mask is set. The narrowing goes
+// through a register: fused into one masked narrowing store, it is slower.
+VX_FALLDOWN_WIDE inline void falldownStoreBytes(uint8_t* dst, __mmask16 mask, __m512i words) {
+  __m128i bytes = _mm512_cvtepi32_epi8(words);
+  __asm__("" : "+v"(bytes));
+  _mm_mask_storeu_epi8(dst, mask, bytes);
+}
+
+// Masked lanes are not read, so the offsets may be loaded from up to 15
+// columns before the line and after it (the table is padded for that).
+VX_FALLDOWN_WIDE void falldownLineRunWide(const FalldownPlanes& p, const FalldownLine& line) {
+  const int32_t x0 = line.run.start, x1 = line.run.end;
+  const __m512i base = _mm512_set1_epi32(line.base);
+  // Lanes 0..7 take the odd pixels' pairs for U, lanes 8..15 the same for V.
+  const __m512i oddTwice = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 1, 3, 5, 7, 9, 11, 13, 15);
+  const __m512i toV = _mm512_setr_epi32(-3, -3, -3, -3, -3, -3, -3, -3, 5, 5, 5, 5, 5, 5, 5, 5);
+  const __m512i groupMask = _mm512_set1_epi32(~15), pairMask = _mm512_set1_epi32(7);
+  // g: the first column of the work picture's group of 16 pixels.
+  for (int32_t g = x0 - ((line.rowStart + x0) & 15); g < x1; g += 16) {
+    const __mmask16 m = falldownColumnMask(g, x0, x1);
+    const __m512i index = _mm512_add_epi32(_mm512_maskz_loadu_epi32(m, line.offset + g), base);
+    const __m512i luma = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), m, index, p.src, 1);
+    falldownStoreBytes(p.dst + line.rowStart + g, m, luma);
+    const __m512i pair = _mm512_add_epi32(_mm512_and_si512(index, groupMask),
+                                          _mm512_and_si512(_mm512_srai_epi32(index, 1), pairMask));
+    const __m512i chromaAt = _mm512_add_epi32(_mm512_permutexvar_epi32(oddTwice, pair), toV);
+    const uint32_t odd = _pext_u32(m, 0xAAAAu);
+    const __mmask16 mc = static_cast<__mmask16>(odd | (odd << 8));
+    const __m512i chroma =
+        _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), mc, chromaAt, p.srcChroma, 1);
+    falldownStoreBytes(p.dstChroma + line.rowStart + g, mc, _mm512_srli_epi32(chroma, 24));
+  }
+  // Clean upper halves: the caller's code is not AVX.
+  _mm256_zeroupper();
+  if (line.lastPairOwned) {
+    falldownCopyPair(p, line.base + line.offset[x1 - 1], line.rowStart + x1 - 1);
+  }
+}
+
+#pragma GCC diagnostic pop
+#endif
+
+// One line's run with the widest kernel `level` allows.
+void falldownInput0Line(const FalldownPlanes& p, const FalldownColumns& columns,
+                        const FalldownLine& line, int32_t level) {
+  if (line.run.end <= line.run.start) return;
+#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
+  if (level >= 1) {
+    falldownLineRunWide(p, line);
+    return;
+  }
+#endif
+  (void)level;
+  falldownLineRun(p, line, columns.source, columns.pairs);
+}
+
+// The render with the tables, line by line: input 1 around input 0's run,
+// then the run. Each pixel ends as when the whole area takes input 1 first:
+// a line's input 1 part is written before input 0's run of the line above,
+// whose last pair the line may share (odd widths), and after the runs of
+// the lines above that, which share no pair with it.
 void falldownRenderTables(const FalldownColumns& columns, const FalldownMotion& m,
                           const ImageView* input1, const ImageView* input0, const ImageView* out,
-                          const ImageArea* area, bool rightHinge) {
+                          const ImageArea* area, bool rightHinge, int32_t level) {
   const int32_t H = area->height;
-  FalldownRun run = falldownCoveredRun(columns, m, area, 0, rightHinge);
-  falldownInput1Around(input1, out, area, 0, run);
+  const FalldownLine* lines = columns.lines;
+  falldownPlanLines(columns, m, input0, out, area, rightHinge, columns.lines);
+  const FalldownPlanes planes = {input0->data, input0->data + input0->width * input0->height,
+                                 out->data, out->data + out->width * out->height};
+  falldownInput1Around(input1, out, area, 0, lines[0].run);
   for (int32_t dy = 0; dy < H; ++dy) {
-    FalldownRun next = {0, 0};
-    if (dy + 1 < H) {
-      next = falldownCoveredRun(columns, m, area, dy + 1, rightHinge);
-      falldownInput1Around(input1, out, area, dy + 1, next);
-    }
-    if (run.start < run.end) {
-      falldownTableLine(columns, falldownLineMap(m, area, dy - m.yOff, rightHinge),
-                        falldownLinePlace(input0, out, area, dy), run);
-    }
-    run = next;
+    if (dy + 1 < H) falldownInput1Around(input1, out, area, dy + 1, lines[dy + 1].run);
+    falldownInput0Line(planes, columns, lines[dy], level);
   }
 }
 
@@ -325,9 +463,25 @@ void falldownMotion(int32_t first, int32_t N, int32_t n, int32_t height, Falldow
   motion->yOff = yOff;
 }
 
+int32_t falldownWidestLevel(void) {
+#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2")) {
+    return 1;
+  }
+#endif
+  return 0;
+}
+
 int32_t falldownRender(int32_t first, int32_t N, int32_t n, const ImageView* input1,
                        const ImageView* input0, const ImageView* out, const ImageArea* area,
                        int32_t side) {
+  return falldownRenderAtLevel(falldownWidestLevel(), first, N, n, input1, input0, out, area, side);
+}
+
+int32_t falldownRenderAtLevel(int32_t level, int32_t first, int32_t N, int32_t n,
+                              const ImageView* input1, const ImageView* input0,
+                              const ImageView* out, const ImageArea* area, int32_t side) {
   const int32_t W = area->width, H = area->height;
   const bool rightHinge = side != 0;
   FalldownMotion m;
@@ -335,9 +489,11 @@ int32_t falldownRender(int32_t first, int32_t N, int32_t n, const ImageView* inp
   FalldownColumns columns;
   // Line by line needs input 1 and the work picture to share their indexes.
   if (W > 0 && H > 0 && W < (1 << 20) && input1->width == out->width &&
-      falldownMakeColumns(m, W, input0->width, rightHinge, &columns)) {
-    falldownRenderTables(columns, m, input1, input0, out, area, rightHinge);
-    free(columns.column);
+      falldownMakeColumns(m, W, H, input0->width, rightHinge, &columns)) {
+    // The wide kernel's words reach three bytes past a plane's byte.
+    if (input0->width * input0->height < 4) level = 0;
+    falldownRenderTables(columns, m, input1, input0, out, area, rightHinge, level);
+    free(columns.lines);
     return 0;
   }
   yuv8CopyArea(input1, out, area);

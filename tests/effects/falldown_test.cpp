@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/testPictures.h"
@@ -181,6 +182,13 @@ struct AreaCase {
 
 class FalldownAgainstReference : public ::testing::TestWithParam<AreaCase> {};
 
+// Every kernel level this build and processor have, the widest first.
+std::vector<int32_t> levels() {
+  std::vector<int32_t> all;
+  for (int32_t level = falldownWidestLevel(); level >= 0; --level) all.push_back(level);
+  return all;
+}
+
 TEST_P(FalldownAgainstReference, EveryByteOfEveryPhaseAndSide) {
   const AreaCase& c = GetParam();
   Picture input0(c.width, c.height), input1(c.width, c.height);
@@ -191,24 +199,34 @@ TEST_P(FalldownAgainstReference, EveryByteOfEveryPhaseAndSide) {
   for (int32_t N : {1, 10, 25}) {
     for (int32_t n : {0, N / 2, N - 1, N}) {
       for (int32_t side : {0, 1}) {
-        Picture fast(c.width, c.height), plain(c.width, c.height);
-        falldownRender(0, N, n, &input1.view, &input0.view, &fast.view, &area, side);
+        Picture plain(c.width, c.height);
         referenceRender(N, n, &input1.view, &input0.view, &plain.view, &area, side);
-        ASSERT_EQ(fast.bytes, plain.bytes) << "N " << N << " n " << n << " side " << side;
+        for (int32_t level : levels()) {
+          Picture fast(c.width, c.height);
+          falldownRenderAtLevel(level, 0, N, n, &input1.view, &input0.view, &fast.view, &area,
+                                side);
+          ASSERT_EQ(fast.bytes, plain.bytes)
+              << "N " << N << " n " << n << " side " << side << " level " << level;
+        }
       }
     }
   }
 }
 
 // Random sizes, areas, phases and sides: the covered run of every line is
-// found by halving, so its ends are checked wherever they fall.
+// found by halving, so its ends are checked wherever they fall, and the
+// wide kernels' groups of 16 columns meet every alignment and ragged end.
 TEST(FalldownRandom, MatchesTheReferenceOnRandomAreasAndFields) {
   std::mt19937 gen(17);
   auto pick = [&gen](int32_t lo, int32_t hi) {
     return std::uniform_int_distribution<int32_t>(lo, hi)(gen);
   };
+  // Widths that are multiples of 16 and 64 as well as any other.
+  const int32_t roundWidths[] = {16, 64, 128, 320};
   for (int round = 0; round < 300; ++round) {
-    const int32_t width = pick(0, 3) ? pick(1, 70) : pick(71, 400), height = pick(1, 40);
+    const int32_t width =
+        pick(0, 3) ? pick(1, 70) : (pick(0, 1) ? pick(71, 400) : roundWidths[pick(0, 3)]);
+    const int32_t height = pick(1, 40);
     Picture input0(width, height), input1(width, height);
     input0.fillRandom(static_cast<uint32_t>(2 * round));
     input1.fillRandom(static_cast<uint32_t>(2 * round + 1));
@@ -216,11 +234,39 @@ TEST(FalldownRandom, MatchesTheReferenceOnRandomAreasAndFields) {
     input0.setArea(x, y, pick(1, width - x), pick(1, height - y));
     const ImageArea area = input0.area();
     const int32_t N = pick(1, 60), n = pick(0, N), side = pick(0, 1);
-    Picture fast(width, height), plain(width, height);
-    falldownRender(0, N, n, &input1.view, &input0.view, &fast.view, &area, side);
+    Picture plain(width, height);
     referenceRender(N, n, &input1.view, &input0.view, &plain.view, &area, side);
-    ASSERT_EQ(fast.bytes, plain.bytes) << "round " << round << ": " << width << "x" << height
-                                       << ", field " << n << " of " << N << ", side " << side;
+    for (int32_t level : levels()) {
+      Picture fast(width, height);
+      falldownRenderAtLevel(level, 0, N, n, &input1.view, &input0.view, &fast.view, &area, side);
+      ASSERT_EQ(fast.bytes, plain.bytes)
+          << "round " << round << ": " << width << "x" << height << ", field " << n << " of " << N
+          << ", side " << side << ", level " << level;
+    }
+  }
+}
+
+// Whole fields of the sizes hosts use, every field of a short use: long
+// runs of whole groups at every angle of the swing and the drop.
+TEST(FalldownFullSize, EveryFieldMatchesTheReference) {
+  for (const auto& [width, height] :
+       {std::pair{720, 288}, std::pair{722, 100}, std::pair{721, 101}}) {
+    Picture input0(width, height), input1(width, height);
+    input0.fillRandom(50);
+    input1.fillRandom(51);
+    input0.setArea(0, 0, width, height);
+    const ImageArea area = input0.area();
+    for (int32_t n = 0; n <= 30; ++n) {
+      Picture plain(width, height);
+      referenceRender(30, n, &input1.view, &input0.view, &plain.view, &area, n & 1);
+      for (int32_t level : levels()) {
+        Picture fast(width, height);
+        falldownRenderAtLevel(level, 0, 30, n, &input1.view, &input0.view, &fast.view, &area,
+                              n & 1);
+        ASSERT_EQ(fast.bytes, plain.bytes)
+            << width << "x" << height << " field " << n << " level " << level;
+      }
+    }
   }
 }
 
