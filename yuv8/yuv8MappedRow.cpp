@@ -89,7 +89,8 @@ void planChunk(Yuv8GatherChunk* c, int32_t dst, const int32_t* from) {
 // Sets the wide chunk for the source bytes `from` of `lanes` destination
 // bytes (-1: lane not written); false when they lie further apart than two
 // 64-byte windows. The windows end at the highest byte, so a replay never
-// reads past a byte the row needs.
+// reads past a byte the row needs; `load` names the bytes from the lowest
+// one read, all inside the picture.
 bool planWide(Yuv8WideChunk* c, int32_t dst, const int32_t* from, int32_t lanes) {
   int32_t lo = 0, hi = -1;
   for (int32_t i = 0; i < lanes; ++i) {
@@ -98,19 +99,32 @@ bool planWide(Yuv8WideChunk* c, int32_t dst, const int32_t* from, int32_t lanes)
     hi = maximum(hi, from[i]);
   }
   if (hi < 0 || hi - lo >= 128) return false;
+  const int32_t first = lo - (hi - 127);
   c->dst = dst;
   c->src = hi - 127;
+  c->load[0] = first < 64 ? ~uint64_t{0} << first : 0;
+  c->load[1] = ~uint64_t{0} << (first < 64 ? 0 : first - 64);
   c->store = 0;
-  c->load[0] = c->load[1] = 0;
   for (int32_t i = 0; i < 64; ++i) {
     const bool written = i < lanes && from[i] >= 0;
-    const int32_t o = written ? from[i] - c->src : 64;
-    c->index[i] = static_cast<uint8_t>(o);
-    if (!written) continue;
-    c->store |= uint64_t{1} << i;
-    c->load[o >> 6] |= uint64_t{1} << (o & 63);
+    c->index[i] = static_cast<uint8_t>(written ? from[i] - c->src : 64);
+    c->store |= static_cast<uint64_t>(written) << i;
   }
   return true;
+}
+
+// The widest wide chunk of 64, 32 or 16 lanes (fewer when only `available`
+// are left) whose sources fit its windows; returns its lanes, 0 when not
+// even 16 lanes fit. A squeeze of up to 8:1 still fits 16 lanes.
+int32_t planWidest(Yuv8WideChunk* c, int32_t dst, const int32_t* from, int32_t available) {
+  int32_t tried = 0;
+  for (int32_t lanes = 64; lanes >= 16; lanes /= 2) {
+    const int32_t used = minimum(lanes, available);
+    if (used == tried) continue;
+    if (planWide(c, dst, from, used)) return used;
+    tried = used;
+  }
+  return 0;
 }
 
 void swapChunks(Yuv8GatherChunk* a, Yuv8GatherChunk* b) {
@@ -184,8 +198,9 @@ void planLumaChunks(Yuv8MappedRowPlan* p, int32_t x0, int32_t x1, int32_t* count
   }
 }
 
-// Luma from the run's left end: at the wide level 64 pixels to a wide chunk
-// where their sources fit two windows, 16-byte chunks where they do not.
+// Luma from the run's left end: at the wide level in the widest wide
+// chunks that fit, 16-byte chunks (copied pixel by pixel) where not even
+// 16 pixels fit.
 void planLuma(Yuv8MappedRowPlan* p) {
   const int32_t lo = lowestPixel(p), end = lo + p->count;
   int32_t count = 0, wide = 0;
@@ -193,14 +208,18 @@ void planLuma(Yuv8MappedRowPlan* p) {
     planLumaChunks(p, lo, end, &count);
   } else {
     int32_t from[64];
-    for (int32_t x = lo; x < end; x += 64) {
-      const int32_t lanes = minimum(64, end - x);
-      for (int32_t i = 0; i < lanes; ++i) from[i] = lumaSource(p, x + i);
-      if (planWide(&p->wideLuma[wide], x, from, lanes)) {
+    for (int32_t x = lo; x < end;) {
+      const int32_t available = minimum(64, end - x);
+      for (int32_t i = 0; i < available; ++i) from[i] = lumaSource(p, x + i);
+      const int32_t lanes = planWidest(&p->wideLuma[wide], x, from, available);
+      if (lanes) {
         ++wide;
-      } else {
-        planLumaChunks(p, x, x + lanes, &count);
+        x += lanes;
+        continue;
       }
+      const int32_t narrow = minimum(16, end - x);
+      planLumaChunks(p, x, x + narrow, &count);
+      x += narrow;
     }
   }
   countChunks(p->luma, count, &p->lumaCounts);
@@ -228,20 +247,24 @@ void planChroma(Yuv8MappedRowPlan* p) {
     const int32_t x = p->step > 0 ? minimum(2 * q + 1, hi) : maximum(2 * q, lo);
     p->pairSource[q - p->firstPair] = lumaSource(p, x);
   }
-  // At the wide level four groups go to a wide chunk where they can.
+  // At the wide level up to four groups go to the widest wide chunk that
+  // fits, a group that does not fit alone to a 16-byte chunk.
   const int32_t firstGroup = p->firstPair >> 3, endGroups = ((p->endPairs - 1) >> 3) + 1;
-  const int32_t groupsPerChunk = p->level < YUV8_REPLAY_WIDE ? 1 : 4;
+  const bool wideLevel = p->level >= YUV8_REPLAY_WIDE;
   int32_t from[64];
   int32_t count = 0, wide = 0;
-  for (int32_t g = firstGroup; g < endGroups; g += groupsPerChunk) {
-    const int32_t groups = minimum(groupsPerChunk, endGroups - g);
+  for (int32_t g = firstGroup; g < endGroups;) {
+    const int32_t groups = wideLevel ? minimum(4, endGroups - g) : 1;
     for (int32_t k = 0; k < groups; ++k) groupSources(p, g + k, from + 16 * k);
-    if (groupsPerChunk > 1 && planWide(&p->wideChroma[wide], 16 * g, from, 16 * groups)) {
+    const int32_t lanes =
+        wideLevel ? planWidest(&p->wideChroma[wide], 16 * g, from, 16 * groups) : 0;
+    if (lanes) {
       ++wide;
+      g += lanes / 16;
       continue;
     }
-    for (int32_t k = 0; k < groups; ++k)
-      planChunk(&p->chroma[count++], 16 * (g + k), from + 16 * k);
+    planChunk(&p->chroma[count++], 16 * g, from);
+    ++g;
   }
   countChunks(p->chroma, count, &p->chromaCounts);
   countWide(p->wideChroma, wide, &p->wideChromaCounts);

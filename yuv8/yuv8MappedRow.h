@@ -28,8 +28,8 @@ enum {
   YUV8_ROW_PLAN_PAIRS = YUV8_ROW_PLAN_PIXELS / 2 + 1,
   YUV8_ROW_PLAN_LUMA_CHUNKS = YUV8_ROW_PLAN_PIXELS / 16 + 1,
   YUV8_ROW_PLAN_CHROMA_CHUNKS = YUV8_ROW_PLAN_PAIRS / 8 + 2,
-  YUV8_ROW_PLAN_WIDE_LUMA = YUV8_ROW_PLAN_LUMA_CHUNKS / 4 + 1,
-  YUV8_ROW_PLAN_WIDE_CHROMA = YUV8_ROW_PLAN_CHROMA_CHUNKS / 4 + 1
+  YUV8_ROW_PLAN_WIDE_LUMA = YUV8_ROW_PLAN_LUMA_CHUNKS,
+  YUV8_ROW_PLAN_WIDE_CHROMA = YUV8_ROW_PLAN_CHROMA_CHUNKS
 };
 
 // How a plan is replayed, each level a fallback for the ones above it:
@@ -50,11 +50,12 @@ typedef struct Yuv8GatherChunk {
   uint8_t offset[16];
 } Yuv8GatherChunk;
 
-// 64 consecutive destination bytes (luma bytes, or four chroma groups)
-// gathered from the source bytes src + index[i]: two 64-byte windows from
-// src, the second ending at the highest byte read. Only the lanes in
-// `store` are written. `load` names the bytes the lanes read (bit i: byte
-// src + i, then src + 64 + i), for replays that must not read the others.
+// Up to 64 consecutive destination bytes (luma bytes, or up to four chroma
+// groups) gathered from the source bytes src + index[i]: two 64-byte
+// windows from src, the second ending at the highest byte read. Only the
+// lanes in `store` are written. `load` names the bytes from the lowest one
+// read (bit i: byte src + i, then src + 64 + i), for replays that must not
+// read the others.
 typedef struct Yuv8WideChunk {
   uint64_t store;
   uint64_t load[2];
@@ -87,8 +88,8 @@ typedef struct Yuv8MappedRowPlan {
   int32_t step;                 // +1 or -1
   int32_t level;                // YUV8_REPLAY_*: how the plan is replayed
   int32_t firstPair, endPairs;  // destination pairs touched: firstPair .. endPairs - 1
-  // The 16-byte chunks cover what the 64-byte ones (planned only for the
-  // wide level) do not; a run under 16 pixels without wide chunks is copied
+  // The 16-byte chunks cover what the wide ones (planned only for the wide
+  // level) do not; a run under 16 pixels without wide chunks is copied
   // pixel by pixel.
   Yuv8GatherCounts lumaCounts;
   Yuv8GatherCounts chromaCounts;

@@ -101,9 +101,9 @@ TEST(MappedRow, MatchesPixelByPixelCopiesWithSkips) {
 struct ChunkKinds {
   int windows[9] = {};
   int contiguous = 0, partial = 0;
-  // Wide chunks by the windows they load (1 or 2) and whether all 64 lanes
-  // are written.
-  int wideWindows[3] = {}, wideWhole = 0, wideMasked = 0;
+  // Wide chunks by the windows they load (1 or 2), by their lanes (up to
+  // 16, 32 or 64) and whether all 64 lanes are written.
+  int wideWindows[3] = {}, wideLanes[3] = {}, wideWhole = 0, wideMasked = 0;
   void count(const Yuv8GatherChunk* chunks, const Yuv8GatherCounts& counts) {
     for (int32_t k = 0; k < counts.chunks; ++k) {
       ++windows[chunks[k].windows];
@@ -114,6 +114,8 @@ struct ChunkKinds {
   void count(const Yuv8WideChunk* chunks, int32_t n) {
     for (int32_t k = 0; k < n; ++k) {
       ++wideWindows[chunks[k].load[0] ? 2 : 1];
+      const uint64_t store = chunks[k].store;
+      ++wideLanes[store >> 32 ? 2 : store >> 16 ? 1 : 0];
       ++(chunks[k].store == ~uint64_t{0} ? wideWhole : wideMasked);
     }
   }
@@ -177,6 +179,7 @@ TEST(PlannedRow, EveryRowMatchesPixelByPixelCopies) {
   if (top >= YUV8_REPLAY_WIDE) {
     EXPECT_GT(kinds.wideWindows[1], 0);
     EXPECT_GT(kinds.wideWindows[2], 0);
+    for (int lanes : {0, 1, 2}) EXPECT_GT(kinds.wideLanes[lanes], 0) << (16 << lanes) << " lanes";
     EXPECT_GT(kinds.wideWhole, 0);
     EXPECT_GT(kinds.wideMasked, 0);
   }
