@@ -36,11 +36,20 @@ int32_t prepareRow(Yuv8StretchTables* t, const ImageView* src, const ImageView* 
   t->filledEntries = kept;
   if (refused) return 0;
   // Destination and source columns both move one way with k, so the copied
-  // columns are one run.
+  // columns are one run. The source column is sx0 + k*S*ss/D (the quotient
+  // truncated), stepped as quotient and remainder of k*S by D.
   t->firstCopied = D;
+  const int32_t wholeStep = S / D, restStep = S % D;
+  int32_t quotient = 0, rest = 0;
   for (int32_t k = 0; k < D; ++k) {
     const int32_t dx = dx0 + k * ds;
-    const int32_t sx = sx0 + k * S * ss / D;
+    const int32_t sx = sx0 + ss * quotient;
+    quotient += wholeStep;
+    rest += restStep;
+    if (rest >= D) {
+      rest -= D;
+      ++quotient;
+    }
     if (inRange(dx, dst->width) && inRange(sx, src->width)) {
       t->yuv8StretchDstIndex[k] = dy * dst->width + dx;
       t->yuv8StretchSrcIndex[k] = sy * src->width + sx;

@@ -86,22 +86,20 @@ void planChunk(Yuv8GatherChunk* c, int32_t dst, const int32_t* from) {
   }
 }
 
+// The lowest and highest source byte of some lanes (hi -1: none written).
+struct SourceSpan {
+  int32_t lo, hi;
+};
+
 // Sets the wide chunk for the source bytes `from` of `lanes` destination
-// bytes (-1: lane not written); false when they lie further apart than two
-// 64-byte windows. The windows end at the highest byte, so a replay never
+// bytes (-1: lane not written), which lie in `span`, less than two 64-byte
+// windows apart. The windows end at the highest byte, so a replay never
 // reads past a byte the row needs; `load` names the bytes from the lowest
 // one read, all inside the picture.
-bool planWide(Yuv8WideChunk* c, int32_t dst, const int32_t* from, int32_t lanes) {
-  int32_t lo = 0, hi = -1;
-  for (int32_t i = 0; i < lanes; ++i) {
-    if (from[i] < 0) continue;
-    lo = hi < 0 ? from[i] : minimum(lo, from[i]);
-    hi = maximum(hi, from[i]);
-  }
-  if (hi < 0 || hi - lo >= 128) return false;
-  const int32_t first = lo - (hi - 127);
+void planWide(Yuv8WideChunk* c, int32_t dst, const int32_t* from, int32_t lanes, SourceSpan span) {
+  const int32_t first = span.lo - (span.hi - 127);
   c->dst = dst;
-  c->src = hi - 127;
+  c->src = span.hi - 127;
   c->load[0] = first < 64 ? ~uint64_t{0} << first : 0;
   c->load[1] = ~uint64_t{0} << (first < 64 ? 0 : first - 64);
   c->store = 0;
@@ -110,21 +108,28 @@ bool planWide(Yuv8WideChunk* c, int32_t dst, const int32_t* from, int32_t lanes)
     c->index[i] = static_cast<uint8_t>(written ? from[i] - c->src : 64);
     c->store |= static_cast<uint64_t>(written) << i;
   }
-  return true;
 }
 
-// The widest wide chunk of 64, 32 or 16 lanes (fewer when only `available`
-// are left) whose sources fit its windows; returns its lanes, 0 when not
-// even 16 lanes fit. A squeeze of up to 8:1 still fits 16 lanes.
+// Plans the widest wide chunk of 64, 32 or 16 lanes (or all `available`
+// lanes when they fit) whose sources lie less than two windows apart;
+// returns its lanes, 0 when not even 16 lanes fit. A squeeze of up to 8:1
+// still fits 16 lanes. One pass finds how many leading lanes fit.
 int32_t planWidest(Yuv8WideChunk* c, int32_t dst, const int32_t* from, int32_t available) {
-  int32_t tried = 0;
-  for (int32_t lanes = 64; lanes >= 16; lanes /= 2) {
-    const int32_t used = minimum(lanes, available);
-    if (used == tried) continue;
-    if (planWide(c, dst, from, used)) return used;
-    tried = used;
+  SourceSpan span = {0x7FFFFFFF, -1}, at16 = span, at32 = span;
+  int32_t fit = 0;
+  for (; fit < available; ++fit) {
+    const int32_t f = from[fit];
+    const SourceSpan next = {f < 0 ? span.lo : minimum(span.lo, f), maximum(span.hi, f)};
+    if (next.hi >= 0 && next.hi - next.lo >= 128) break;
+    span = next;
+    if (fit == 15) at16 = span;
+    if (fit == 31) at32 = span;
   }
-  return 0;
+  const int32_t lanes = fit == available ? fit : fit >= 32 ? 32 : fit >= 16 ? 16 : 0;
+  const SourceSpan used = lanes == fit ? span : lanes == 32 ? at32 : at16;
+  if (lanes == 0 || used.hi < 0) return 0;
+  planWide(c, dst, from, lanes, used);
+  return lanes;
 }
 
 void swapChunks(Yuv8GatherChunk* a, Yuv8GatherChunk* b) {
