@@ -10,6 +10,8 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define VX_ROW_SHUFFLE 1
+#define VX_SHUFFLES __attribute__((target("ssse3")))
+#define VX_PERMUTES __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
 #endif
 
 namespace {
@@ -86,51 +88,98 @@ void planChunk(Yuv8GatherChunk* c, int32_t dst, const int32_t* from) {
   }
 }
 
+// Wide chunks are planned only for the wide level, so with the processor's
+// 512-bit instructions, 16 lanes at a time.
+#ifdef VX_ROW_SHUFFLE
+
 // The lowest and highest source byte of some lanes (hi -1: none written).
 struct SourceSpan {
   int32_t lo, hi;
 };
 
+VX_PERMUTES inline __mmask16 laneMask(int32_t lanes) {
+  return static_cast<__mmask16>(lanes >= 16 ? 0xFFFF : (1u << lanes) - 1);
+}
+
+// The lowest and highest of 16 lowest and 16 highest values.
+VX_PERMUTES inline SourceSpan fold(__m512i lo, __m512i hi) {
+  int32_t los[16], his[16];
+  _mm512_storeu_si512(los, lo);
+  _mm512_storeu_si512(his, hi);
+  SourceSpan span = {los[0], his[0]};
+  for (int32_t i = 1; i < 16; ++i) {
+    span.lo = minimum(span.lo, los[i]);
+    span.hi = maximum(span.hi, his[i]);
+  }
+  return span;
+}
+
+// The span of the written lanes among the first `lanes` of `from` (-1: not
+// written).
+VX_PERMUTES SourceSpan sourceSpan(const int32_t* from, int32_t lanes) {
+  __m512i lo = _mm512_set1_epi32(0x7FFFFFFF), hi = _mm512_set1_epi32(-1);
+  for (int32_t i = 0; i < lanes; i += 16) {
+    const __mmask16 inside = laneMask(lanes - i);
+    const __m512i f = _mm512_maskz_loadu_epi32(inside, from + i);
+    const __mmask16 written = inside & _mm512_cmpge_epi32_mask(f, _mm512_setzero_si512());
+    lo = _mm512_mask_min_epi32(lo, written, lo, f);
+    hi = _mm512_mask_max_epi32(hi, written, hi, f);
+  }
+  return fold(lo, hi);
+}
+
 // Sets the wide chunk for the source bytes `from` of `lanes` destination
-// bytes (-1: lane not written), which lie in `span`, less than two 64-byte
-// windows apart. The windows end at the highest byte, so a replay never
-// reads past a byte the row needs; `load` names the bytes from the lowest
-// one read, all inside the picture.
-void planWide(Yuv8WideChunk* c, int32_t dst, const int32_t* from, int32_t lanes, SourceSpan span) {
+// bytes, which lie in `span`, less than two 64-byte windows apart. The
+// windows end at the highest byte, so a replay never reads past a byte the
+// row needs; `load` names the bytes from the lowest one read, all inside
+// the picture. Unwritten lanes index byte 64.
+VX_PERMUTES void planWide(Yuv8WideChunk* c, int32_t dst, const int32_t* from, int32_t lanes,
+                          SourceSpan span) {
   const int32_t first = span.lo - (span.hi - 127);
   c->dst = dst;
   c->src = span.hi - 127;
   c->load[0] = first < 64 ? ~uint64_t{0} << first : 0;
   c->load[1] = ~uint64_t{0} << (first < 64 ? 0 : first - 64);
   c->store = 0;
-  for (int32_t i = 0; i < 64; ++i) {
-    const bool written = i < lanes && from[i] >= 0;
-    c->index[i] = static_cast<uint8_t>(written ? from[i] - c->src : 64);
+  const __m512i src = _mm512_set1_epi32(c->src);
+  for (int32_t i = 0; i < 64; i += 16) {
+    const __mmask16 inside = i < lanes ? laneMask(lanes - i) : 0;
+    const __m512i f = _mm512_maskz_loadu_epi32(inside, from + i);
+    const __mmask16 written = inside & _mm512_cmpge_epi32_mask(f, _mm512_setzero_si512());
+    const __m128i offsets = _mm512_maskz_cvtepi32_epi8(written, _mm512_sub_epi32(f, src));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(c->index + i),
+                     _mm_mask_mov_epi8(_mm_set1_epi8(64), written, offsets));
     c->store |= static_cast<uint64_t>(written) << i;
   }
 }
 
-// Plans the widest wide chunk of 64, 32 or 16 lanes (or all `available`
-// lanes when they fit) whose sources lie less than two windows apart;
-// returns its lanes, 0 when not even 16 lanes fit. A squeeze of up to 8:1
-// still fits 16 lanes. One pass finds how many leading lanes fit.
-int32_t planWidest(Yuv8WideChunk* c, int32_t dst, const int32_t* from, int32_t available) {
-  SourceSpan span = {0x7FFFFFFF, -1}, at16 = span, at32 = span;
-  int32_t fit = 0;
-  for (; fit < available; ++fit) {
-    const int32_t f = from[fit];
-    const SourceSpan next = {f < 0 ? span.lo : minimum(span.lo, f), maximum(span.hi, f)};
-    if (next.hi >= 0 && next.hi - next.lo >= 128) break;
-    span = next;
-    if (fit == 15) at16 = span;
-    if (fit == 31) at32 = span;
+// Plans the widest wide chunk of 64, 32 or 16 lanes (all `available` lanes
+// when they fit) whose sources lie less than two windows apart; returns its
+// lanes, 0 when not even 16 lanes fit. A squeeze of up to 8:1 still fits
+// 16 lanes.
+VX_PERMUTES int32_t planWidest(Yuv8WideChunk* c, int32_t dst, const int32_t* from,
+                               int32_t available) {
+  int32_t tried = 0;
+  for (int32_t lanes = 64; lanes >= 16; lanes /= 2) {
+    const int32_t used = minimum(lanes, available);
+    if (used == tried) continue;
+    tried = used;
+    const SourceSpan span = sourceSpan(from, used);
+    if (span.hi < 0 || span.hi - span.lo >= 128) continue;
+    planWide(c, dst, from, used, span);
+    _mm256_zeroupper();
+    return used;
   }
-  const int32_t lanes = fit == available ? fit : fit >= 32 ? 32 : fit >= 16 ? 16 : 0;
-  const SourceSpan used = lanes == fit ? span : lanes == 32 ? at32 : at16;
-  if (lanes == 0 || used.hi < 0) return 0;
-  planWide(c, dst, from, lanes, used);
-  return lanes;
+  _mm256_zeroupper();
+  return 0;
 }
+
+#else
+
+// Without the permutes no plan reaches the wide level.
+int32_t planWidest(Yuv8WideChunk*, int32_t, const int32_t*, int32_t) { return 0; }
+
+#endif
 
 void swapChunks(Yuv8GatherChunk* a, Yuv8GatherChunk* b) {
   const Yuv8GatherChunk t = *a;
@@ -278,7 +327,7 @@ void planChroma(Yuv8MappedRowPlan* p) {
 int32_t processorLevel() {
 #ifdef VX_ROW_SHUFFLE
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-      __builtin_cpu_supports("avx512vbmi")) {
+      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi")) {
     return YUV8_REPLAY_WIDE;
   }
   return __builtin_cpu_supports("ssse3") ? YUV8_REPLAY_SHUFFLES : YUV8_REPLAY_BYTES;
@@ -361,7 +410,6 @@ void lumaByPixel(const Replay& r) {
 }
 
 #ifdef VX_ROW_SHUFFLE
-#define VX_SHUFFLES __attribute__((target("ssse3")))
 
 // Lanes whose offset falls into window w (offset - 16w in 0..15) pick their
 // byte; pshufb zeroes the lanes whose selector has its top bit set.
@@ -430,8 +478,6 @@ VX_SHUFFLES void replayShuffled(const Replay& r, const Yuv8GatherChunk* chunks,
     }
   }
 }
-
-#define VX_PERMUTES __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 
 VX_PERMUTES inline __m512i indexesOf(const Yuv8WideChunk& c) { return _mm512_loadu_si512(c.index); }
 
@@ -505,6 +551,7 @@ void replay(const Replay& r, const Yuv8GatherChunk* chunks, const Yuv8GatherCoun
   } else {
     replayWidePlain(r, wide, wideCounts.chunks);
   }
+  if (counts.chunks == 0) return;
   if (r.plan->level >= YUV8_REPLAY_SHUFFLES && r.srcShift + counts.lowestRead >= 0) {
     replayShuffled(r, chunks, counts, byPixel);
     return;
