@@ -74,12 +74,33 @@ int32_t prepareRow(Yuv8StretchTables* t, const ImageView* src, const ImageView* 
 }
 
 // Rows of a rectangle whose start columns and first row were accepted.
+// Row j reads source row offset j*R*sv/Q (the quotient truncated), stepped
+// as quotient and remainder of j*R by Q. Between two pictures each row
+// inside both replays the planned row; yuv8StretchRow does the rest.
 void stretchRows(const Yuv8StretchTables* t, const ImageView* src, const CornerRect* s,
                  const ImageView* dst, const CornerRect* d) {
   const int32_t R = extent(s->y0, s->y1), Q = extent(d->y0, d->y1);
   const int32_t sv = step(s->y0, s->y1), dv = step(d->y0, d->y1);
+  const bool planned = src->data != dst->data && extent(d->x0, d->x1) == t->columns &&
+                       t->rowPlan.count > 0 && t->lastSetupValid;
+  const int32_t sPlane = src->width * src->height, dPlane = dst->width * dst->height;
+  const int32_t wholeStep = R / Q, restStep = R % Q;
+  int32_t quotient = 0, rest = 0;
   for (int32_t j = 0; j < Q; ++j) {
-    yuv8StretchRow(t, src, dst, s->x0, j * R * sv / Q, s->x1, d->x0, j * dv, d->x1);
+    const int32_t srcRowOffset = sv * quotient, dstRowOffset = j * dv;
+    quotient += wholeStep;
+    rest += restStep;
+    if (rest >= Q) {
+      rest -= Q;
+      ++quotient;
+    }
+    if (!planned) {
+      yuv8StretchRow(t, src, dst, s->x0, srcRowOffset, s->x1, d->x0, dstRowOffset, d->x1);
+    } else if (inRange(t->lastSrcRow + srcRowOffset, src->height) &&
+               inRange(t->lastDstRow + dstRowOffset, dst->height)) {
+      yuv8CopyPlannedRow(&t->rowPlan, src->data, sPlane, srcRowOffset * src->width, dst->data,
+                         dPlane, dstRowOffset * dst->width);
+    }
   }
 }
 
