@@ -2,8 +2,9 @@
 // source pixels an index table names. A stretch copies the same mapping onto
 // many rows, so it can plan the row once (its luma and chroma bytes cut into
 // 16-byte chunks, each a byte gather from a short source window, or where
-// the processor has 64-byte byte permutes into 64-byte chunks) and replay
-// the plan on every row, shifted by the row's offsets.
+// the processor has 64-byte byte permutes into chunks of up to 64 bytes,
+// each one permute of two 64-byte windows) and replay the plan on every
+// row, shifted by the row's offsets.
 #ifndef VX_YUV8_YUV8MAPPEDROW_H
 #define VX_YUV8_YUV8MAPPEDROW_H
 
