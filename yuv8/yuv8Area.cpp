@@ -37,8 +37,10 @@ int32_t prepareRow(Yuv8StretchTables* t, const ImageView* src, const ImageView* 
   if (refused) return 0;
   // Destination and source columns both move one way with k, so the copied
   // columns are one run. The source column is sx0 + k*S*ss/D (the quotient
-  // truncated), stepped as quotient and remainder of k*S by D.
-  t->firstCopied = D;
+  // truncated), stepped as quotient and remainder of k*S by D. The run is
+  // counted in locals: stores into the tables could alias the record's.
+  int32_t firstCopied = D, copied = 0;
+  const int32_t dstRow = dy * dst->width, srcRow = sy * src->width;
   const int32_t wholeStep = S / D, restStep = S % D;
   int32_t quotient = 0, rest = 0;
   for (int32_t k = 0; k < D; ++k) {
@@ -51,15 +53,17 @@ int32_t prepareRow(Yuv8StretchTables* t, const ImageView* src, const ImageView* 
       ++quotient;
     }
     if (inRange(dx, dst->width) && inRange(sx, src->width)) {
-      t->yuv8StretchDstIndex[k] = dy * dst->width + dx;
-      t->yuv8StretchSrcIndex[k] = sy * src->width + sx;
-      if (t->firstCopied == D) t->firstCopied = k;
-      ++t->copiedCount;
+      t->yuv8StretchDstIndex[k] = dstRow + dx;
+      t->yuv8StretchSrcIndex[k] = srcRow + sx;
+      if (firstCopied == D) firstCopied = k;
+      ++copied;
     } else {
       t->yuv8StretchDstIndex[k] = -1;
       t->yuv8StretchSrcIndex[k] = 0;
     }
   }
+  t->firstCopied = firstCopied;
+  t->copiedCount = copied;
   t->dstStep = ds;
   t->columns = D;
   t->lastSrcRow = sy;
