@@ -1,9 +1,12 @@
 #include "effects/across.h"
 
 #include <math.h>
+#include <string.h>
 
 #include "effects/effectMath.h"
 #include "yuv8/yuv8Area.h"
+#include "yuv8/yuv8colors.h"
+#include "yuv8/yuv8fastcopyline.h"
 #include "yuv8/yuv8filldim.h"
 
 namespace {
@@ -57,9 +60,30 @@ int32_t directionDrawings(const ImageView* input1, const ImageView* input0, int3
   }
 }
 
-// Columns [x0, x1) of picture row y black.
+void setBlackPair(uint8_t* chroma, int32_t p) {
+  const int32_t c = yuv8PairIndexOffset(p);
+  chroma[c] = yuv8Black.u;
+  chroma[c + 8] = yuv8Black.v;
+}
+
+// Columns [x0, x1) of picture row y black: the bytes yuv8FillAreaBlack
+// leaves on that row. Black's U and V are equal, so the whole chroma groups
+// are one block like the luma (a block write is several times faster than
+// group by group).
 void fillRowPart(const ImageView* out, const ImageArea* area, int32_t y, int32_t x0, int32_t x1) {
   if (x1 <= x0) return;
+  if (yuv8Black.u == yuv8Black.v) {
+    const int32_t first = y * out->width + x0, last = y * out->width + x1 - 1;
+    memset(out->data + first, yuv8Black.y, static_cast<uint32_t>(x1 - x0));
+    uint8_t* chroma = out->data + out->width * out->height;
+    int32_t p = first >> 1;
+    const int32_t p1 = last >> 1;
+    for (; p <= p1 && (p & 7); ++p) setBlackPair(chroma, p);
+    const int32_t groups = p <= p1 ? (p1 + 1 - p) / 8 : 0;
+    memset(chroma + 2 * p, yuv8Black.u, static_cast<uint32_t>(16 * groups));
+    for (p += 8 * groups; p <= p1; ++p) setBlackPair(chroma, p);
+    return;
+  }
   ImageArea part = *area;
   part.left = x0;
   part.right = x1;

@@ -76,8 +76,19 @@ void mapColumns(int32_t sx0, int32_t sx1, int32_t dx0, int32_t dx1, const ImageA
   if (!tabulate || count <= 0) return;
   map->source = static_cast<int32_t*>(malloc(static_cast<uint32_t>(count) * sizeof(int32_t)));
   if (!map->source) return;
-  for (int32_t i = map->begin; i < map->end; ++i) {
-    map->source[i - map->begin] = sourceColumn(*map, i, columns);
+  // sourceColumn without a division per column: i*srcW = quotient*dstW + rest.
+  const int32_t wholeStep = map->srcW / map->dstW, restStep = map->srcW % map->dstW;
+  const int32_t first = map->begin * map->srcW;
+  int32_t quotient = first / map->dstW, rest = first % map->dstW;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t sc = map->sx0 + map->sStep * quotient;
+    map->source[i] = sc < 0 || sc >= columns ? -1 : sc;
+    quotient += wholeStep;
+    rest += restStep;
+    if (rest >= map->dstW) {
+      rest -= map->dstW;
+      ++quotient;
+    }
   }
   planColumns(map, area);
 }

@@ -36,21 +36,34 @@ int32_t prepareRow(Yuv8StretchTables* t, const ImageView* src, const ImageView* 
   t->filledEntries = kept;
   if (refused) return 0;
   // Destination and source columns both move one way with k, so the copied
-  // columns are one run.
-  t->firstCopied = D;
+  // columns are one run. The source column is sx0 + k*S*ss/D (the quotient
+  // truncated), stepped as quotient and remainder of k*S by D. The run is
+  // counted in locals: stores into the tables could alias the record's.
+  int32_t firstCopied = D, copied = 0;
+  const int32_t dstRow = dy * dst->width, srcRow = sy * src->width;
+  const int32_t wholeStep = S / D, restStep = S % D;
+  int32_t quotient = 0, rest = 0;
   for (int32_t k = 0; k < D; ++k) {
     const int32_t dx = dx0 + k * ds;
-    const int32_t sx = sx0 + k * S * ss / D;
+    const int32_t sx = sx0 + ss * quotient;
+    quotient += wholeStep;
+    rest += restStep;
+    if (rest >= D) {
+      rest -= D;
+      ++quotient;
+    }
     if (inRange(dx, dst->width) && inRange(sx, src->width)) {
-      t->yuv8StretchDstIndex[k] = dy * dst->width + dx;
-      t->yuv8StretchSrcIndex[k] = sy * src->width + sx;
-      if (t->firstCopied == D) t->firstCopied = k;
-      ++t->copiedCount;
+      t->yuv8StretchDstIndex[k] = dstRow + dx;
+      t->yuv8StretchSrcIndex[k] = srcRow + sx;
+      if (firstCopied == D) firstCopied = k;
+      ++copied;
     } else {
       t->yuv8StretchDstIndex[k] = -1;
       t->yuv8StretchSrcIndex[k] = 0;
     }
   }
+  t->firstCopied = firstCopied;
+  t->copiedCount = copied;
   t->dstStep = ds;
   t->columns = D;
   t->lastSrcRow = sy;
@@ -65,12 +78,33 @@ int32_t prepareRow(Yuv8StretchTables* t, const ImageView* src, const ImageView* 
 }
 
 // Rows of a rectangle whose start columns and first row were accepted.
+// Row j reads source row offset j*R*sv/Q (the quotient truncated), stepped
+// as quotient and remainder of j*R by Q. Between two pictures each row
+// inside both replays the planned row; yuv8StretchRow does the rest.
 void stretchRows(const Yuv8StretchTables* t, const ImageView* src, const CornerRect* s,
                  const ImageView* dst, const CornerRect* d) {
   const int32_t R = extent(s->y0, s->y1), Q = extent(d->y0, d->y1);
   const int32_t sv = step(s->y0, s->y1), dv = step(d->y0, d->y1);
+  const bool planned = src->data != dst->data && extent(d->x0, d->x1) == t->columns &&
+                       t->rowPlan.count > 0 && t->lastSetupValid;
+  const int32_t sPlane = src->width * src->height, dPlane = dst->width * dst->height;
+  const int32_t wholeStep = R / Q, restStep = R % Q;
+  int32_t quotient = 0, rest = 0;
   for (int32_t j = 0; j < Q; ++j) {
-    yuv8StretchRow(t, src, dst, s->x0, j * R * sv / Q, s->x1, d->x0, j * dv, d->x1);
+    const int32_t srcRowOffset = sv * quotient, dstRowOffset = j * dv;
+    quotient += wholeStep;
+    rest += restStep;
+    if (rest >= Q) {
+      rest -= Q;
+      ++quotient;
+    }
+    if (!planned) {
+      yuv8StretchRow(t, src, dst, s->x0, srcRowOffset, s->x1, d->x0, dstRowOffset, d->x1);
+    } else if (inRange(t->lastSrcRow + srcRowOffset, src->height) &&
+               inRange(t->lastDstRow + dstRowOffset, dst->height)) {
+      yuv8CopyPlannedRow(&t->rowPlan, src->data, sPlane, srcRowOffset * src->width, dst->data,
+                         dPlane, dstRowOffset * dst->width);
+    }
   }
 }
 

@@ -4,12 +4,14 @@
 
 #include "yuv8/yuv8fastcopyline.h"
 
-// The library build for x86-64 replays plans with SSSE3 byte shuffles when
-// the processor has them; the images (SSE2 only) and other targets replay
-// them byte by byte.
+// The library build for x86-64 replays plans with SSSE3 byte shuffles or
+// AVX-512 byte permutes when the processor has them; the images (SSE2 only)
+// and other targets replay them byte by byte.
 #if defined(__x86_64__) && defined(__GNUC__)
-#include <tmmintrin.h>
+#include <immintrin.h>
 #define VX_ROW_SHUFFLE 1
+#define VX_SHUFFLES __attribute__((target("ssse3")))
+#define VX_PERMUTES __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
 #endif
 
 namespace {
@@ -86,10 +88,118 @@ void planChunk(Yuv8GatherChunk* c, int32_t dst, const int32_t* from) {
   }
 }
 
+// Wide chunks are planned only for the wide level, so with the processor's
+// 512-bit instructions, 16 lanes at a time.
+#ifdef VX_ROW_SHUFFLE
+
+// The lowest and highest source byte of some lanes (hi -1: none written).
+struct SourceSpan {
+  int32_t lo, hi;
+};
+
+VX_PERMUTES inline __mmask16 laneMask(int32_t lanes) {
+  return static_cast<__mmask16>(lanes >= 16 ? 0xFFFF : (1u << lanes) - 1);
+}
+
+// The lowest and highest of 16 lowest and 16 highest values.
+VX_PERMUTES inline SourceSpan fold(__m512i lo, __m512i hi) {
+  int32_t los[16], his[16];
+  _mm512_storeu_si512(los, lo);
+  _mm512_storeu_si512(his, hi);
+  SourceSpan span = {los[0], his[0]};
+  for (int32_t i = 1; i < 16; ++i) {
+    span.lo = minimum(span.lo, los[i]);
+    span.hi = maximum(span.hi, his[i]);
+  }
+  return span;
+}
+
+// The span of the written lanes among the first `lanes` of `from` (-1: not
+// written).
+VX_PERMUTES SourceSpan sourceSpan(const int32_t* from, int32_t lanes) {
+  __m512i lo = _mm512_set1_epi32(0x7FFFFFFF), hi = _mm512_set1_epi32(-1);
+  for (int32_t i = 0; i < lanes; i += 16) {
+    const __mmask16 inside = laneMask(lanes - i);
+    const __m512i f = _mm512_maskz_loadu_epi32(inside, from + i);
+    const __mmask16 written = inside & _mm512_cmpge_epi32_mask(f, _mm512_setzero_si512());
+    lo = _mm512_mask_min_epi32(lo, written, lo, f);
+    hi = _mm512_mask_max_epi32(hi, written, hi, f);
+  }
+  return fold(lo, hi);
+}
+
+// Sets the wide chunk for the source bytes `from` of `lanes` destination
+// bytes, which lie in `span`, less than two 64-byte windows apart. The
+// windows end at the highest byte, so a replay never reads past a byte the
+// row needs; `load` names the bytes from the lowest one read, all inside
+// the picture. Unwritten lanes index byte 64.
+VX_PERMUTES void planWide(Yuv8WideChunk* c, int32_t dst, const int32_t* from, int32_t lanes,
+                          SourceSpan span) {
+  const int32_t first = span.lo - (span.hi - 127);
+  c->dst = dst;
+  c->src = span.hi - 127;
+  c->load[0] = first < 64 ? ~uint64_t{0} << first : 0;
+  c->load[1] = ~uint64_t{0} << (first < 64 ? 0 : first - 64);
+  c->store = 0;
+  const __m512i src = _mm512_set1_epi32(c->src);
+  for (int32_t i = 0; i < 64; i += 16) {
+    const __mmask16 inside = i < lanes ? laneMask(lanes - i) : 0;
+    const __m512i f = _mm512_maskz_loadu_epi32(inside, from + i);
+    const __mmask16 written = inside & _mm512_cmpge_epi32_mask(f, _mm512_setzero_si512());
+    const __m128i offsets = _mm512_maskz_cvtepi32_epi8(written, _mm512_sub_epi32(f, src));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(c->index + i),
+                     _mm_mask_mov_epi8(_mm_set1_epi8(64), written, offsets));
+    c->store |= static_cast<uint64_t>(written) << i;
+  }
+}
+
+// Plans the widest wide chunk of 64, 32 or 16 lanes (all `available` lanes
+// when they fit) whose sources lie less than two windows apart; returns its
+// lanes, 0 when not even 16 lanes fit. A squeeze of up to 8:1 still fits
+// 16 lanes.
+VX_PERMUTES int32_t planWidest(Yuv8WideChunk* c, int32_t dst, const int32_t* from,
+                               int32_t available) {
+  int32_t tried = 0;
+  for (int32_t lanes = 64; lanes >= 16; lanes /= 2) {
+    const int32_t used = minimum(lanes, available);
+    if (used == tried) continue;
+    tried = used;
+    const SourceSpan span = sourceSpan(from, used);
+    if (span.hi < 0 || span.hi - span.lo >= 128) continue;
+    planWide(c, dst, from, used, span);
+    _mm256_zeroupper();
+    return used;
+  }
+  _mm256_zeroupper();
+  return 0;
+}
+
+#else
+
+// Without the permutes no plan reaches the wide level.
+int32_t planWidest(Yuv8WideChunk*, int32_t, const int32_t*, int32_t) { return 0; }
+
+#endif
+
 void swapChunks(Yuv8GatherChunk* a, Yuv8GatherChunk* b) {
   const Yuv8GatherChunk t = *a;
   *a = *b;
   *b = t;
+}
+
+// Puts the wide chunks that read only their second window first and finds
+// the lowest window start.
+void countWide(Yuv8WideChunk* chunks, int32_t count, Yuv8WideCounts* counts) {
+  counts->chunks = count;
+  counts->oneWindow = 0;
+  counts->lowestRead = 0;
+  for (int32_t k = 0; k < count; ++k) {
+    counts->lowestRead = k ? minimum(counts->lowestRead, chunks[k].src) : chunks[k].src;
+    if (chunks[k].load[0]) continue;
+    const Yuv8WideChunk t = chunks[k];
+    chunks[k] = chunks[counts->oneWindow];
+    chunks[counts->oneWindow++] = t;
+  }
 }
 
 // Moves the chunks [from, count) that are whole and read `windows` windows
@@ -128,19 +238,57 @@ int32_t lumaSource(const Yuv8MappedRowPlan* p, int32_t x) {
   return p->source[(x - p->dstFirst) * p->step];
 }
 
-// Luma in chunks of 16 destination bytes from the run's left end; the last
-// chunk ends on the run's right end and may overlap the one before (both
-// write the same bytes there). Runs under 16 pixels have no chunk.
-void planLuma(Yuv8MappedRowPlan* p) {
-  const int32_t lo = lowestPixel(p), n = p->count;
+// Luma pixels [x0, x1) in chunks of 16 destination bytes from x0; a chunk
+// that would pass the run's right end ends there instead and overlaps the
+// one before (both write the same bytes). Runs under 16 pixels have none.
+void planLumaChunks(Yuv8MappedRowPlan* p, int32_t x0, int32_t x1, int32_t* count) {
+  const int32_t end = lowestPixel(p) + p->count;
+  if (p->count < 16) return;
   int32_t from[16];
-  int32_t count = 0;
-  for (int32_t k = 0; n >= 16 && k * 16 < n; ++k) {
-    const int32_t x = minimum(lo + 16 * k, lo + n - 16);
-    for (int32_t i = 0; i < 16; ++i) from[i] = lumaSource(p, x + i);
-    planChunk(&p->luma[count++], x, from);
+  for (int32_t x = x0; x < x1; x += 16) {
+    const int32_t at = minimum(x, end - 16);
+    for (int32_t i = 0; i < 16; ++i) from[i] = lumaSource(p, at + i);
+    planChunk(&p->luma[(*count)++], at, from);
+  }
+}
+
+// Luma from the run's left end: at the wide level in the widest wide
+// chunks that fit, 16-byte chunks (copied pixel by pixel) where not even
+// 16 pixels fit.
+void planLuma(Yuv8MappedRowPlan* p) {
+  const int32_t lo = lowestPixel(p), end = lo + p->count;
+  int32_t count = 0, wide = 0;
+  if (p->level < YUV8_REPLAY_WIDE) {
+    planLumaChunks(p, lo, end, &count);
+  } else {
+    int32_t from[64];
+    for (int32_t x = lo; x < end;) {
+      const int32_t available = minimum(64, end - x);
+      for (int32_t i = 0; i < available; ++i) from[i] = lumaSource(p, x + i);
+      const int32_t lanes = planWidest(&p->wideLuma[wide], x, from, available);
+      if (lanes) {
+        ++wide;
+        x += lanes;
+        continue;
+      }
+      const int32_t narrow = minimum(16, end - x);
+      planLumaChunks(p, x, x + narrow, &count);
+      x += narrow;
+    }
   }
   countChunks(p->luma, count, &p->lumaCounts);
+  countWide(p->wideLuma, wide, &p->wideLumaCounts);
+}
+
+// The source bytes of the 16 bytes of chroma group g (8 U, then 8 V), -1
+// for the pairs the run does not touch.
+void groupSources(const Yuv8MappedRowPlan* p, int32_t g, int32_t* from) {
+  for (int32_t i = 0; i < 8; ++i) {
+    const int32_t q = 8 * g + i;
+    const bool touched = q >= p->firstPair && q < p->endPairs;
+    from[i] = touched ? yuv8PairOffset(p->pairSource[q - p->firstPair]) : -1;
+    from[i + 8] = touched ? from[i] + 8 : -1;
+  }
 }
 
 // The source pixel whose chroma ends in each destination pair (its last
@@ -153,25 +301,38 @@ void planChroma(Yuv8MappedRowPlan* p) {
     const int32_t x = p->step > 0 ? minimum(2 * q + 1, hi) : maximum(2 * q, lo);
     p->pairSource[q - p->firstPair] = lumaSource(p, x);
   }
-  int32_t from[16];
-  int32_t count = 0;
-  for (int32_t q0 = p->firstPair & ~7; q0 < p->endPairs; q0 += 8) {
-    for (int32_t i = 0; i < 8; ++i) {
-      const int32_t q = q0 + i;
-      const bool touched = q >= p->firstPair && q < p->endPairs;
-      from[i] = touched ? yuv8PairOffset(p->pairSource[q - p->firstPair]) : -1;
-      from[i + 8] = touched ? from[i] + 8 : -1;
+  // At the wide level up to four groups go to the widest wide chunk that
+  // fits, a group that does not fit alone to a 16-byte chunk.
+  const int32_t firstGroup = p->firstPair >> 3, endGroups = ((p->endPairs - 1) >> 3) + 1;
+  const bool wideLevel = p->level >= YUV8_REPLAY_WIDE;
+  int32_t from[64];
+  int32_t count = 0, wide = 0;
+  for (int32_t g = firstGroup; g < endGroups;) {
+    const int32_t groups = wideLevel ? minimum(4, endGroups - g) : 1;
+    for (int32_t k = 0; k < groups; ++k) groupSources(p, g + k, from + 16 * k);
+    const int32_t lanes =
+        wideLevel ? planWidest(&p->wideChroma[wide], 16 * g, from, 16 * groups) : 0;
+    if (lanes) {
+      ++wide;
+      g += lanes / 16;
+      continue;
     }
-    planChunk(&p->chroma[count++], yuv8PairIndexOffset(q0), from);
+    planChunk(&p->chroma[count++], 16 * g, from);
+    ++g;
   }
   countChunks(p->chroma, count, &p->chromaCounts);
+  countWide(p->wideChroma, wide, &p->wideChromaCounts);
 }
 
-int32_t processorShuffles() {
+int32_t processorLevel() {
 #ifdef VX_ROW_SHUFFLE
-  return __builtin_cpu_supports("ssse3") ? 1 : 0;
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi")) {
+    return YUV8_REPLAY_WIDE;
+  }
+  return __builtin_cpu_supports("ssse3") ? YUV8_REPLAY_SHUFFLES : YUV8_REPLAY_BYTES;
 #else
-  return 0;
+  return YUV8_REPLAY_BYTES;
 #endif
 }
 
@@ -229,6 +390,18 @@ void replayPlain(const Replay& r, const Yuv8GatherChunk* chunks, int32_t count,
   }
 }
 
+// Wide chunks byte by byte, for the levels below the wide one.
+void replayWidePlain(const Replay& r, const Yuv8WideChunk* chunks, int32_t count) {
+  const uint8_t* s = r.src + r.srcShift;
+  uint8_t* d = r.dst + r.dstShift;
+  for (int32_t k = 0; k < count; ++k) {
+    const Yuv8WideChunk& c = chunks[k];
+    for (int32_t i = 0; i < 64; ++i) {
+      if ((c.store >> i) & 1) d[c.dst + i] = s[c.src + c.index[i]];
+    }
+  }
+}
+
 void lumaByPixel(const Replay& r) {
   const Yuv8MappedRowPlan* p = r.plan;
   for (int32_t j = 0; j < p->count; ++j) {
@@ -237,7 +410,6 @@ void lumaByPixel(const Replay& r) {
 }
 
 #ifdef VX_ROW_SHUFFLE
-#define VX_SHUFFLES __attribute__((target("ssse3")))
 
 // Lanes whose offset falls into window w (offset - 16w in 0..15) pick their
 // byte; pshufb zeroes the lanes whose selector has its top bit set.
@@ -307,17 +479,85 @@ VX_SHUFFLES void replayShuffled(const Replay& r, const Yuv8GatherChunk* chunks,
   }
 }
 
+VX_PERMUTES inline __m512i indexesOf(const Yuv8WideChunk& c) { return _mm512_loadu_si512(c.index); }
+
+// Whole chunks take a plain store, which is cheaper than a masked one.
+VX_PERMUTES inline void storeWide(uint8_t* d, const Yuv8WideChunk& c, __m512i bytes) {
+  if (c.store == ~uint64_t{0}) {
+    _mm512_storeu_si512(d + c.dst, bytes);
+  } else {
+    _mm512_mask_storeu_epi8(d + c.dst, c.store, bytes);
+  }
+}
+
+// Chunks [k, end), each one permute of its second window (offered twice,
+// so the indexes' top bit does not matter); the masked store writes only
+// the chunk's lanes.
+VX_PERMUTES inline void permuteOneWindow(const uint8_t* s, uint8_t* d, const Yuv8WideChunk* chunks,
+                                         int32_t k, int32_t end) {
+  for (; k < end; ++k) {
+    const Yuv8WideChunk& c = chunks[k];
+    const __m512i high = _mm512_loadu_si512(s + c.src + 64);
+    storeWide(d, c, _mm512_permutex2var_epi8(high, indexesOf(c), high));
+  }
+}
+
+VX_PERMUTES inline void permuteTwoWindows(const uint8_t* s, uint8_t* d, const Yuv8WideChunk* chunks,
+                                          int32_t k, int32_t end) {
+  for (; k < end; ++k) {
+    const Yuv8WideChunk& c = chunks[k];
+    const __m512i low = _mm512_loadu_si512(s + c.src);
+    const __m512i high = _mm512_loadu_si512(s + c.src + 64);
+    _mm512_mask_storeu_epi8(d + c.dst, c.store, _mm512_permutex2var_epi8(low, indexesOf(c), high));
+  }
+}
+
+// For rows whose windows would start before the buffer: masked loads read
+// only the bytes the lanes name (masked-off bytes do not fault). Slower than
+// whole loads, so only there.
+VX_PERMUTES void permuteMasked(const uint8_t* s, uint8_t* d, const Yuv8WideChunk* chunks,
+                               int32_t count) {
+  for (int32_t k = 0; k < count; ++k) {
+    const Yuv8WideChunk& c = chunks[k];
+    const __m512i low = _mm512_maskz_loadu_epi8(c.load[0], s + c.src);
+    const __m512i high = _mm512_maskz_loadu_epi8(c.load[1], s + c.src + 64);
+    _mm512_mask_storeu_epi8(d + c.dst, c.store, _mm512_permutex2var_epi8(low, indexesOf(c), high));
+  }
+}
+
+VX_PERMUTES void replayWide(const Replay& r, const Yuv8WideChunk* chunks,
+                            const Yuv8WideCounts& counts) {
+  const uint8_t* s = r.src + r.srcShift;
+  uint8_t* d = r.dst + r.dstShift;
+  if (r.srcShift + counts.lowestRead >= 0) {
+    permuteOneWindow(s, d, chunks, 0, counts.oneWindow);
+    permuteTwoWindows(s, d, chunks, counts.oneWindow, counts.chunks);
+  } else {
+    permuteMasked(s, d, chunks, counts.chunks);
+  }
+  _mm256_zeroupper();
+}
+
 #endif
 
-// The windows start up to 127 bytes before the lowest byte a row needs; a
-// row too close to the start of the buffer is replayed byte by byte.
+// The wide chunks, then the 16-byte ones. The 16-byte windows start up to
+// 127 bytes before the lowest byte a row needs; a row too close to the
+// start of the buffer replays those byte by byte.
 void replay(const Replay& r, const Yuv8GatherChunk* chunks, const Yuv8GatherCounts& counts,
-            ChunkByPixel* byPixel) {
+            const Yuv8WideChunk* wide, const Yuv8WideCounts& wideCounts, ChunkByPixel* byPixel) {
 #ifdef VX_ROW_SHUFFLE
-  if (r.plan->shuffle && r.srcShift + counts.lowestRead >= 0) {
+  if (r.plan->level >= YUV8_REPLAY_WIDE) {
+    replayWide(r, wide, wideCounts);
+  } else {
+    replayWidePlain(r, wide, wideCounts.chunks);
+  }
+  if (counts.chunks == 0) return;
+  if (r.plan->level >= YUV8_REPLAY_SHUFFLES && r.srcShift + counts.lowestRead >= 0) {
     replayShuffled(r, chunks, counts, byPixel);
     return;
   }
+#else
+  replayWidePlain(r, wide, wideCounts.chunks);
 #endif
   replayPlain(r, chunks, counts.chunks, byPixel);
 }
@@ -344,8 +584,15 @@ void yuv8CopyMappedRow(const uint8_t* src, int32_t srcPlane, int32_t srcShift,
   }
 }
 
+int32_t yuv8RowReplayLevel(void) { return processorLevel(); }
+
 int32_t yuv8PlanMappedRow(Yuv8MappedRowPlan* plan, const int32_t* srcIndex, int32_t srcBias,
                           int32_t di, int32_t step, int32_t count) {
+  return yuv8PlanMappedRowAt(plan, srcIndex, srcBias, di, step, count, processorLevel());
+}
+
+int32_t yuv8PlanMappedRowAt(Yuv8MappedRowPlan* plan, const int32_t* srcIndex, int32_t srcBias,
+                            int32_t di, int32_t step, int32_t count, int32_t level) {
   plan->count = 0;
   int32_t first = 0, last = count - 1;
   while (first <= last && srcIndex[first] < 0) ++first;
@@ -359,7 +606,7 @@ int32_t yuv8PlanMappedRow(Yuv8MappedRowPlan* plan, const int32_t* srcIndex, int3
   plan->step = step > 0 ? 1 : -1;
   plan->dstFirst = di + first * plan->step;
   plan->count = n;
-  plan->shuffle = processorShuffles();
+  plan->level = minimum(level, processorLevel());
   planLuma(plan);
   planChroma(plan);
   return 1;
@@ -369,8 +616,9 @@ void yuv8CopyPlannedRow(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32
                         int32_t srcShift, uint8_t* dst, int32_t dstPlane, int32_t dstShift) {
   if (plan->count <= 0) return;
   const Replay luma = {plan, src, srcShift, dst, dstShift};
-  if (plan->lumaCounts.chunks) {
-    replay(luma, plan->luma, plan->lumaCounts, lumaChunkByPixel);
+  if (plan->lumaCounts.chunks || plan->wideLumaCounts.chunks) {
+    replay(luma, plan->luma, plan->lumaCounts, plan->wideLuma, plan->wideLumaCounts,
+           lumaChunkByPixel);
   } else {
     lumaByPixel(luma);
   }
@@ -379,7 +627,7 @@ void yuv8CopyPlannedRow(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32
   // differently and take the last-writer rule pixel by pixel.
   if (((srcShift | dstShift) & 15) == 0) {
     replay({plan, src + srcPlane, srcShift, dst + dstPlane, dstShift}, plan->chroma,
-           plan->chromaCounts, chromaChunkByPair);
+           plan->chromaCounts, plan->wideChroma, plan->wideChromaCounts, chromaChunkByPair);
     return;
   }
   const MappedRun run = {src,

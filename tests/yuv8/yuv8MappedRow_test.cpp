@@ -1,11 +1,14 @@
-// Mapped rows: the unplanned copy and the planned replay (both replay
-// kernels where the processor has the shuffles) against yuv8CopyPixel per
-// pixel in run order, on random pictures whose widths are and are not
-// multiples of 16, runs at odd positions in both directions, scales from
-// heavy reduction to enlargement, and every row of both pictures.
+// Mapped rows: the unplanned copy and the planned replay (plans made for
+// every replay level the processor has, each replayed at its own level and
+// every level below) against yuv8CopyPixel per pixel in run order, on random
+// pictures whose widths are and are not multiples of 16 and 64, runs at odd
+// positions in both directions, scales from heavy reduction to enlargement,
+// and every row of both pictures.
 #include "yuv8/yuv8MappedRow.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -64,8 +67,8 @@ Mapping randomMapping(std::mt19937& gen, int32_t srcWidth, int32_t dstWidth, boo
   return m;
 }
 
-const int32_t kSourceWidths[] = {720, 256, 100, 64, 47, 33, 16, 3, 1};
-const int32_t kDestinationWidths[] = {720, 100, 48, 32, 31, 17, 16, 2, 1};
+const int32_t kSourceWidths[] = {720, 256, 200, 100, 64, 47, 33, 16, 3, 1};
+const int32_t kDestinationWidths[] = {720, 192, 130, 100, 48, 32, 31, 17, 16, 2, 1};
 
 template <size_t N>
 int32_t pick(std::mt19937& gen, const int32_t (&widths)[N]) {
@@ -98,6 +101,9 @@ TEST(MappedRow, MatchesPixelByPixelCopiesWithSkips) {
 struct ChunkKinds {
   int windows[9] = {};
   int contiguous = 0, partial = 0;
+  // Wide chunks by the windows they load (1 or 2), by their lanes (up to
+  // 16, 32 or 64) and whether all 64 lanes are written.
+  int wideWindows[3] = {}, wideLanes[3] = {}, wideWhole = 0, wideMasked = 0;
   void count(const Yuv8GatherChunk* chunks, const Yuv8GatherCounts& counts) {
     for (int32_t k = 0; k < counts.chunks; ++k) {
       ++windows[chunks[k].windows];
@@ -105,16 +111,31 @@ struct ChunkKinds {
       partial += chunks[k].partial;
     }
   }
+  void count(const Yuv8WideChunk* chunks, int32_t n) {
+    for (int32_t k = 0; k < n; ++k) {
+      ++wideWindows[chunks[k].load[0] ? 2 : 1];
+      const uint64_t store = chunks[k].store;
+      ++wideLanes[store >> 32 ? 2 : store >> 16 ? 1 : 0];
+      ++(chunks[k].store == ~uint64_t{0} ? wideWhole : wideMasked);
+    }
+  }
+  void count(const Yuv8MappedRowPlan& plan) {
+    count(plan.luma, plan.lumaCounts);
+    count(plan.chroma, plan.chromaCounts);
+    count(plan.wideLuma, plan.wideLumaCounts.chunks);
+    count(plan.wideChroma, plan.wideChromaCounts.chunks);
+  }
 };
 
 // Plans one run (its source columns relative to a random bias, as a caller
-// working in area columns has them) and replays it on every pair of rows,
-// with the kernel the processor chose and with the plain one.
+// working in area columns has them) for a random level the processor has
+// and replays it on every pair of rows at that level and every one below.
 TEST(PlannedRow, EveryRowMatchesPixelByPixelCopies) {
   std::mt19937 gen(8);
   const auto plan = std::make_unique<Yuv8MappedRowPlan>();
+  const int32_t top = yuv8RowReplayLevel();
   ChunkKinds kinds;
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 400; ++round) {
     Picture src(pick(gen, kSourceWidths), between(gen, 1, 5));
     Picture dst(pick(gen, kDestinationWidths), between(gen, 1, 5));
     src.fillRandom(static_cast<uint32_t>(round));
@@ -124,36 +145,117 @@ TEST(PlannedRow, EveryRowMatchesPixelByPixelCopies) {
     const int32_t bias = between(gen, 0, lowest);
     std::vector<int32_t> relative = m.srcIndex;
     for (auto& s : relative) s = s < 0 ? -1 : s - bias;
-    const bool planned = yuv8PlanMappedRow(plan.get(), relative.data(), bias, m.di, m.step,
-                                           static_cast<int32_t>(relative.size())) != 0;
+    const int32_t planLevel = round % (top + 1);
+    const bool planned = yuv8PlanMappedRowAt(plan.get(), relative.data(), bias, m.di, m.step,
+                                             static_cast<int32_t>(relative.size()), planLevel) != 0;
     const bool anyCopied = plan->count > 0;
     ASSERT_EQ(planned, anyCopied) << "round " << round;
     if (!planned) continue;
-    kinds.count(plan->luma, plan->lumaCounts);
-    kinds.count(plan->chroma, plan->chromaCounts);
-    const int32_t chosen = plan->shuffle;
+    ASSERT_EQ(plan->level, planLevel);
+    kinds.count(*plan);
     for (int32_t sy = 0; sy < src.view.height; ++sy) {
       for (int32_t dy = 0; dy < dst.view.height; ++dy) {
         const int32_t srcShift = sy * src.view.width, dstShift = dy * dst.view.width;
         Picture expected(dst.view.width, dst.view.height);
         expected.fillRandom(static_cast<uint32_t>(round * 100 + sy * 10 + dy));
         refMappedRow(&src.view, srcShift, m, &expected.view, dstShift);
-        for (int32_t shuffle = chosen; shuffle >= 0; --shuffle) {
-          plan->shuffle = shuffle;
+        for (int32_t level = planLevel; level >= 0; --level) {
+          plan->level = level;
           Picture out(dst.view.width, dst.view.height);
           out.fillRandom(static_cast<uint32_t>(round * 100 + sy * 10 + dy));
           yuv8CopyPlannedRow(plan.get(), src.view.data, src.lumaSize(), srcShift, out.view.data,
                              out.lumaSize(), dstShift);
           ASSERT_EQ(out.bytes, expected.bytes)
-              << "round " << round << " rows " << sy << ", " << dy << " shuffle " << shuffle;
+              << "round " << round << " rows " << sy << ", " << dy << " plan level " << planLevel
+              << " replayed at " << level;
         }
-        plan->shuffle = chosen;
+        plan->level = planLevel;
       }
     }
   }
   for (int w : {0, 1, 2, 4, 8}) EXPECT_GT(kinds.windows[w], 0) << w << " windows";
   EXPECT_GT(kinds.contiguous, 0);
   EXPECT_GT(kinds.partial, 0);
+  if (top >= YUV8_REPLAY_WIDE) {
+    EXPECT_GT(kinds.wideWindows[1], 0);
+    EXPECT_GT(kinds.wideWindows[2], 0);
+    for (int lanes : {0, 1, 2}) EXPECT_GT(kinds.wideLanes[lanes], 0) << (16 << lanes) << " lanes";
+    EXPECT_GT(kinds.wideWhole, 0);
+    EXPECT_GT(kinds.wideMasked, 0);
+  }
+}
+
+// Pages of memory between two inaccessible pages: a read before the first
+// byte or past the last one of the usable pages faults.
+class GuardedBytes {
+ public:
+  explicit GuardedBytes(size_t size) {
+    page_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    usable_ = (size + page_ - 1) / page_ * page_;
+    void* m = mmap(nullptr, usable_ + 2 * page_, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    base_ = m == MAP_FAILED ? nullptr : static_cast<uint8_t*>(m);
+    if (!base_) return;
+    mprotect(base_, page_, PROT_NONE);
+    mprotect(base_ + page_ + usable_, page_, PROT_NONE);
+  }
+  ~GuardedBytes() {
+    if (base_) munmap(base_, usable_ + 2 * page_);
+  }
+  GuardedBytes(const GuardedBytes&) = delete;
+  GuardedBytes& operator=(const GuardedBytes&) = delete;
+  uint8_t* first() const { return base_ ? base_ + page_ : nullptr; }
+  // Where `size` bytes end on the last usable byte.
+  uint8_t* endingAt(size_t size) const { return base_ ? base_ + page_ + usable_ - size : nullptr; }
+
+ private:
+  uint8_t* base_ = nullptr;
+  size_t page_ = 0, usable_ = 0;
+};
+
+// A source picture right after, then right before, an inaccessible page:
+// runs over its first and last rows, reaching its first and last columns,
+// replay at every level without reading outside it.
+TEST(PlannedRow, ReadsNothingOutsideTheSourcePicture) {
+  std::mt19937 gen(21);
+  const auto plan = std::make_unique<Yuv8MappedRowPlan>();
+  const int32_t top = yuv8RowReplayLevel();
+  for (const int32_t width : {16, 40, 64, 208, 720}) {
+    Picture src(width, 3);
+    src.fillRandom(static_cast<uint32_t>(width));
+    const GuardedBytes guarded(src.bytes.size());
+    ASSERT_NE(guarded.first(), nullptr);
+    for (uint8_t* at : {guarded.first(), guarded.endingAt(src.bytes.size())}) {
+      std::copy(src.bytes.begin(), src.bytes.end(), at);
+      const ImageView placed = {at, width, 3};
+      for (int round = 0; round < 40; ++round) {
+        Picture dst(pick(gen, kDestinationWidths), 2);
+        // The whole source row onto a random run, either way round.
+        Mapping m = randomMapping(gen, width, dst.view.width, /*innerSkips=*/false);
+        const int32_t n = static_cast<int32_t>(m.srcIndex.size());
+        const bool reversed = between(gen, 0, 1) != 0;
+        for (int32_t j = 0; j < n; ++j) {
+          const int32_t s = j * width / n;
+          m.srcIndex[static_cast<size_t>(j)] = reversed ? width - 1 - s : s;
+        }
+        const int32_t planLevel = round % (top + 1);
+        ASSERT_EQ(yuv8PlanMappedRowAt(plan.get(), m.srcIndex.data(), 0, m.di, m.step, n, planLevel),
+                  1);
+        for (const int32_t row : {0, 2}) {
+          Picture expected = dst;
+          refMappedRow(&src.view, row * width, m, &expected.view, 0);
+          for (int32_t level = planLevel; level >= 0; --level) {
+            plan->level = level;
+            Picture out = dst;
+            yuv8CopyPlannedRow(plan.get(), placed.data, width * 3, row * width, out.view.data,
+                               out.lumaSize(), 0);
+            ASSERT_EQ(out.bytes, expected.bytes)
+                << "width " << width << " round " << round << " row " << row << " level " << level;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(PlannedRow, LeavesOutSkippedEndsAndRefusesInnerSkips) {
