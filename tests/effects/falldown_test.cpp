@@ -293,6 +293,12 @@ INSTANTIATE_TEST_SUITE_P(Areas, FalldownAgainstReference,
                          ::testing::Values(AreaCase{"WholePicture", 96, 40, 0, 0, 96, 40},
                                            // Pairs shared by the end of one line and the next.
                                            AreaCase{"WholeOddWidth", 97, 30, 0, 0, 97, 30},
+                                           // Hung from the right (field 0 of 10), line 8
+                                           // covers its last column, whose pair it shares
+                                           // with column 0 of line 9, and line 9 is empty:
+                                           // line 8 must write the pair itself.
+                                           AreaCase{"SharedPairAboveEmptyLine", 13, 10, 0, 0, 13,
+                                                    10},
                                            AreaCase{"OddLeftAndWidth", 100, 37, 3, 2, 91, 33},
                                            AreaCase{"TouchingRightAndBottom", 50, 20, 7, 5, 43, 15},
                                            AreaCase{"OneColumn", 20, 12, 5, 1, 1, 10},
