@@ -377,14 +377,6 @@ void renderRows(const AlphaField& f, int32_t i0, int32_t i1, int32_t) {
 }
 #endif
 
-int32_t rowLevel(const AlphaState* state) {
-#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
-  return effectRowLevel(state->alphaRowLevel);
-#else
-  return state->alphaRowLevel;
-#endif
-}
-
 }  // namespace
 
 void alphaScaleOf(int32_t w, int32_t h, AlphaScale* scale) {
@@ -446,7 +438,7 @@ int32_t alphaRender(AlphaState* state, const uint8_t* mask, int32_t first, int32
   f.workChroma = work->data + w * h;
   f.threshold = 255 * (reverse ? fields - n : n) / fields;
   f.bandEnd = f.threshold + 255 / fields;
-  const int32_t level = rowLevel(state);
+  const int32_t level = effectStateRowLevel(state->alphaRowLevel);
   // Rows as wide as the picture follow each other: one run over all of them
   // ends every pair as the rows would, in turn.
   if (area->left == 0 && area->right == w) {

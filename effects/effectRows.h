@@ -27,4 +27,15 @@ static inline int32_t effectRowLevel(int32_t limit) {
 }
 #endif
 
+// The level a state's rows run at, from its level field: effectRowLevel in
+// the x86-64 library; elsewhere the field as it stands, which the one path
+// there ignores.
+static inline int32_t effectStateRowLevel(int32_t field) {
+#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
+  return effectRowLevel(field);
+#else
+  return field;
+#endif
+}
+
 #endif  // VX_EFFECTS_EFFECTROWS_H

@@ -262,14 +262,6 @@ void pixelsFreeMask(PixelsState* state) {
 
 namespace {
 
-int32_t rowLevel(const PixelsState* state) {
-#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
-  return effectRowLevel(state->rowLevel);
-#else
-  return state->rowLevel;
-#endif
-}
-
 // The rows of the area that the mask covers, input 1 where chosen and keep's
 // bytes elsewhere.
 void pixelsRows(const PixelsState* state, int32_t N, int32_t n, int32_t first,
@@ -293,7 +285,7 @@ void pixelsRows(const PixelsState* state, int32_t N, int32_t n, int32_t first,
                  cols,
                  threshold};
   if (rows <= 0 || cols <= 0) return;
-  const int32_t level = rowLevel(state);
+  const int32_t level = effectStateRowLevel(state->rowLevel);
   // Rows as wide as the picture and the mask follow each other in both: one
   // run over all of them ends every pair as the rows would, in turn.
   if (area->left == 0 && cols == stride && w == stride) {
