@@ -105,6 +105,8 @@ bench: build
 	else \
 	  echo "bench: plug-in figures skipped: this kernel runs 32-bit code only under emulation," \
 	    "where timings mean nothing (scripts/run32 $(BUILD)/i386/bin/vxbench shows them, marked emulated)"; \
+	  echo "bench: instead, the library held to the kernels the plug-ins choose (VXFX_SIMD=avx2):"; \
+	  VXFX_SIMD=avx2 $(BUILD)/bin/vxfxbench; \
 	fi
 
 # vxhost, the library, vxfx.h, vxfx.pc, the MLT module and the frei0r plug-ins,

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <random>
@@ -95,6 +96,8 @@ void renderField(benchmark::State& state, const char* name, Size size) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::AddCustomContext("timings", std::string("native libvxfx ") + vxfx_version());
+  const char* ceiling = std::getenv("VXFX_SIMD");
+  benchmark::AddCustomContext("simd", ceiling ? std::string("at most ") + ceiling : "widest");
   for (const Size& size : kSizes) {
     benchmark::RegisterBenchmark(("memcpy/" + size.label()).c_str(), memcpyField, size)
         ->Unit(benchmark::kMicrosecond);

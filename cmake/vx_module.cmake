@@ -1,9 +1,9 @@
 # vx_add_module(NAME UNITS unit.cpp... [LIBS lib...])
 #
 # Builds one deliverable, NAME.so in the plug-in folder, from the module's
-# main.cpp, the shared driver and the named units (paths from the source
-# root; generated sources by absolute path), and NAME_code: the same sources
-# as a static library for tests.
+# main.cpp, the shared driver, the processor check and the named units
+# (paths from the source root; generated sources by absolute path), and
+# NAME_code: the same sources as a static library for tests.
 #
 # The deliverable is the wrapper plus the module's embedded image: the units
 # compiled with the image flags, combined with `ld -r`, packed by vxpack into
@@ -13,7 +13,7 @@
 function(vx_add_module name)
   cmake_parse_arguments(M "" "" "UNITS;LIBS" ${ARGN})
   set(sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp ${CMAKE_SOURCE_DIR}/operator/driver.cpp
-    ${CMAKE_SOURCE_DIR}/operator/driverJob.cpp)
+    ${CMAKE_SOURCE_DIR}/operator/driverJob.cpp ${CMAKE_SOURCE_DIR}/yuv8/yuv8Cpu.cpp)
   foreach(unit ${M_UNITS})
     if(IS_ABSOLUTE ${unit})
       list(APPEND sources ${unit})

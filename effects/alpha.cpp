@@ -5,7 +5,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
+#if defined(YUV8_CPU_DISPATCH)
 #include <immintrin.h>
 #endif
 
@@ -171,9 +171,9 @@ void renderRow(const AlphaField& f, int32_t i0, int32_t i1) {
   chromaRow(f, v, rowHeadPairs(f, i0, i1), i1);
 }
 
-#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
-// The library's 32-byte rows for processors with AVX2, chosen at run time:
-// the same choice as pickVector.
+#if defined(YUV8_CPU_DISPATCH)
+// 32-byte rows for processors with AVX2, chosen at run time: the same
+// choice as pickVector.
 #define VX_ALPHA_WIDE __attribute__((target("avx2")))
 
 struct AlphaWideVectors {
@@ -232,7 +232,9 @@ VX_ALPHA_WIDE void renderRowWide(const AlphaField& f, int32_t i0, int32_t i1) {
   _mm256_zeroupper();
   chromaRow(f, alphaVectors(f), p, i1);
 }
+#endif
 
+#if defined(EFFECT_ROWS_HAVE_AVX512)
 // The library's 64-byte rows for processors with AVX-512, chosen at run
 // time. They walk pixels i0..i1 in aligned steps of 64 pixels, whose luma
 // and chroma are 64 bytes each at the same offset of their planes; one bit
@@ -357,19 +359,24 @@ VX_ALPHA_WIDEST void renderRowWidest(const AlphaField& f, int32_t i0, int32_t i1
   if (b <= i1) renderPartStep(f, v, b, i0, i1);
   _mm256_zeroupper();
 }
+#endif
 
 void renderRows(const AlphaField& f, int32_t i0, int32_t i1, int32_t level) {
+#if defined(EFFECT_ROWS_HAVE_AVX512)
   if (level == EFFECT_ROWS_AVX512) {
     renderRowWidest(f, i0, i1);
-  } else if (level == EFFECT_ROWS_AVX2) {
-    renderRowWide(f, i0, i1);
-  } else {
-    renderRow(f, i0, i1);
+    return;
   }
-}
-#else
-void renderRows(const AlphaField& f, int32_t i0, int32_t i1, int32_t) { renderRow(f, i0, i1); }
 #endif
+#if defined(YUV8_CPU_DISPATCH)
+  if (level == EFFECT_ROWS_AVX2) {
+    renderRowWide(f, i0, i1);
+    return;
+  }
+#endif
+  (void)level;
+  renderRow(f, i0, i1);
+}
 #else
 void renderRows(const AlphaField& f, int32_t i0, int32_t i1, int32_t) {
   lumaBytes(f, i0, i1);

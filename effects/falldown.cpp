@@ -11,6 +11,7 @@
 #endif
 
 #include "effects/effectMath.h"
+#include "yuv8/yuv8Cpu.h"
 #include "yuv8/yuv8fastcopyfulllinedim.h"
 #include "yuv8/yuv8fastcopyline.h"
 
@@ -465,10 +466,7 @@ void falldownMotion(int32_t first, int32_t N, int32_t n, int32_t height, Falldow
 
 int32_t falldownWidestLevel(void) {
 #if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2")) {
-    return 1;
-  }
+  if (yuv8CpuHas(YUV8_CPU_AVX512 | YUV8_CPU_BMI2)) return 1;
 #endif
   return 0;
 }

@@ -5,7 +5,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
+#if defined(EFFECT_ROWS_HAVE_AVX512)
 #include <immintrin.h>
 #endif
 
@@ -108,7 +108,7 @@ void copyRow(const PixelsRow& r) {
   copyPairs(r, p, p1);
 }
 
-#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
+#if defined(EFFECT_ROWS_HAVE_AVX512)
 // The library's 64-byte rows for processors with AVX-512, chosen at run
 // time. They walk the row in aligned steps of 64 pixels, whose luma and
 // chroma are 64 bytes each at the same offset of their planes; one bit per

@@ -2,16 +2,20 @@
 
 #include <string.h>
 
+#include "yuv8/yuv8Cpu.h"
 #include "yuv8/yuv8fastcopyline.h"
 
-// The library build for x86-64 replays plans with SSSE3 byte shuffles or
-// AVX-512 byte permutes when the processor has them; the images (SSE2 only)
-// and other targets replay them byte by byte.
-#if defined(__x86_64__) && defined(__GNUC__)
+// x86 builds replay plans with SSSE3 byte shuffles when the processor has
+// them, and x86-64 builds with AVX-512 byte permutes (their masks are 64
+// bits wide); other processors and targets replay them byte by byte.
+#if defined(YUV8_CPU_DISPATCH)
 #include <immintrin.h>
 #define VX_ROW_SHUFFLE 1
 #define VX_SHUFFLES __attribute__((target("ssse3")))
+#if defined(__x86_64__)
+#define VX_ROW_PERMUTE 1
 #define VX_PERMUTES __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
+#endif
 #endif
 
 namespace {
@@ -90,7 +94,7 @@ void planChunk(Yuv8GatherChunk* c, int32_t dst, const int32_t* from) {
 
 // Wide chunks are planned only for the wide level, so with the processor's
 // 512-bit instructions, 16 lanes at a time.
-#ifdef VX_ROW_SHUFFLE
+#ifdef VX_ROW_PERMUTE
 
 // The lowest and highest source byte of some lanes (hi -1: none written).
 struct SourceSpan {
@@ -325,15 +329,13 @@ void planChroma(Yuv8MappedRowPlan* p) {
 }
 
 int32_t processorLevel() {
-#ifdef VX_ROW_SHUFFLE
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi")) {
-    return YUV8_REPLAY_WIDE;
-  }
-  return __builtin_cpu_supports("ssse3") ? YUV8_REPLAY_SHUFFLES : YUV8_REPLAY_BYTES;
-#else
-  return YUV8_REPLAY_BYTES;
+#ifdef VX_ROW_PERMUTE
+  if (yuv8CpuHas(YUV8_CPU_AVX512 | YUV8_CPU_AVX512VBMI)) return YUV8_REPLAY_WIDE;
 #endif
+#ifdef VX_ROW_SHUFFLE
+  if (yuv8CpuHas(YUV8_CPU_SSSE3)) return YUV8_REPLAY_SHUFFLES;
+#endif
+  return YUV8_REPLAY_BYTES;
 }
 
 // One replay of a plan on one row: buffers with the row's shifts.
@@ -479,6 +481,10 @@ VX_SHUFFLES void replayShuffled(const Replay& r, const Yuv8GatherChunk* chunks,
   }
 }
 
+#endif
+
+#ifdef VX_ROW_PERMUTE
+
 VX_PERMUTES inline __m512i indexesOf(const Yuv8WideChunk& c) { return _mm512_loadu_si512(c.index); }
 
 // Whole chunks take a plain store, which is cheaper than a masked one.
@@ -545,19 +551,21 @@ VX_PERMUTES void replayWide(const Replay& r, const Yuv8WideChunk* chunks,
 // start of the buffer replays those byte by byte.
 void replay(const Replay& r, const Yuv8GatherChunk* chunks, const Yuv8GatherCounts& counts,
             const Yuv8WideChunk* wide, const Yuv8WideCounts& wideCounts, ChunkByPixel* byPixel) {
-#ifdef VX_ROW_SHUFFLE
+#ifdef VX_ROW_PERMUTE
   if (r.plan->level >= YUV8_REPLAY_WIDE) {
     replayWide(r, wide, wideCounts);
   } else {
     replayWidePlain(r, wide, wideCounts.chunks);
   }
+#else
+  replayWidePlain(r, wide, wideCounts.chunks);
+#endif
   if (counts.chunks == 0) return;
+#ifdef VX_ROW_SHUFFLE
   if (r.plan->level >= YUV8_REPLAY_SHUFFLES && r.srcShift + counts.lowestRead >= 0) {
     replayShuffled(r, chunks, counts, byPixel);
     return;
   }
-#else
-  replayWidePlain(r, wide, wideCounts.chunks);
 #endif
   replayPlain(r, chunks, counts.chunks, byPixel);
 }
