@@ -5,7 +5,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(EFFECT_ROWS_HAVE_AVX512)
+#if defined(YUV8_CPU_DISPATCH)
 #include <immintrin.h>
 #endif
 
@@ -108,6 +108,88 @@ void copyRow(const PixelsRow& r) {
   copyPairs(r, p, p1);
 }
 
+#if defined(YUV8_CPU_DISPATCH)
+// 32-byte rows for processors with AVX2, chosen at run time, in the images
+// as in the library. They walk the row in aligned steps of 32 pixels, whose
+// luma and chroma are 32 bytes each at the same offset of their planes; the
+// pixels before the first step and after the last go to the 16-byte row.
+#define VX_PIXELS_WIDE __attribute__((target("avx2")))
+
+struct WideThreshold {
+  __m256i offsetThreshold, always;
+};
+
+VX_PIXELS_WIDE inline __m256i loadWide(const uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+VX_PIXELS_WIDE inline void storeWide(uint8_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// All ones in the bytes whose level lies below the threshold, as chosenBytes.
+VX_PIXELS_WIDE inline __m256i chosenWide(const WideThreshold& t, __m256i levels) {
+  const __m256i offsetLevels = _mm256_xor_si256(levels, _mm256_set1_epi8(static_cast<char>(0x80)));
+  return _mm256_or_si256(_mm256_cmpgt_epi8(t.offsetThreshold, offsetLevels), t.always);
+}
+
+VX_PIXELS_WIDE inline void blendWide(uint8_t* dst, const uint8_t* src, const uint8_t* keep,
+                                     __m256i choose) {
+  storeWide(dst, _mm256_blendv_epi8(loadWide(keep), loadWide(src), choose));
+}
+
+// A step of 32 pixels inside the row. One taken whole from one picture
+// reads only that one, and nothing when that is the output itself.
+// Otherwise a pair is chosen by the lower level of its two pixels: U and V
+// of a 16-byte group share the group's 8 pair levels, which the packing
+// gathers within each 16-byte half.
+VX_PIXELS_WIDE inline void copyWideStep(const PixelsRow& r, int32_t b, const WideThreshold& t,
+                                        bool keepIsDst) {
+  const __m256i levels = loadWide(r.levels + (b - r.i0));
+  const __m256i chosen = chosenWide(t, levels);
+  const int32_t bits = _mm256_movemask_epi8(chosen);
+  if (bits == -1) {
+    storeWide(r.dst + b, loadWide(r.src + b));
+    storeWide(r.dstChroma + b, loadWide(r.srcChroma + b));
+  } else if (bits == 0) {
+    if (keepIsDst) return;
+    storeWide(r.dst + b, loadWide(r.keep + b));
+    storeWide(r.dstChroma + b, loadWide(r.keepChroma + b));
+  } else {
+    blendWide(r.dst + b, r.src + b, r.keep + b, chosen);
+    const __m256i lower = _mm256_min_epu8(levels, _mm256_srli_epi16(levels, 8));
+    const __m256i pairLevels = _mm256_and_si256(lower, _mm256_set1_epi16(0xFF));
+    blendWide(r.dstChroma + b, r.srcChroma + b, r.keepChroma + b,
+              chosenWide(t, _mm256_packus_epi16(pairLevels, pairLevels)));
+  }
+}
+
+// Pixels first..last of the row by the 16-byte row: the same pairs start
+// in it as in the whole row, since first is the row's first pixel or even.
+void copyPart(const PixelsRow& r, int32_t first, int32_t last) {
+  PixelsRow part = r;
+  part.levels = r.levels + (first - r.i0);
+  part.i0 = first;
+  part.cols = last - first + 1;
+  copyRow(part);
+}
+
+VX_PIXELS_WIDE void copyRowWide(const PixelsRow& r) {
+  const int32_t last = r.i0 + r.cols - 1, threshold = r.threshold;
+  const int32_t clamped = threshold < 0 ? 0 : (threshold > 255 ? 255 : threshold);
+  const WideThreshold t = {_mm256_set1_epi8(static_cast<char>(clamped ^ 0x80)),
+                           _mm256_set1_epi8(threshold > 255 ? -1 : 0)};
+  const bool keepIsDst = r.keep == r.dst;
+  // The head runs before any 32-byte instruction, the tail after the upper
+  // halves are clean: 16-byte code never waits on them.
+  int32_t b = (r.i0 + 31) & ~31;
+  if (b > r.i0) copyPart(r, r.i0, b - 1 < last ? b - 1 : last);
+  for (; b + 31 <= last; b += 32) copyWideStep(r, b, t, keepIsDst);
+  _mm256_zeroupper();
+  if (b <= last) copyPart(r, b, last);
+}
+#endif
+
 #if defined(EFFECT_ROWS_HAVE_AVX512)
 // The library's 64-byte rows for processors with AVX-512, chosen at run
 // time. They walk the row in aligned steps of 64 pixels, whose luma and
@@ -209,17 +291,24 @@ VX_PIXELS_WIDEST void copyRowWidest(const PixelsRow& r) {
   // Clean upper halves before narrower code runs after the call.
   _mm256_zeroupper();
 }
+#endif
 
 void copyRows(const PixelsRow& r, int32_t level) {
+#if defined(EFFECT_ROWS_HAVE_AVX512)
   if (level == EFFECT_ROWS_AVX512) {
     copyRowWidest(r);
-  } else {
-    copyRow(r);
+    return;
   }
-}
-#else
-void copyRows(const PixelsRow& r, int32_t) { copyRow(r); }
 #endif
+#if defined(YUV8_CPU_DISPATCH)
+  if (level == EFFECT_ROWS_AVX2) {
+    copyRowWide(r);
+    return;
+  }
+#endif
+  (void)level;
+  copyRow(r);
+}
 #else
 void copyRows(const PixelsRow& r, int32_t) {
   const int32_t last = r.i0 + r.cols - 1;

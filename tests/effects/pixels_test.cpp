@@ -192,14 +192,15 @@ TEST_F(PixelsTest, OddBlockEdgeGivesThePairTheChromaOfInput1) {
 }
 
 // Row copies against the reference: random masks, sizes (width 1, odd, not a
-// multiple of 16), input 1 taller than the output, areas touching any edge.
+// multiple of 16, wide enough for whole 32-pixel steps after an odd start),
+// input 1 taller than the output, areas touching any edge.
 TEST_F(PixelsTest, MatchesThePixelByPixelFieldOnRandomPicturesAndAreas) {
   std::mt19937 gen(41);
   auto pick = [&gen](int32_t lo, int32_t hi) {
     return std::uniform_int_distribution<int32_t>(lo, hi)(gen);
   };
   for (int round = 0; round < 1000; ++round) {
-    vxtest::checkRandomPixelsField(gen, round, pick(1, 50), pick(1, 10), &state);
+    vxtest::checkRandomPixelsField(gen, round, pick(1, 100), pick(1, 10), &state);
     if (HasFatalFailure()) return;
   }
 }
@@ -212,7 +213,7 @@ TEST_F(PixelsTest, OverInput0MatchesTheCopyThenTheField) {
     return std::uniform_int_distribution<int32_t>(lo, hi)(gen);
   };
   for (int round = 0; round < 1000; ++round) {
-    vxtest::checkRandomPixelsOverInput0(gen, round, pick(1, 50), pick(1, 10), &state);
+    vxtest::checkRandomPixelsOverInput0(gen, round, pick(1, 100), pick(1, 10), &state);
     if (HasFatalFailure()) return;
   }
 }

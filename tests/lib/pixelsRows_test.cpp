@@ -1,6 +1,6 @@
 // The pixels transition as the library runs it, at every row width the
 // processor has, against the field one pixel at a time: masks of random
-// levels and of blocks, sizes (odd, multiples of 64 and not, wide enough for
+// levels and of blocks, sizes (odd, multiples of 32 or 64 and not, wide enough for
 // several whole vectors), areas touching any edge, into an output holding
 // input 0 and into one that does not.
 #include <gtest/gtest.h>
@@ -21,10 +21,10 @@ class PixelsRows : public ::testing::TestWithParam<int32_t> {
     state.rowLevel = GetParam();
   }
   void TearDown() override { pixelsFreeMask(&state); }
-  // A width of one to a few vectors, odd or a multiple of 64.
+  // A width of one to a few vectors, odd or a multiple of 32 (of 64 or not).
   int32_t pickWidth() {
     const int32_t shape = pick(0, 2);
-    return shape == 0 ? pick(1, 70) : (shape == 1 ? pick(71, 300) : 64 * pick(1, 4));
+    return shape == 0 ? pick(1, 70) : (shape == 1 ? pick(71, 300) : 32 * pick(1, 8));
   }
   int32_t pick(int32_t lo, int32_t hi) {
     return std::uniform_int_distribution<int32_t>(lo, hi)(gen);
