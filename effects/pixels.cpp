@@ -115,10 +115,6 @@ void copyRow(const PixelsRow& r) {
 // pixels before the first step and after the last go to the 16-byte row.
 #define VX_PIXELS_WIDE __attribute__((target("avx2")))
 
-struct WideThreshold {
-  __m256i offsetThreshold, always;
-};
-
 VX_PIXELS_WIDE inline __m256i loadWide(const uint8_t* p) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
@@ -127,41 +123,30 @@ VX_PIXELS_WIDE inline void storeWide(uint8_t* p, __m256i v) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
-// All ones in the bytes whose level lies below the threshold, as chosenBytes.
-VX_PIXELS_WIDE inline __m256i chosenWide(const WideThreshold& t, __m256i levels) {
-  const __m256i offsetLevels = _mm256_xor_si256(levels, _mm256_set1_epi8(static_cast<char>(0x80)));
-  return _mm256_or_si256(_mm256_cmpgt_epi8(t.offsetThreshold, offsetLevels), t.always);
-}
+// The planes of a row's steps, apart from the PixelsRow: as a value of its
+// own it stays in registers across the stores, which could write over the
+// row's fields as far as the compiler knows.
+struct WidePlanes {
+  const uint8_t *levels, *src, *srcChroma, *keep, *keepChroma;
+  uint8_t *dst, *dstChroma;
+  int32_t i0;
+};
 
-VX_PIXELS_WIDE inline void blendWide(uint8_t* dst, const uint8_t* src, const uint8_t* keep,
-                                     __m256i choose) {
-  storeWide(dst, _mm256_blendv_epi8(loadWide(keep), loadWide(src), choose));
-}
-
-// A step of 32 pixels inside the row. One taken whole from one picture
-// reads only that one, and nothing when that is the output itself.
-// Otherwise a pair is chosen by the lower level of its two pixels: U and V
-// of a 16-byte group share the group's 8 pair levels, which the packing
-// gathers within each 16-byte half.
-VX_PIXELS_WIDE inline void copyWideStep(const PixelsRow& r, int32_t b, const WideThreshold& t,
-                                        bool keepIsDst) {
-  const __m256i levels = loadWide(r.levels + (b - r.i0));
-  const __m256i chosen = chosenWide(t, levels);
-  const int32_t bits = _mm256_movemask_epi8(chosen);
-  if (bits == -1) {
-    storeWide(r.dst + b, loadWide(r.src + b));
-    storeWide(r.dstChroma + b, loadWide(r.srcChroma + b));
-  } else if (bits == 0) {
-    if (keepIsDst) return;
-    storeWide(r.dst + b, loadWide(r.keep + b));
-    storeWide(r.dstChroma + b, loadWide(r.keepChroma + b));
-  } else {
-    blendWide(r.dst + b, r.src + b, r.keep + b, chosen);
-    const __m256i lower = _mm256_min_epu8(levels, _mm256_srli_epi16(levels, 8));
-    const __m256i pairLevels = _mm256_and_si256(lower, _mm256_set1_epi16(0xFF));
-    blendWide(r.dstChroma + b, r.srcChroma + b, r.keepChroma + b,
-              chosenWide(t, _mm256_packus_epi16(pairLevels, pairLevels)));
-  }
+// A step of 32 pixels inside the row, blended from both pictures whatever
+// it shows: which picture a step comes from changes too often along a row
+// for a branch on it to pay. `below` is nonzero exactly in the bytes whose
+// level lies below the threshold; a pair keeps when its 16-bit word is zero,
+// and packing the words gives U and V of each 16-byte group that group's
+// 8 pair decisions (the packing works within each 16-byte half).
+VX_PIXELS_WIDE inline void copyWideStep(const WidePlanes& p, int32_t b, __m256i threshold) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i below = _mm256_subs_epu8(threshold, loadWide(p.levels + (b - p.i0)));
+  const __m256i keptPixels = _mm256_cmpeq_epi8(below, zero);
+  storeWide(p.dst + b, _mm256_blendv_epi8(loadWide(p.src + b), loadWide(p.keep + b), keptPixels));
+  const __m256i keptWords = _mm256_cmpeq_epi16(below, zero);
+  storeWide(p.dstChroma + b,
+            _mm256_blendv_epi8(loadWide(p.srcChroma + b), loadWide(p.keepChroma + b),
+                               _mm256_packs_epi16(keptWords, keptWords)));
 }
 
 // Pixels first..last of the row by the 16-byte row: the same pairs start
@@ -175,17 +160,24 @@ void copyPart(const PixelsRow& r, int32_t first, int32_t last) {
 }
 
 VX_PIXELS_WIDE void copyRowWide(const PixelsRow& r) {
-  const int32_t last = r.i0 + r.cols - 1, threshold = r.threshold;
-  const int32_t clamped = threshold < 0 ? 0 : (threshold > 255 ? 255 : threshold);
-  const WideThreshold t = {_mm256_set1_epi8(static_cast<char>(clamped ^ 0x80)),
-                           _mm256_set1_epi8(threshold > 255 ? -1 : 0)};
-  const bool keepIsDst = r.keep == r.dst;
+  const int32_t last = r.i0 + r.cols - 1, t = r.threshold;
   // The head runs before any 32-byte instruction, the tail after the upper
   // halves are clean: 16-byte code never waits on them.
   int32_t b = (r.i0 + 31) & ~31;
   if (b > r.i0) copyPart(r, r.i0, b - 1 < last ? b - 1 : last);
-  for (; b + 31 <= last; b += 32) copyWideStep(r, b, t, keepIsDst);
-  _mm256_zeroupper();
+  if (b + 31 <= last) {
+    const __m256i threshold = _mm256_set1_epi8(static_cast<char>(t < 0 ? 0 : (t > 255 ? 255 : t)));
+    // A threshold above 255 chooses every level, which a byte cannot hold:
+    // the steps then keep input 1's bytes where a level of 255 is not chosen.
+    WidePlanes planes = {r.levels,     r.src, r.srcChroma, r.keep,
+                         r.keepChroma, r.dst, r.dstChroma, r.i0};
+    if (t > 255) {
+      planes.keep = r.src;
+      planes.keepChroma = r.srcChroma;
+    }
+    for (; b + 31 <= last; b += 32) copyWideStep(planes, b, threshold);
+    _mm256_zeroupper();
+  }
   if (b <= last) copyPart(r, b, last);
 }
 #endif

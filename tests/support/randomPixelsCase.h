@@ -69,7 +69,9 @@ inline void checkRandomPixelsField(std::mt19937& gen, int round, int32_t width, 
   const ImageArea area = out.area();
   const int32_t w = pick(0, 2) ? pick(1, area.width + 2) : area.width;
   setRandomPixelsMask(gen, state, w, pick(1, area.height + 2));
-  const int32_t N = pick(1, 60), n = pick(0, N);
+  // Thresholds from 0 (long uses, field 0) to beyond 255 (fields past N,
+  // where every level is chosen).
+  const int32_t N = pick(1, 300), n = pick(0, 7) ? pick(0, N) : N + pick(1, 3);
   Picture expected = out;
   const Picture before1 = input1;
   ASSERT_EQ(pixelsRender(state, nullptr, 0, N, n, &input1.view, &input1.view, &out.view, &area, 8),
@@ -107,7 +109,9 @@ inline void checkRandomPixelsOverInput0(std::mt19937& gen, int round, int32_t wi
   const int32_t w = covering ? area.width + pick(0, 2) : pick(1, area.width + 2);
   const int32_t h = covering ? area.height + pick(0, 2) : pick(1, area.height + 2);
   setRandomPixelsMask(gen, state, w, h);
-  const int32_t N = pick(1, 60), n = pick(0, N);
+  // Thresholds from 0 (long uses, field 0) to beyond 255 (fields past N,
+  // where every level is chosen).
+  const int32_t N = pick(1, 300), n = pick(0, 7) ? pick(0, N) : N + pick(1, 3);
   Picture expected = out;
   const Picture before0 = input0, before1 = input1;
   yuv8CopyArea(&input0.view, &expected.view, &area);
