@@ -1,8 +1,8 @@
 // The pixels transition as the library runs it, at every row width the
 // processor has, against the field one pixel at a time: masks of random
-// levels and of blocks, sizes (odd, multiples of 32 or 64 and not, wide enough for
-// several whole vectors), areas touching any edge, into an output holding
-// input 0 and into one that does not.
+// levels and of blocks, sizes (odd, multiples of 32 or 64 and not, wide
+// enough for several whole vectors), areas touching any edge, into an output
+// holding input 0 and into one that does not.
 #include <gtest/gtest.h>
 
 #include <random>
