@@ -95,15 +95,12 @@ struct FalldownLine {
 // with row terms rowX and rowY = 2k + b reads column x from source column
 // column[x] -+ rowX (- on the left hinge) of source line k + line[b][x], at
 // k * srcWidth -+ rowX + offset[b][x] from the area's origin in input 0.
-// lines has room for the area's lines, source and pairs for one line's
-// source pixels and their pairs.
+// lines has room for the area's lines.
 struct FalldownColumns {
   FalldownLine* lines;
   int32_t* column;
   int32_t* line[2];
   int32_t* offset[2];
-  int32_t* source;
-  int32_t* pairs;
   int32_t* hints;  // four switching columns of the line before (see falldownNarrow)
 };
 
@@ -118,15 +115,16 @@ bool falldownMakeColumns(const FalldownMotion& m, int32_t W, int32_t H, int32_t 
                          bool rightHinge, FalldownColumns* c) {
   const uint32_t lineBytes = static_cast<uint32_t>(H) * sizeof(FalldownLine);
   const int32_t pad = falldownOffsetMargin, offsets = 3 * W + pad;
-  const uint32_t tableInts = 7u * static_cast<uint32_t>(W) + 3u * pad + 4u;
+  const uint32_t tableInts = 5u * static_cast<uint32_t>(W) + 3u * pad + 4u;
   void* block = malloc(lineBytes + tableInts * sizeof(int32_t));
   if (!block) return false;
   // FalldownLine's alignment is at least int32_t's, so the tables follow it.
   int32_t* tables = reinterpret_cast<int32_t*>(static_cast<uint8_t*>(block) + lineBytes);
-  *c = {static_cast<FalldownLine*>(block),  tables,
-        {tables + W, tables + 2 * W},       {tables + offsets, tables + offsets + W + pad},
-        tables + offsets + 2 * W + 2 * pad, tables + offsets + 3 * W + 2 * pad,
-        tables + offsets + 4 * W + 2 * pad};
+  *c = {static_cast<FalldownLine*>(block),
+        tables,
+        {tables + W, tables + 2 * W},
+        {tables + offsets, tables + offsets + W + pad},
+        tables + offsets + 2 * W + 2 * pad};
   for (int32_t i = 0; i < 4; ++i) c->hints[i] = W / 2;
   for (int32_t x = 0; x < W; ++x) {
     const int32_t hinged = rightHinge ? W - x : x;
@@ -288,60 +286,36 @@ inline void falldownCopyPair(const FalldownPlanes& p, int32_t srcIndex, int32_t 
   falldownCopyPairAt(p, yuv8PairOffset(srcIndex), dstIndex);
 }
 
-// source[x] <- the index of column x's source pixel, base + offset[x], and
-// pairs[x] <- the offset of its chroma pair, for the run's columns.
-void falldownSourceIndexes(const int32_t* offset, int32_t base, const FalldownRun& run,
-                           int32_t* source, int32_t* pairs) {
-  int32_t x = run.start;
-#if defined(__SSE2__)
-  const __m128i baseVector = _mm_set1_epi32(base);
-  const __m128i groupMask = _mm_set1_epi32(~15), pairMask = _mm_set1_epi32(7);
-  for (; x + 4 <= run.end; x += 4) {
-    const __m128i i =
-        _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(offset + x)), baseVector);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(source + x), i);
-    const __m128i pair =
-        _mm_add_epi32(_mm_and_si128(i, groupMask), _mm_and_si128(_mm_srai_epi32(i, 1), pairMask));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + x), pair);
+// Columns [x0, x1) of one line's run, luma and pairs in one pass: each pair
+// takes the source of its later pixel in the range, as a copy in line order
+// leaves it. Pairs never straddle two ranges when a run is split at even
+// picture indexes, so ranges may be done apart, in order.
+void falldownRunRange(const FalldownPlanes& p, const FalldownLine& line, int32_t x0, int32_t x1) {
+  const int32_t* const offset = line.offset;
+  const int32_t base = line.base, rowStart = line.rowStart;
+  const uint8_t* const src = p.src;
+  const uint8_t* const srcChroma = p.srcChroma;
+  uint8_t* const dst = p.dst + rowStart;
+  int32_t x = x0;
+  if (x < x1 && ((rowStart + x) & 1) != 0) {  // the odd half of a pair: its own pair
+    const int32_t s = base + offset[x];
+    dst[x] = src[s];
+    falldownCopyPair(p, s, rowStart + x);
+    ++x;
   }
-#endif
-  for (; x < run.end; ++x) {
-    source[x] = base + offset[x];
-    pairs[x] = yuv8PairOffset(source[x]);
+  for (; x + 1 < x1; x += 2) {
+    const int32_t s0 = base + offset[x], s1 = base + offset[x + 1];
+    dst[x] = src[s0];
+    dst[x + 1] = src[s1];
+    const int32_t c = yuv8PairOffset(s1), d = yuv8PairOffset(rowStart + x);
+    p.dstChroma[d] = srcChroma[c];
+    p.dstChroma[d + 8] = srcChroma[c + 8];
   }
-}
-
-// The pairs of the run's destination pixels, each from the last pixel that a
-// left-to-right copy writes into it: its odd pixel, or the run's last pixel
-// when that is even (a shared pair's later writer, column 0 of the next
-// line, comes after). pairs holds the pair offsets of the run's sources.
-void falldownRunPairs(const FalldownPlanes& p, const int32_t* pairs, const FalldownLine& line) {
-  const int32_t last = line.run.end - 1, qLast = (line.rowStart + last) >> 1;
-  // Pixel 2q + 1 of the picture is column 2q + 1 - rowStart of the line.
-  const int32_t oddColumn = 1 - line.rowStart;
-  int32_t q = (line.rowStart + line.run.start) >> 1;
-  while (q < qLast) {
-    // One group of eight pairs at a time: U bytes, then V bytes.
-    uint8_t* group = p.dstChroma + 16 * (q >> 3);
-    const int32_t groupEnd = (q | 7) < qLast ? (q | 7) + 1 : qLast;
-    for (; q < groupEnd; ++q) {
-      const int32_t s = pairs[2 * q + oddColumn];
-      group[q & 7] = p.srcChroma[s];
-      group[(q & 7) + 8] = p.srcChroma[s + 8];
-    }
+  if (x < x1) {  // an even last pixel; a later line's pixel may overwrite its pair
+    const int32_t s = base + offset[x];
+    dst[x] = src[s];
+    falldownCopyPair(p, s, rowStart + x);
   }
-  const int32_t x = 2 * qLast + 1 - line.rowStart < last ? 2 * qLast + 1 - line.rowStart : last;
-  falldownCopyPairAt(p, pairs[x], line.rowStart + x);
-}
-
-// One line's run: luma, then its pairs. source and pairs are scratch for
-// the line's indexes.
-void falldownLineRun(const FalldownPlanes& p, const FalldownLine& line, int32_t* source,
-                     int32_t* pairs) {
-  falldownSourceIndexes(line.offset, line.base, line.run, source, pairs);
-  uint8_t* dst = p.dst + line.rowStart;
-  for (int32_t x = line.run.start; x < line.run.end; ++x) dst[x] = p.src[source[x]];
-  falldownRunPairs(p, pairs, line);
 }
 
 #if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
@@ -405,8 +379,7 @@ VX_FALLDOWN_WIDE void falldownLineRunWide(const FalldownPlanes& p, const Falldow
 #endif
 
 // One line's run with the widest kernel `level` allows.
-void falldownInput0Line(const FalldownPlanes& p, const FalldownColumns& columns,
-                        const FalldownLine& line, int32_t level) {
+void falldownInput0Line(const FalldownPlanes& p, const FalldownLine& line, int32_t level) {
   if (line.run.end <= line.run.start) return;
 #if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
   if (level >= 1) {
@@ -415,7 +388,7 @@ void falldownInput0Line(const FalldownPlanes& p, const FalldownColumns& columns,
   }
 #endif
   (void)level;
-  falldownLineRun(p, line, columns.source, columns.pairs);
+  falldownRunRange(p, line, line.run.start, line.run.end);
 }
 
 // The render with the tables, line by line: input 1 around input 0's run,
@@ -434,7 +407,7 @@ void falldownRenderTables(const FalldownColumns& columns, const FalldownMotion& 
   falldownInput1Around(input1, out, area, 0, lines[0].run);
   for (int32_t dy = 0; dy < H; ++dy) {
     if (dy + 1 < H) falldownInput1Around(input1, out, area, dy + 1, lines[dy + 1].run);
-    falldownInput0Line(planes, columns, lines[dy], level);
+    falldownInput0Line(planes, lines[dy], level);
   }
 }
 
