@@ -4,20 +4,22 @@
 #include <stdlib.h>
 #include <string.h>
 
-#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
+#include "yuv8/yuv8Cpu.h"
+
+#if defined(YUV8_CPU_DISPATCH)
 #include <immintrin.h>
-#elif defined(__SSE2__)
-#include <emmintrin.h>
 #endif
 
 #include "effects/effectMath.h"
-#include "yuv8/yuv8Cpu.h"
 #include "yuv8/yuv8fastcopyfulllinedim.h"
 #include "yuv8/yuv8fastcopyline.h"
 
 namespace {
 
 const double falldownPi = 3.14159265358979323846;
+
+// The kernel levels: byte copies, AVX2 windows, AVX-512 gathers.
+const int32_t falldownLevelWindows = 1, falldownLevelGathers = 2;
 
 // Where one output line takes its pixels: hinged counts the columns from the
 // hinge (x, or W - x on the right), and column x reads source column
@@ -87,7 +89,7 @@ struct FalldownRun {
 struct FalldownLine {
   FalldownRun run;
   const int32_t* offset;
-  int32_t base, rowStart;
+  int32_t base, rowStart, parity;
   bool lastPairOwned;
 };
 
@@ -95,13 +97,16 @@ struct FalldownLine {
 // with row terms rowX and rowY = 2k + b reads column x from source column
 // column[x] -+ rowX (- on the left hinge) of source line k + line[b][x], at
 // k * srcWidth -+ rowX + offset[b][x] from the area's origin in input 0.
-// lines has room for the area's lines.
+// lines has room for the area's lines. columnByte and lineByte hold the low
+// bytes of column and line, for kernels that work on differences below 256.
 struct FalldownColumns {
   FalldownLine* lines;
   int32_t* column;
   int32_t* line[2];
   int32_t* offset[2];
   int32_t* hints;  // four switching columns of the line before (see falldownNarrow)
+  uint8_t* columnByte;
+  uint8_t* lineByte[2];
 };
 
 // The offset tables are read 16 columns at a time from their groups of 16
@@ -116,22 +121,24 @@ bool falldownMakeColumns(const FalldownMotion& m, int32_t W, int32_t H, int32_t 
   const uint32_t lineBytes = static_cast<uint32_t>(H) * sizeof(FalldownLine);
   const int32_t pad = falldownOffsetMargin, offsets = 3 * W + pad;
   const uint32_t tableInts = 5u * static_cast<uint32_t>(W) + 3u * pad + 4u;
-  void* block = malloc(lineBytes + tableInts * sizeof(int32_t));
+  void* block = malloc(lineBytes + tableInts * sizeof(int32_t) + 3u * static_cast<uint32_t>(W));
   if (!block) return false;
   // FalldownLine's alignment is at least int32_t's, so the tables follow it.
   int32_t* tables = reinterpret_cast<int32_t*>(static_cast<uint8_t*>(block) + lineBytes);
-  *c = {static_cast<FalldownLine*>(block),
-        tables,
-        {tables + W, tables + 2 * W},
-        {tables + offsets, tables + offsets + W + pad},
-        tables + offsets + 2 * W + 2 * pad};
+  uint8_t* bytes = reinterpret_cast<uint8_t*>(tables + tableInts);
+  *c = {static_cast<FalldownLine*>(block),  tables,
+        {tables + W, tables + 2 * W},       {tables + offsets, tables + offsets + W + pad},
+        tables + offsets + 2 * W + 2 * pad, bytes,
+        {bytes + W, bytes + 2 * W}};
   for (int32_t i = 0; i < 4; ++i) c->hints[i] = W / 2;
   for (int32_t x = 0; x < W; ++x) {
     const int32_t hinged = rightHinge ? W - x : x;
     const int32_t columnTerm = (hinged * m.S) >> 10, lineTerm = (hinged * m.C) >> 10;
     c->column[x] = rightHinge ? W - columnTerm : columnTerm;
+    c->columnByte[x] = static_cast<uint8_t>(c->column[x]);
     for (int32_t b = 0; b < 2; ++b) {
       c->line[b][x] = (lineTerm + b) >> 1;
+      c->lineByte[b][x] = static_cast<uint8_t>(c->line[b][x]);
       c->offset[b][x] = srcWidth * c->line[b][x] + c->column[x];
     }
   }
@@ -257,7 +264,8 @@ void falldownPlanLines(const FalldownColumns& columns, const FalldownMotion& m,
     line.run = falldownCoveredRun(columns, m, area, dy, rightHinge);
     const FalldownLineMap map = falldownLineMap(m, area, dy - m.yOff, rightHinge);
     const FalldownLinePlace at = falldownLinePlace(input0, out, area, dy);
-    line.offset = columns.offset[map.rowY & 1];
+    line.parity = map.rowY & 1;
+    line.offset = columns.offset[line.parity];
     line.base = at.srcOrigin + (map.rowY >> 1) * at.srcWidth + (rightHinge ? map.rowX : -map.rowX);
     line.rowStart = at.rowStart;
   }
@@ -268,11 +276,13 @@ void falldownPlanLines(const FalldownColumns& columns, const FalldownMotion& m,
 }
 
 // The planes input 0's pixels move between.
+// srcWidth and srcPixels are input 0's width and pixel count.
 struct FalldownPlanes {
   const uint8_t* src;
   const uint8_t* srcChroma;
   uint8_t* dst;
   uint8_t* dstChroma;
+  int32_t srcWidth, srcPixels;
 };
 
 // The pair at offset s of input 0's chroma plane to the pair of work pixel dstIndex.
@@ -378,15 +388,130 @@ VX_FALLDOWN_WIDE void falldownLineRunWide(const FalldownPlanes& p, const Falldow
 #pragma GCC diagnostic pop
 #endif
 
+#if defined(YUV8_CPU_DISPATCH)
+// The kernel for processors with AVX2, images included: whole groups of 16
+// work pixels. A group's sources lie on a few source lines (a line changes
+// at most every other column) and within 16 columns of each other (the
+// column moves at most one a column), so each source line gives a 16-byte
+// window that one byte shuffle maps onto the group; every pixel keeps its
+// own line's bytes. Two source lines go through each 32-byte step, one in
+// each half. The chroma of a window's pixels lies in the two chroma groups
+// from its 16-aligned start, read as 16 U and 16 V bytes; the group's eight
+// pairs take their odd pixels' sources. Ragged ends and groups whose
+// windows would leave the planes go to falldownRunRange.
+#define VX_FALLDOWN_AVX2 __attribute__((target("avx2")))
+
+VX_FALLDOWN_AVX2 inline __m256i falldownTwoWindows(const uint8_t* low, const uint8_t* high) {
+  return _mm256_inserti128_si256(
+      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
+}
+
+// The 16 bytes of a table from column g, less `least` (their differences
+// are small), in both halves.
+VX_FALLDOWN_AVX2 inline __m256i falldownRelative(const uint8_t* table, int32_t g, int32_t least) {
+  const __m128i bytes = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table + g)),
+                                     _mm_set1_epi8(static_cast<char>(least)));
+  return _mm256_broadcastsi128_si256(bytes);
+}
+
+// The group of work pixels at column g of the line; false when its windows
+// would read outside input 0's planes.
+VX_FALLDOWN_AVX2 bool falldownGroupWindows(const FalldownPlanes& p, const FalldownColumns& c,
+                                           const FalldownLine& line, int32_t g) {
+  const int32_t* column = c.column;
+  const int32_t* lineOf = c.line[line.parity];
+  const int32_t firstColumn = column[g] < column[g + 15] ? column[g] : column[g + 15];
+  const int32_t firstLine = lineOf[g] < lineOf[g + 15] ? lineOf[g] : lineOf[g + 15];
+  const int32_t lines = (lineOf[g] < lineOf[g + 15] ? lineOf[g + 15] : lineOf[g]) - firstLine + 1;
+  // The window of source line firstLine + i starts at start + i * srcWidth.
+  const int32_t start = line.base + p.srcWidth * firstLine + firstColumn;
+  const int32_t lastStart = start + (lines - 1) * p.srcWidth;
+  if (start < 0 || (lastStart & ~15) + 32 > p.srcPixels) return false;
+  const __m256i column16 = falldownRelative(c.columnByte, g, firstColumn);
+  const __m256i line16 = falldownRelative(c.lineByte[line.parity], g, firstLine);
+  // The odd pixels' bytes twice: for U in bytes 0..7 and for V in 8..15.
+  const __m256i oddTwice = _mm256_setr_epi8(1, 3, 5, 7, 9, 11, 13, 15, 1, 3, 5, 7, 9, 11, 13, 15, 1,
+                                            3, 5, 7, 9, 11, 13, 15, 1, 3, 5, 7, 9, 11, 13, 15);
+  const __m256i columnOdd = _mm256_shuffle_epi8(column16, oddTwice);
+  const __m256i lineOdd = _mm256_shuffle_epi8(line16, oddTwice);
+  const __m256i low4 = _mm256_set1_epi8(15);
+  // Per half: the line it takes (i, i + 1) and its window's start within its chroma group.
+  __m256i lineHere = _mm256_setr_m128i(_mm_setzero_si128(), _mm_set1_epi8(1));
+  __m256i startInGroup =
+      _mm256_and_si256(_mm256_setr_m128i(_mm_set1_epi8(static_cast<char>(start)),
+                                         _mm_set1_epi8(static_cast<char>(start + p.srcWidth))),
+                       low4);
+  const __m256i twoLines = _mm256_set1_epi8(2);
+  const __m256i twoLinesOn = _mm256_set1_epi8(static_cast<char>(2 * p.srcWidth));
+  __m256i luma = _mm256_setzero_si256(), chroma = _mm256_setzero_si256();
+  for (int32_t i = 0; i < lines; i += 2) {
+    const int32_t a = start + i * p.srcWidth;
+    const int32_t b = i + 1 < lines ? a + p.srcWidth : a;  // no second line: a safe window
+    const __m256i window = falldownTwoWindows(p.src + a, p.src + b);
+    luma = _mm256_blendv_epi8(luma, _mm256_shuffle_epi8(window, column16),
+                              _mm256_cmpeq_epi8(line16, lineHere));
+    const uint8_t* groupA = p.srcChroma + (a & ~15);
+    const uint8_t* groupB = p.srcChroma + (b & ~15);
+    const __m256i first = falldownTwoWindows(groupA, groupB);
+    const __m256i second = falldownTwoWindows(groupA + 16, groupB + 16);
+    // Pair 0..15 of the two chroma groups each odd pixel's source lies in.
+    const __m256i pair =
+        _mm256_and_si256(_mm256_srli_epi16(_mm256_add_epi8(columnOdd, startInGroup), 1), low4);
+    const __m256i u = _mm256_shuffle_epi8(_mm256_unpacklo_epi64(first, second), pair);
+    const __m256i v = _mm256_shuffle_epi8(_mm256_unpackhi_epi64(first, second), pair);
+    chroma = _mm256_blendv_epi8(chroma, _mm256_unpacklo_epi64(u, v),
+                                _mm256_cmpeq_epi8(lineOdd, lineHere));
+    lineHere = _mm256_add_epi8(lineHere, twoLines);
+    startInGroup = _mm256_and_si256(_mm256_add_epi8(startInGroup, twoLinesOn), low4);
+  }
+  // Each pixel took its bytes from one half: the other half holds zeros there.
+  const __m128i lumaBytes =
+      _mm_or_si128(_mm256_castsi256_si128(luma), _mm256_extracti128_si256(luma, 1));
+  const __m128i chromaBytes =
+      _mm_or_si128(_mm256_castsi256_si128(chroma), _mm256_extracti128_si256(chroma, 1));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p.dst + line.rowStart + g), lumaBytes);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p.dstChroma + line.rowStart + g), chromaBytes);
+  return true;
+}
+
+VX_FALLDOWN_AVX2 void falldownLineRunWindows(const FalldownPlanes& p, const FalldownColumns& c,
+                                             const FalldownLine& line) {
+  const int32_t x0 = line.run.start, x1 = line.run.end;
+  // The first column of a whole group of the work picture.
+  const int32_t g0 = x0 + ((16 - ((line.rowStart + x0) & 15)) & 15);
+  int32_t done = x0;  // columns before this one are drawn
+  for (int32_t g = g0; g + 16 <= x1; g += 16) {
+    if (!falldownGroupWindows(p, c, line, g)) continue;
+    if (done < g) {
+      _mm256_zeroupper();
+      falldownRunRange(p, line, done, g);
+    }
+    done = g + 16;
+  }
+  // Clean upper halves before the byte code and the caller's code run.
+  _mm256_zeroupper();
+  falldownRunRange(p, line, done, x1);
+}
+#endif
+
 // One line's run with the widest kernel `level` allows.
-void falldownInput0Line(const FalldownPlanes& p, const FalldownLine& line, int32_t level) {
+void falldownInput0Line(const FalldownPlanes& p, const FalldownColumns& c, const FalldownLine& line,
+                        int32_t level) {
   if (line.run.end <= line.run.start) return;
 #if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
-  if (level >= 1) {
+  if (level >= falldownLevelGathers) {
     falldownLineRunWide(p, line);
     return;
   }
 #endif
+#if defined(YUV8_CPU_DISPATCH)
+  if (level >= falldownLevelWindows) {
+    falldownLineRunWindows(p, c, line);
+    return;
+  }
+#endif
+  (void)c;
   (void)level;
   falldownRunRange(p, line, line.run.start, line.run.end);
 }
@@ -402,12 +527,14 @@ void falldownRenderTables(const FalldownColumns& columns, const FalldownMotion& 
   const int32_t H = area->height;
   const FalldownLine* lines = columns.lines;
   falldownPlanLines(columns, m, input0, out, area, rightHinge, columns.lines);
-  const FalldownPlanes planes = {input0->data, input0->data + input0->width * input0->height,
-                                 out->data, out->data + out->width * out->height};
+  const int32_t srcPixels = input0->width * input0->height;
+  const FalldownPlanes planes = {input0->data,  input0->data + srcPixels,
+                                 out->data,     out->data + out->width * out->height,
+                                 input0->width, srcPixels};
   falldownInput1Around(input1, out, area, 0, lines[0].run);
   for (int32_t dy = 0; dy < H; ++dy) {
     if (dy + 1 < H) falldownInput1Around(input1, out, area, dy + 1, lines[dy + 1].run);
-    falldownInput0Line(planes, lines[dy], level);
+    falldownInput0Line(planes, columns, lines[dy], level);
   }
 }
 
@@ -439,7 +566,10 @@ void falldownMotion(int32_t first, int32_t N, int32_t n, int32_t height, Falldow
 
 int32_t falldownWidestLevel(void) {
 #if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
-  if (yuv8CpuHas(YUV8_CPU_AVX512 | YUV8_CPU_BMI2)) return 1;
+  if (yuv8CpuHas(YUV8_CPU_AVX512 | YUV8_CPU_BMI2)) return falldownLevelGathers;
+#endif
+#if defined(YUV8_CPU_DISPATCH)
+  if (yuv8CpuHas(YUV8_CPU_AVX2)) return falldownLevelWindows;
 #endif
   return 0;
 }
@@ -461,8 +591,10 @@ int32_t falldownRenderAtLevel(int32_t level, int32_t first, int32_t N, int32_t n
   // Line by line needs input 1 and the work picture to share their indexes.
   if (W > 0 && H > 0 && W < (1 << 20) && input1->width == out->width &&
       falldownMakeColumns(m, W, H, input0->width, rightHinge, &columns)) {
-    // The wide kernel's words reach three bytes past a plane's byte.
-    if (input0->width * input0->height < 4) level = 0;
+    // The gathers' words reach three bytes past a plane's byte.
+    if (input0->width * input0->height < 4 && level > falldownLevelWindows) {
+      level = falldownLevelWindows;
+    }
     falldownRenderTables(columns, m, input1, input0, out, area, rightHinge, level);
     free(columns.lines);
     return 0;
