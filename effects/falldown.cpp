@@ -131,15 +131,24 @@ bool falldownMakeColumns(const FalldownMotion& m, int32_t W, int32_t H, int32_t 
         tables + offsets + 2 * W + 2 * pad, bytes,
         {bytes + W, bytes + 2 * W}};
   for (int32_t i = 0; i < 4; ++i) c->hints[i] = W / 2;
+  // Values computed once and stored through local pointers: the byte
+  // tables could alias the others, which would reload them.
+  int32_t* const column = c->column;
+  uint8_t* const columnByte = c->columnByte;
+  int32_t* const lineOf[2] = {c->line[0], c->line[1]};
+  int32_t* const offset[2] = {c->offset[0], c->offset[1]};
+  uint8_t* const lineByte[2] = {c->lineByte[0], c->lineByte[1]};
   for (int32_t x = 0; x < W; ++x) {
     const int32_t hinged = rightHinge ? W - x : x;
     const int32_t columnTerm = (hinged * m.S) >> 10, lineTerm = (hinged * m.C) >> 10;
-    c->column[x] = rightHinge ? W - columnTerm : columnTerm;
-    c->columnByte[x] = static_cast<uint8_t>(c->column[x]);
+    const int32_t col = rightHinge ? W - columnTerm : columnTerm;
+    column[x] = col;
+    columnByte[x] = static_cast<uint8_t>(col);
     for (int32_t b = 0; b < 2; ++b) {
-      c->line[b][x] = (lineTerm + b) >> 1;
-      c->lineByte[b][x] = static_cast<uint8_t>(c->line[b][x]);
-      c->offset[b][x] = srcWidth * c->line[b][x] + c->column[x];
+      const int32_t line = (lineTerm + b) >> 1;
+      lineOf[b][x] = line;
+      lineByte[b][x] = static_cast<uint8_t>(line);
+      offset[b][x] = srcWidth * line + col;
     }
   }
   return true;
@@ -220,6 +229,15 @@ void falldownInput1Columns(const ImageView* input1, const ImageView* out, const 
   memcpy(out->data + o + x0, input1->data + o + x0, static_cast<uint32_t>(x1 - x0));
   yuv8CopyPairs(input1->data + input1->width * input1->height, out->data + out->width * out->height,
                 (o + x0) >> 1, (o + x1 - 1) >> 1);
+}
+
+// Pixels [i0, i1) of the work picture from input 1, luma and every pair
+// they touch; input 1 and the work picture have one width.
+void falldownInput1Span(const ImageView* input1, const ImageView* out, int32_t i0, int32_t i1) {
+  if (i1 <= i0) return;
+  memcpy(out->data + i0, input1->data + i0, static_cast<uint32_t>(i1 - i0));
+  yuv8CopyPairs(input1->data + input1->width * input1->height, out->data + out->width * out->height,
+                i0 >> 1, (i1 - 1) >> 1);
 }
 
 // Where input 0 covers area line dy: no columns above the dropped picture.
@@ -516,6 +534,38 @@ void falldownInput0Line(const FalldownPlanes& p, const FalldownColumns& c, const
   falldownRunRange(p, line, line.run.start, line.run.end);
 }
 
+// Input 1 from pixel `from` to the run of the first area line from dy on
+// that input 0 covers, or to the area's end; that line, or H. For areas as
+// wide as the picture, whose lines follow each other.
+int32_t falldownInput1ToNextRun(const ImageView* input1, const ImageView* out,
+                                const ImageArea* area, const FalldownLine* lines, int32_t from,
+                                int32_t dy) {
+  const int32_t H = area->height;
+  while (dy < H && lines[dy].run.end <= lines[dy].run.start) ++dy;
+  const int32_t to = dy < H ? lines[dy].rowStart + lines[dy].run.start
+                            : (area->top + H) * out->width + area->left;
+  falldownInput1Span(input1, out, from, to);
+  return dy;
+}
+
+// The render with the tables for areas as wide as the picture: input 1
+// from the end of one run to the start of the next, then the run. Input 1
+// between runs is written before the runs that may share its end pairs,
+// and no earlier run shares a pair with it.
+void falldownRenderSpans(const FalldownPlanes& planes, const FalldownColumns& columns,
+                         const ImageView* input1, const ImageView* out, const ImageArea* area,
+                         int32_t level) {
+  const FalldownLine* lines = columns.lines;
+  int32_t dy = falldownInput1ToNextRun(input1, out, area, lines, lines[0].rowStart, 0);
+  while (dy < area->height) {
+    const FalldownLine& line = lines[dy];
+    const int32_t next =
+        falldownInput1ToNextRun(input1, out, area, lines, line.rowStart + line.run.end, dy + 1);
+    falldownInput0Line(planes, columns, line, level);
+    dy = next;
+  }
+}
+
 // The render with the tables, line by line: input 1 around input 0's run,
 // then the run. Each pixel ends as when the whole area takes input 1 first:
 // a line's input 1 part is written before input 0's run of the line above,
@@ -531,6 +581,10 @@ void falldownRenderTables(const FalldownColumns& columns, const FalldownMotion& 
   const FalldownPlanes planes = {input0->data,  input0->data + srcPixels,
                                  out->data,     out->data + out->width * out->height,
                                  input0->width, srcPixels};
+  if (out->width == area->width) {
+    falldownRenderSpans(planes, columns, input1, out, area, level);
+    return;
+  }
   falldownInput1Around(input1, out, area, 0, lines[0].run);
   for (int32_t dy = 0; dy < H; ++dy) {
     if (dy + 1 < H) falldownInput1Around(input1, out, area, dy + 1, lines[dy + 1].run);
