@@ -97,8 +97,20 @@ struct FalldownLine {
 // with row terms rowX and rowY = 2k + b reads column x from source column
 // column[x] -+ rowX (- on the left hinge) of source line k + line[b][x], at
 // k * srcWidth -+ rowX + offset[b][x] from the area's origin in input 0.
+// What a group of 16 columns takes from the tables (see falldownGroupWindows):
+// the offset of its first window from a line's base, the number of source
+// lines it spans, its columns and lines less the first ones, and those of
+// its odd columns twice (for U and for V).
+struct FalldownGroup {
+  int32_t origin, lines;
+  uint8_t column[16], line[16], columnOdd[16], lineOdd[16];
+};
+
 // lines has room for the area's lines. columnByte and lineByte hold the low
 // bytes of column and line, for kernels that work on differences below 256.
+// groups has room for the whole groups of 16 columns of a line that start
+// at column groupsFrom, for both parities; groupsFrom is -1 until they are
+// planned.
 struct FalldownColumns {
   FalldownLine* lines;
   int32_t* column;
@@ -107,6 +119,8 @@ struct FalldownColumns {
   int32_t* hints;  // four switching columns of the line before (see falldownNarrow)
   uint8_t* columnByte;
   uint8_t* lineByte[2];
+  FalldownGroup* groups[2];
+  int32_t groupsFrom;
 };
 
 // The offset tables are read 16 columns at a time from their groups of 16
@@ -121,15 +135,24 @@ bool falldownMakeColumns(const FalldownMotion& m, int32_t W, int32_t H, int32_t 
   const uint32_t lineBytes = static_cast<uint32_t>(H) * sizeof(FalldownLine);
   const int32_t pad = falldownOffsetMargin, offsets = 3 * W + pad;
   const uint32_t tableInts = 5u * static_cast<uint32_t>(W) + 3u * pad + 4u;
-  void* block = malloc(lineBytes + tableInts * sizeof(int32_t) + 3u * static_cast<uint32_t>(W));
+  const uint32_t groupCount = static_cast<uint32_t>(W) / 16u + 1u;
+  void* block = malloc(lineBytes + tableInts * sizeof(int32_t) +
+                       2u * groupCount * sizeof(FalldownGroup) + 3u * static_cast<uint32_t>(W));
   if (!block) return false;
-  // FalldownLine's alignment is at least int32_t's, so the tables follow it.
+  // FalldownLine's alignment is at least int32_t's, and so is FalldownGroup's:
+  // the tables follow it, then the groups, then the bytes.
   int32_t* tables = reinterpret_cast<int32_t*>(static_cast<uint8_t*>(block) + lineBytes);
-  uint8_t* bytes = reinterpret_cast<uint8_t*>(tables + tableInts);
-  *c = {static_cast<FalldownLine*>(block),  tables,
-        {tables + W, tables + 2 * W},       {tables + offsets, tables + offsets + W + pad},
-        tables + offsets + 2 * W + 2 * pad, bytes,
-        {bytes + W, bytes + 2 * W}};
+  FalldownGroup* groups = reinterpret_cast<FalldownGroup*>(tables + tableInts);
+  uint8_t* bytes = reinterpret_cast<uint8_t*>(groups + 2u * groupCount);
+  *c = {static_cast<FalldownLine*>(block),
+        tables,
+        {tables + W, tables + 2 * W},
+        {tables + offsets, tables + offsets + W + pad},
+        tables + offsets + 2 * W + 2 * pad,
+        bytes,
+        {bytes + W, bytes + 2 * W},
+        {groups, groups + groupCount},
+        -1};
   for (int32_t i = 0; i < 4; ++i) c->hints[i] = W / 2;
   // Values computed once and stored through local pointers: the byte
   // tables could alias the others, which would reload them.
@@ -426,40 +449,72 @@ VX_FALLDOWN_AVX2 inline __m256i falldownTwoWindows(const uint8_t* low, const uin
 }
 
 // The 16 bytes of a table from column g, less `least` (their differences
-// are small), in both halves.
-VX_FALLDOWN_AVX2 inline __m256i falldownRelative(const uint8_t* table, int32_t g, int32_t least) {
-  const __m128i bytes = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table + g)),
-                                     _mm_set1_epi8(static_cast<char>(least)));
-  return _mm256_broadcastsi128_si256(bytes);
+// are small).
+VX_FALLDOWN_AVX2 inline __m128i falldownRelative(const uint8_t* table, int32_t g, int32_t least) {
+  return _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table + g)),
+                      _mm_set1_epi8(static_cast<char>(least)));
+}
+
+VX_FALLDOWN_AVX2 inline void falldownStore16(uint8_t* dst, __m128i bytes) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), bytes);
+}
+
+// The group of columns g..g + 15 of lines of the given parity.
+VX_FALLDOWN_AVX2 void falldownPlanGroup(const FalldownColumns& c, int32_t parity, int32_t srcWidth,
+                                        int32_t g, FalldownGroup* group) {
+  const int32_t* column = c.column;
+  const int32_t* lineOf = c.line[parity];
+  // Both move one way only along a line: the ends hold the extremes.
+  const int32_t firstColumn = column[g] < column[g + 15] ? column[g] : column[g + 15];
+  const int32_t firstLine = lineOf[g] < lineOf[g + 15] ? lineOf[g] : lineOf[g + 15];
+  group->lines = (lineOf[g] < lineOf[g + 15] ? lineOf[g + 15] : lineOf[g]) - firstLine + 1;
+  group->origin = srcWidth * firstLine + firstColumn;
+  const __m128i column16 = falldownRelative(c.columnByte, g, firstColumn);
+  const __m128i line16 = falldownRelative(c.lineByte[parity], g, firstLine);
+  const __m128i oddTwice = _mm_setr_epi8(1, 3, 5, 7, 9, 11, 13, 15, 1, 3, 5, 7, 9, 11, 13, 15);
+  falldownStore16(group->column, column16);
+  falldownStore16(group->line, line16);
+  falldownStore16(group->columnOdd, _mm_shuffle_epi8(column16, oddTwice));
+  falldownStore16(group->lineOdd, _mm_shuffle_epi8(line16, oddTwice));
+}
+
+// Plans the groups of both parities for lines whose whole groups start at
+// column `from`.
+VX_FALLDOWN_AVX2 void falldownPlanGroups(FalldownColumns* c, int32_t W, int32_t srcWidth,
+                                         int32_t from) {
+  for (int32_t parity = 0; parity < 2; ++parity) {
+    for (int32_t g = from; g + 16 <= W; g += 16) {
+      falldownPlanGroup(*c, parity, srcWidth, g, c->groups[parity] + (g - from) / 16);
+    }
+  }
+  c->groupsFrom = from;
+}
+
+VX_FALLDOWN_AVX2 inline __m256i falldownBothHalves(const uint8_t* bytes) {
+  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
 }
 
 // The group of work pixels at column g of the line; false when its windows
 // would read outside input 0's planes.
-VX_FALLDOWN_AVX2 bool falldownGroupWindows(const FalldownPlanes& p, const FalldownColumns& c,
-                                           const FalldownLine& line, int32_t g) {
-  const int32_t* column = c.column;
-  const int32_t* lineOf = c.line[line.parity];
-  const int32_t firstColumn = column[g] < column[g + 15] ? column[g] : column[g + 15];
-  const int32_t firstLine = lineOf[g] < lineOf[g + 15] ? lineOf[g] : lineOf[g + 15];
-  const int32_t lines = (lineOf[g] < lineOf[g + 15] ? lineOf[g + 15] : lineOf[g]) - firstLine + 1;
-  // The window of source line firstLine + i starts at start + i * srcWidth.
-  const int32_t start = line.base + p.srcWidth * firstLine + firstColumn;
+VX_FALLDOWN_AVX2 bool falldownGroupWindows(const FalldownPlanes& p, const FalldownLine& line,
+                                           int32_t g, const FalldownGroup& group) {
+  const int32_t lines = group.lines;
+  // The window of source line i of the group starts at start + i * srcWidth.
+  const int32_t start = line.base + group.origin;
   const int32_t lastStart = start + (lines - 1) * p.srcWidth;
   if (start < 0 || (lastStart & ~15) + 32 > p.srcPixels) return false;
-  const __m256i column16 = falldownRelative(c.columnByte, g, firstColumn);
-  const __m256i line16 = falldownRelative(c.lineByte[line.parity], g, firstLine);
-  // The odd pixels' bytes twice: for U in bytes 0..7 and for V in 8..15.
-  const __m256i oddTwice = _mm256_setr_epi8(1, 3, 5, 7, 9, 11, 13, 15, 1, 3, 5, 7, 9, 11, 13, 15, 1,
-                                            3, 5, 7, 9, 11, 13, 15, 1, 3, 5, 7, 9, 11, 13, 15);
-  const __m256i columnOdd = _mm256_shuffle_epi8(column16, oddTwice);
-  const __m256i lineOdd = _mm256_shuffle_epi8(line16, oddTwice);
+  const __m256i column16 = falldownBothHalves(group.column);
+  const __m256i line16 = falldownBothHalves(group.line);
+  const __m256i columnOdd = falldownBothHalves(group.columnOdd);
+  const __m256i lineOdd = falldownBothHalves(group.lineOdd);
   const __m256i low4 = _mm256_set1_epi8(15);
   // Per half: the line it takes (i, i + 1) and its window's start within its chroma group.
   __m256i lineHere = _mm256_setr_m128i(_mm_setzero_si128(), _mm_set1_epi8(1));
-  __m256i startInGroup =
-      _mm256_and_si256(_mm256_setr_m128i(_mm_set1_epi8(static_cast<char>(start)),
-                                         _mm_set1_epi8(static_cast<char>(start + p.srcWidth))),
-                       low4);
+  __m256i startInGroup = _mm256_and_si256(
+      _mm256_add_epi8(
+          _mm256_set1_epi8(static_cast<char>(start)),
+          _mm256_setr_m128i(_mm_setzero_si128(), _mm_set1_epi8(static_cast<char>(p.srcWidth)))),
+      low4);
   const __m256i twoLines = _mm256_set1_epi8(2);
   const __m256i twoLinesOn = _mm256_set1_epi8(static_cast<char>(2 * p.srcWidth));
   __m256i luma = _mm256_setzero_si256(), chroma = _mm256_setzero_si256();
@@ -488,8 +543,8 @@ VX_FALLDOWN_AVX2 bool falldownGroupWindows(const FalldownPlanes& p, const Falldo
       _mm_or_si128(_mm256_castsi256_si128(luma), _mm256_extracti128_si256(luma, 1));
   const __m128i chromaBytes =
       _mm_or_si128(_mm256_castsi256_si128(chroma), _mm256_extracti128_si256(chroma, 1));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p.dst + line.rowStart + g), lumaBytes);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p.dstChroma + line.rowStart + g), chromaBytes);
+  falldownStore16(p.dst + line.rowStart + g, lumaBytes);
+  falldownStore16(p.dstChroma + line.rowStart + g, chromaBytes);
   return true;
 }
 
@@ -499,8 +554,14 @@ VX_FALLDOWN_AVX2 void falldownLineRunWindows(const FalldownPlanes& p, const Fall
   // The first column of a whole group of the work picture.
   const int32_t g0 = x0 + ((16 - ((line.rowStart + x0) & 15)) & 15);
   int32_t done = x0;  // columns before this one are drawn
+  // The planned groups, when they start where this line's do.
+  const FalldownGroup* planned =
+      c.groupsFrom == (16 - (line.rowStart & 15)) % 16 ? c.groups[line.parity] : 0;
   for (int32_t g = g0; g + 16 <= x1; g += 16) {
-    if (!falldownGroupWindows(p, c, line, g)) continue;
+    FalldownGroup unplanned;
+    if (!planned) falldownPlanGroup(c, line.parity, p.srcWidth, g, &unplanned);
+    const FalldownGroup& group = planned ? planned[(g - c.groupsFrom) / 16] : unplanned;
+    if (!falldownGroupWindows(p, line, g, group)) continue;
     if (done < g) {
       _mm256_zeroupper();
       falldownRunRange(p, line, done, g);
@@ -542,8 +603,8 @@ int32_t falldownInput1ToNextRun(const ImageView* input1, const ImageView* out,
                                 int32_t dy) {
   const int32_t H = area->height;
   while (dy < H && lines[dy].run.end <= lines[dy].run.start) ++dy;
-  const int32_t to = dy < H ? lines[dy].rowStart + lines[dy].run.start
-                            : (area->top + H) * out->width + area->left;
+  const int32_t to =
+      dy < H ? lines[dy].rowStart + lines[dy].run.start : (area->top + H) * out->width + area->left;
   falldownInput1Span(input1, out, from, to);
   return dy;
 }
@@ -649,6 +710,14 @@ int32_t falldownRenderAtLevel(int32_t level, int32_t first, int32_t N, int32_t n
     if (input0->width * input0->height < 4 && level > falldownLevelWindows) {
       level = falldownLevelWindows;
     }
+#if defined(YUV8_CPU_DISPATCH)
+    if (level == falldownLevelWindows) {
+      // The first line's groups; when the work picture's width is a multiple
+      // of 16, every line's.
+      const int32_t firstRow = area->top * out->width + area->left;
+      falldownPlanGroups(&columns, W, input0->width, (16 - (firstRow & 15)) % 16);
+    }
+#endif
     falldownRenderTables(columns, m, input1, input0, out, area, rightHinge, level);
     free(columns.lines);
     return 0;
