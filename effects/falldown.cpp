@@ -494,8 +494,24 @@ VX_FALLDOWN_AVX2 inline __m256i falldownBothHalves(const uint8_t* bytes) {
   return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
 }
 
+// Where each odd pixel's chroma lies, given where the window of its half
+// starts within its 16-aligned chroma group: `pick` the byte in its group
+// (U in bytes 0..7 of a half, V in 8..15), inSecond set where that group is
+// the second one.
+VX_FALLDOWN_AVX2 inline void falldownChromaPicks(__m256i columnOdd, __m256i startInGroup,
+                                                 __m256i* pick, __m256i* inSecond) {
+  const __m256i at = _mm256_add_epi8(columnOdd, startInGroup);  // 0..30 from the first group
+  const __m256i toV = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 8, 8, 8, 8, 8, 8, 8, 8, 0, 0, 0, 0,
+                                       0, 0, 0, 0, 8, 8, 8, 8, 8, 8, 8, 8);
+  *pick = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(at, 1), _mm256_set1_epi8(7)), toV);
+  *inSecond = _mm256_cmpgt_epi8(at, _mm256_set1_epi8(15));
+}
+
 // The group of work pixels at column g of the line; false when its windows
-// would read outside input 0's planes.
+// would read outside input 0's planes. With widthOf16 (input 0's width a
+// multiple of 16) every window of the group starts alike within its chroma
+// group, so the chroma picks are worked out once.
+template <bool widthOf16>
 VX_FALLDOWN_AVX2 bool falldownGroupWindows(const FalldownPlanes& p, const FalldownLine& line,
                                            int32_t g, const FalldownGroup& group) {
   const int32_t lines = group.lines;
@@ -507,16 +523,16 @@ VX_FALLDOWN_AVX2 bool falldownGroupWindows(const FalldownPlanes& p, const Falldo
   const __m256i line16 = falldownBothHalves(group.line);
   const __m256i columnOdd = falldownBothHalves(group.columnOdd);
   const __m256i lineOdd = falldownBothHalves(group.lineOdd);
-  const __m256i low4 = _mm256_set1_epi8(15);
   // Per half: the line it takes (i, i + 1) and its window's start within its chroma group.
   __m256i lineHere = _mm256_setr_m128i(_mm_setzero_si128(), _mm_set1_epi8(1));
   __m256i startInGroup = _mm256_and_si256(
       _mm256_add_epi8(
           _mm256_set1_epi8(static_cast<char>(start)),
           _mm256_setr_m128i(_mm_setzero_si128(), _mm_set1_epi8(static_cast<char>(p.srcWidth)))),
-      low4);
+      _mm256_set1_epi8(15));
+  __m256i pick, inSecond;
+  falldownChromaPicks(columnOdd, startInGroup, &pick, &inSecond);
   const __m256i twoLines = _mm256_set1_epi8(2);
-  const __m256i twoLinesOn = _mm256_set1_epi8(static_cast<char>(2 * p.srcWidth));
   __m256i luma = _mm256_setzero_si256(), chroma = _mm256_setzero_si256();
   for (int32_t i = 0; i < lines; i += 2) {
     const int32_t a = start + i * p.srcWidth;
@@ -528,15 +544,16 @@ VX_FALLDOWN_AVX2 bool falldownGroupWindows(const FalldownPlanes& p, const Falldo
     const uint8_t* groupB = p.srcChroma + (b & ~15);
     const __m256i first = falldownTwoWindows(groupA, groupB);
     const __m256i second = falldownTwoWindows(groupA + 16, groupB + 16);
-    // Pair 0..15 of the two chroma groups each odd pixel's source lies in.
-    const __m256i pair =
-        _mm256_and_si256(_mm256_srli_epi16(_mm256_add_epi8(columnOdd, startInGroup), 1), low4);
-    const __m256i u = _mm256_shuffle_epi8(_mm256_unpacklo_epi64(first, second), pair);
-    const __m256i v = _mm256_shuffle_epi8(_mm256_unpackhi_epi64(first, second), pair);
-    chroma = _mm256_blendv_epi8(chroma, _mm256_unpacklo_epi64(u, v),
-                                _mm256_cmpeq_epi8(lineOdd, lineHere));
+    const __m256i pairs = _mm256_blendv_epi8(_mm256_shuffle_epi8(first, pick),
+                                             _mm256_shuffle_epi8(second, pick), inSecond);
+    chroma = _mm256_blendv_epi8(chroma, pairs, _mm256_cmpeq_epi8(lineOdd, lineHere));
     lineHere = _mm256_add_epi8(lineHere, twoLines);
-    startInGroup = _mm256_and_si256(_mm256_add_epi8(startInGroup, twoLinesOn), low4);
+    if (!widthOf16) {
+      startInGroup = _mm256_and_si256(
+          _mm256_add_epi8(startInGroup, _mm256_set1_epi8(static_cast<char>(2 * p.srcWidth))),
+          _mm256_set1_epi8(15));
+      falldownChromaPicks(columnOdd, startInGroup, &pick, &inSecond);
+    }
   }
   // Each pixel took its bytes from one half: the other half holds zeros there.
   const __m128i lumaBytes =
@@ -561,7 +578,9 @@ VX_FALLDOWN_AVX2 void falldownLineRunWindows(const FalldownPlanes& p, const Fall
     FalldownGroup unplanned;
     if (!planned) falldownPlanGroup(c, line.parity, p.srcWidth, g, &unplanned);
     const FalldownGroup& group = planned ? planned[(g - c.groupsFrom) / 16] : unplanned;
-    if (!falldownGroupWindows(p, line, g, group)) continue;
+    const bool drawn = p.srcWidth % 16 == 0 ? falldownGroupWindows<true>(p, line, g, group)
+                                            : falldownGroupWindows<false>(p, line, g, group);
+    if (!drawn) continue;
     if (done < g) {
       _mm256_zeroupper();
       falldownRunRange(p, line, done, g);
