@@ -18,7 +18,9 @@ namespace {
 
 const double falldownPi = 3.14159265358979323846;
 
-// The kernel levels: byte copies, AVX2 windows, AVX-512 gathers.
+// The kernel levels above the byte copies: AVX2 windows for whole groups
+// of 16 work pixels with byte copies for the rest of a run, and the same
+// windows with AVX-512 gathers for the rest.
 const int32_t falldownLevelWindows = 1, falldownLevelGathers = 2;
 
 // Where one output line takes its pixels: hinged counts the columns from the
@@ -370,8 +372,9 @@ void falldownRunRange(const FalldownPlanes& p, const FalldownLine& line, int32_t
 }
 
 #if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
-// The library's kernel for processors with AVX-512: sixteen work pixels at
-// a time, one group of eight chroma pairs, each byte fetched by a gather of
+// The library's kernel for processors with AVX-512, for the ragged ends of
+// runs and the groups the windows cannot read: sixteen work pixels at a
+// time, one group of eight chroma pairs, each byte fetched by a gather of
 // 32-bit words and narrowed, written with masks so ragged run ends need no
 // byte loop. Luma words run on into the chroma plane; chroma words end at
 // their byte (read from three bytes before), which the luma plane precedes.
@@ -395,10 +398,13 @@ VX_FALLDOWN_WIDE inline void falldownStoreBytes(uint8_t* dst, __mmask16 mask, __
   _mm_mask_storeu_epi8(dst, mask, bytes);
 }
 
-// Masked lanes are not read, so the offsets may be loaded from up to 15
-// columns before the line and after it (the table is padded for that).
-VX_FALLDOWN_WIDE void falldownLineRunWide(const FalldownPlanes& p, const FalldownLine& line) {
-  const int32_t x0 = line.run.start, x1 = line.run.end;
+// Columns [x0, x1) of the line's run, split from the rest of it as for
+// falldownRunRange. Masked lanes are not read, so the offsets may be loaded
+// from up to 15 columns before the line and after it (the table is padded
+// for that).
+VX_FALLDOWN_WIDE void falldownRangeWide(const FalldownPlanes& p, const FalldownLine& line,
+                                        int32_t x0, int32_t x1) {
+  if (x1 <= x0) return;
   const __m512i base = _mm512_set1_epi32(line.base);
   // Lanes 0..7 take the odd pixels' pairs for U, lanes 8..15 the same for V.
   const __m512i oddTwice = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 1, 3, 5, 7, 9, 11, 13, 15);
@@ -421,7 +427,8 @@ VX_FALLDOWN_WIDE void falldownLineRunWide(const FalldownPlanes& p, const Falldow
   }
   // Clean upper halves: the caller's code is not AVX.
   _mm256_zeroupper();
-  if (line.lastPairOwned) {
+  // Odd pixels write their pairs; a range that is not the run's end ends on one.
+  if (x1 == line.run.end && line.lastPairOwned) {
     falldownCopyPair(p, line.base + line.offset[x1 - 1], line.rowStart + x1 - 1);
   }
 }
@@ -565,8 +572,12 @@ VX_FALLDOWN_AVX2 bool falldownGroupWindows(const FalldownPlanes& p, const Falldo
   return true;
 }
 
+// A kernel for the parts of a run that the windows leave, as falldownRunRange.
+typedef void (*FalldownRangeKernel)(const FalldownPlanes& p, const FalldownLine& line, int32_t x0,
+                                    int32_t x1);
+
 VX_FALLDOWN_AVX2 void falldownLineRunWindows(const FalldownPlanes& p, const FalldownColumns& c,
-                                             const FalldownLine& line) {
+                                             const FalldownLine& line, FalldownRangeKernel rest) {
   const int32_t x0 = line.run.start, x1 = line.run.end;
   // The first column of a whole group of the work picture.
   const int32_t g0 = x0 + ((16 - ((line.rowStart + x0) & 15)) & 15);
@@ -583,13 +594,13 @@ VX_FALLDOWN_AVX2 void falldownLineRunWindows(const FalldownPlanes& p, const Fall
     if (!drawn) continue;
     if (done < g) {
       _mm256_zeroupper();
-      falldownRunRange(p, line, done, g);
+      rest(p, line, done, g);
     }
     done = g + 16;
   }
-  // Clean upper halves before the byte code and the caller's code run.
+  // Clean upper halves before the other kernels and the caller's code run.
   _mm256_zeroupper();
-  falldownRunRange(p, line, done, x1);
+  rest(p, line, done, x1);
 }
 #endif
 
@@ -599,13 +610,13 @@ void falldownInput0Line(const FalldownPlanes& p, const FalldownColumns& c, const
   if (line.run.end <= line.run.start) return;
 #if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
   if (level >= falldownLevelGathers) {
-    falldownLineRunWide(p, line);
+    falldownLineRunWindows(p, c, line, falldownRangeWide);
     return;
   }
 #endif
 #if defined(YUV8_CPU_DISPATCH)
   if (level >= falldownLevelWindows) {
-    falldownLineRunWindows(p, c, line);
+    falldownLineRunWindows(p, c, line, falldownRunRange);
     return;
   }
 #endif
@@ -730,7 +741,7 @@ int32_t falldownRenderAtLevel(int32_t level, int32_t first, int32_t N, int32_t n
       level = falldownLevelWindows;
     }
 #if defined(YUV8_CPU_DISPATCH)
-    if (level == falldownLevelWindows) {
+    if (level >= falldownLevelWindows) {
       // The first line's groups; when the work picture's width is a multiple
       // of 16, every line's.
       const int32_t firstRow = area->top * out->width + area->left;
