@@ -446,7 +446,8 @@ VX_FALLDOWN_WIDE void falldownRangeWide(const FalldownPlanes& p, const FalldownL
 // each half. The chroma of a window's pixels lies in the two chroma groups
 // from its 16-aligned start, read as 16 U and 16 V bytes; the group's eight
 // pairs take their odd pixels' sources. Ragged ends and groups whose
-// windows would leave the planes go to falldownRunRange.
+// windows would leave the planes go to another kernel: falldownRunRange, or
+// the AVX-512 gathers at level 2.
 #define VX_FALLDOWN_AVX2 __attribute__((target("avx2")))
 
 VX_FALLDOWN_AVX2 inline __m256i falldownTwoWindows(const uint8_t* low, const uint8_t* high) {
