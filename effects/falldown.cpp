@@ -4,20 +4,24 @@
 #include <stdlib.h>
 #include <string.h>
 
-#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
+#include "yuv8/yuv8Cpu.h"
+
+#if defined(YUV8_CPU_DISPATCH)
 #include <immintrin.h>
-#elif defined(__SSE2__)
-#include <emmintrin.h>
 #endif
 
 #include "effects/effectMath.h"
-#include "yuv8/yuv8Cpu.h"
 #include "yuv8/yuv8fastcopyfulllinedim.h"
 #include "yuv8/yuv8fastcopyline.h"
 
 namespace {
 
 const double falldownPi = 3.14159265358979323846;
+
+// The kernel levels above the byte copies: AVX2 windows for whole groups
+// of 16 work pixels with byte copies for the rest of a run, and the same
+// windows with AVX-512 gathers for the rest.
+const int32_t falldownLevelWindows = 1, falldownLevelGathers = 2;
 
 // Where one output line takes its pixels: hinged counts the columns from the
 // hinge (x, or W - x on the right), and column x reads source column
@@ -87,7 +91,7 @@ struct FalldownRun {
 struct FalldownLine {
   FalldownRun run;
   const int32_t* offset;
-  int32_t base, rowStart;
+  int32_t base, rowStart, parity;
   bool lastPairOwned;
 };
 
@@ -95,16 +99,30 @@ struct FalldownLine {
 // with row terms rowX and rowY = 2k + b reads column x from source column
 // column[x] -+ rowX (- on the left hinge) of source line k + line[b][x], at
 // k * srcWidth -+ rowX + offset[b][x] from the area's origin in input 0.
-// lines has room for the area's lines, source and pairs for one line's
-// source pixels and their pairs.
+// What a group of 16 columns takes from the tables (see falldownGroupWindows):
+// the offset of its first window from a line's base, the number of source
+// lines it spans, its columns and lines less the first ones, and those of
+// its odd columns twice (for U and for V).
+struct FalldownGroup {
+  int32_t origin, lines;
+  uint8_t column[16], line[16], columnOdd[16], lineOdd[16];
+};
+
+// lines has room for the area's lines. columnByte and lineByte hold the low
+// bytes of column and line, for kernels that work on differences below 256.
+// groups has room for the whole groups of 16 columns of a line that start
+// at column groupsFrom, for both parities; groupsFrom is -1 until they are
+// planned.
 struct FalldownColumns {
   FalldownLine* lines;
   int32_t* column;
   int32_t* line[2];
   int32_t* offset[2];
-  int32_t* source;
-  int32_t* pairs;
   int32_t* hints;  // four switching columns of the line before (see falldownNarrow)
+  uint8_t* columnByte;
+  uint8_t* lineByte[2];
+  FalldownGroup* groups[2];
+  int32_t groupsFrom;
 };
 
 // The offset tables are read 16 columns at a time from their groups of 16
@@ -118,23 +136,44 @@ bool falldownMakeColumns(const FalldownMotion& m, int32_t W, int32_t H, int32_t 
                          bool rightHinge, FalldownColumns* c) {
   const uint32_t lineBytes = static_cast<uint32_t>(H) * sizeof(FalldownLine);
   const int32_t pad = falldownOffsetMargin, offsets = 3 * W + pad;
-  const uint32_t tableInts = 7u * static_cast<uint32_t>(W) + 3u * pad + 4u;
-  void* block = malloc(lineBytes + tableInts * sizeof(int32_t));
+  const uint32_t tableInts = 5u * static_cast<uint32_t>(W) + 3u * pad + 4u;
+  const uint32_t groupCount = static_cast<uint32_t>(W) / 16u + 1u;
+  void* block = malloc(lineBytes + tableInts * sizeof(int32_t) +
+                       2u * groupCount * sizeof(FalldownGroup) + 3u * static_cast<uint32_t>(W));
   if (!block) return false;
-  // FalldownLine's alignment is at least int32_t's, so the tables follow it.
+  // FalldownLine's alignment is at least int32_t's, and so is FalldownGroup's:
+  // the tables follow it, then the groups, then the bytes.
   int32_t* tables = reinterpret_cast<int32_t*>(static_cast<uint8_t*>(block) + lineBytes);
-  *c = {static_cast<FalldownLine*>(block),  tables,
-        {tables + W, tables + 2 * W},       {tables + offsets, tables + offsets + W + pad},
-        tables + offsets + 2 * W + 2 * pad, tables + offsets + 3 * W + 2 * pad,
-        tables + offsets + 4 * W + 2 * pad};
+  FalldownGroup* groups = reinterpret_cast<FalldownGroup*>(tables + tableInts);
+  uint8_t* bytes = reinterpret_cast<uint8_t*>(groups + 2u * groupCount);
+  *c = {static_cast<FalldownLine*>(block),
+        tables,
+        {tables + W, tables + 2 * W},
+        {tables + offsets, tables + offsets + W + pad},
+        tables + offsets + 2 * W + 2 * pad,
+        bytes,
+        {bytes + W, bytes + 2 * W},
+        {groups, groups + groupCount},
+        -1};
   for (int32_t i = 0; i < 4; ++i) c->hints[i] = W / 2;
+  // Values computed once and stored through local pointers: the byte
+  // tables could alias the others, which would reload them.
+  int32_t* const column = c->column;
+  uint8_t* const columnByte = c->columnByte;
+  int32_t* const lineOf[2] = {c->line[0], c->line[1]};
+  int32_t* const offset[2] = {c->offset[0], c->offset[1]};
+  uint8_t* const lineByte[2] = {c->lineByte[0], c->lineByte[1]};
   for (int32_t x = 0; x < W; ++x) {
     const int32_t hinged = rightHinge ? W - x : x;
     const int32_t columnTerm = (hinged * m.S) >> 10, lineTerm = (hinged * m.C) >> 10;
-    c->column[x] = rightHinge ? W - columnTerm : columnTerm;
+    const int32_t col = rightHinge ? W - columnTerm : columnTerm;
+    column[x] = col;
+    columnByte[x] = static_cast<uint8_t>(col);
     for (int32_t b = 0; b < 2; ++b) {
-      c->line[b][x] = (lineTerm + b) >> 1;
-      c->offset[b][x] = srcWidth * c->line[b][x] + c->column[x];
+      const int32_t line = (lineTerm + b) >> 1;
+      lineOf[b][x] = line;
+      lineByte[b][x] = static_cast<uint8_t>(line);
+      offset[b][x] = srcWidth * line + col;
     }
   }
   return true;
@@ -217,6 +256,15 @@ void falldownInput1Columns(const ImageView* input1, const ImageView* out, const 
                 (o + x0) >> 1, (o + x1 - 1) >> 1);
 }
 
+// Pixels [i0, i1) of the work picture from input 1, luma and every pair
+// they touch; input 1 and the work picture have one width.
+void falldownInput1Span(const ImageView* input1, const ImageView* out, int32_t i0, int32_t i1) {
+  if (i1 <= i0) return;
+  memcpy(out->data + i0, input1->data + i0, static_cast<uint32_t>(i1 - i0));
+  yuv8CopyPairs(input1->data + input1->width * input1->height, out->data + out->width * out->height,
+                i0 >> 1, (i1 - 1) >> 1);
+}
+
 // Where input 0 covers area line dy: no columns above the dropped picture.
 FalldownRun falldownCoveredRun(const FalldownColumns& columns, const FalldownMotion& m,
                                const ImageArea* area, int32_t dy, bool rightHinge) {
@@ -259,7 +307,8 @@ void falldownPlanLines(const FalldownColumns& columns, const FalldownMotion& m,
     line.run = falldownCoveredRun(columns, m, area, dy, rightHinge);
     const FalldownLineMap map = falldownLineMap(m, area, dy - m.yOff, rightHinge);
     const FalldownLinePlace at = falldownLinePlace(input0, out, area, dy);
-    line.offset = columns.offset[map.rowY & 1];
+    line.parity = map.rowY & 1;
+    line.offset = columns.offset[line.parity];
     line.base = at.srcOrigin + (map.rowY >> 1) * at.srcWidth + (rightHinge ? map.rowX : -map.rowX);
     line.rowStart = at.rowStart;
   }
@@ -270,11 +319,13 @@ void falldownPlanLines(const FalldownColumns& columns, const FalldownMotion& m,
 }
 
 // The planes input 0's pixels move between.
+// srcWidth and srcPixels are input 0's width and pixel count.
 struct FalldownPlanes {
   const uint8_t* src;
   const uint8_t* srcChroma;
   uint8_t* dst;
   uint8_t* dstChroma;
+  int32_t srcWidth, srcPixels;
 };
 
 // The pair at offset s of input 0's chroma plane to the pair of work pixel dstIndex.
@@ -288,65 +339,42 @@ inline void falldownCopyPair(const FalldownPlanes& p, int32_t srcIndex, int32_t 
   falldownCopyPairAt(p, yuv8PairOffset(srcIndex), dstIndex);
 }
 
-// source[x] <- the index of column x's source pixel, base + offset[x], and
-// pairs[x] <- the offset of its chroma pair, for the run's columns.
-void falldownSourceIndexes(const int32_t* offset, int32_t base, const FalldownRun& run,
-                           int32_t* source, int32_t* pairs) {
-  int32_t x = run.start;
-#if defined(__SSE2__)
-  const __m128i baseVector = _mm_set1_epi32(base);
-  const __m128i groupMask = _mm_set1_epi32(~15), pairMask = _mm_set1_epi32(7);
-  for (; x + 4 <= run.end; x += 4) {
-    const __m128i i =
-        _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(offset + x)), baseVector);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(source + x), i);
-    const __m128i pair =
-        _mm_add_epi32(_mm_and_si128(i, groupMask), _mm_and_si128(_mm_srai_epi32(i, 1), pairMask));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + x), pair);
+// Columns [x0, x1) of one line's run, luma and pairs in one pass: each pair
+// takes the source of its later pixel in the range, as a copy in line order
+// leaves it. Pairs never straddle two ranges when a run is split at even
+// picture indexes, so ranges may be done apart, in order.
+void falldownRunRange(const FalldownPlanes& p, const FalldownLine& line, int32_t x0, int32_t x1) {
+  const int32_t* const offset = line.offset;
+  const int32_t base = line.base, rowStart = line.rowStart;
+  const uint8_t* const src = p.src;
+  const uint8_t* const srcChroma = p.srcChroma;
+  uint8_t* const dst = p.dst + rowStart;
+  int32_t x = x0;
+  if (x < x1 && ((rowStart + x) & 1) != 0) {  // the odd half of a pair: its own pair
+    const int32_t s = base + offset[x];
+    dst[x] = src[s];
+    falldownCopyPair(p, s, rowStart + x);
+    ++x;
   }
-#endif
-  for (; x < run.end; ++x) {
-    source[x] = base + offset[x];
-    pairs[x] = yuv8PairOffset(source[x]);
+  for (; x + 1 < x1; x += 2) {
+    const int32_t s0 = base + offset[x], s1 = base + offset[x + 1];
+    dst[x] = src[s0];
+    dst[x + 1] = src[s1];
+    const int32_t c = yuv8PairOffset(s1), d = yuv8PairOffset(rowStart + x);
+    p.dstChroma[d] = srcChroma[c];
+    p.dstChroma[d + 8] = srcChroma[c + 8];
   }
-}
-
-// The pairs of the run's destination pixels, each from the last pixel that a
-// left-to-right copy writes into it: its odd pixel, or the run's last pixel
-// when that is even (a shared pair's later writer, column 0 of the next
-// line, comes after). pairs holds the pair offsets of the run's sources.
-void falldownRunPairs(const FalldownPlanes& p, const int32_t* pairs, const FalldownLine& line) {
-  const int32_t last = line.run.end - 1, qLast = (line.rowStart + last) >> 1;
-  // Pixel 2q + 1 of the picture is column 2q + 1 - rowStart of the line.
-  const int32_t oddColumn = 1 - line.rowStart;
-  int32_t q = (line.rowStart + line.run.start) >> 1;
-  while (q < qLast) {
-    // One group of eight pairs at a time: U bytes, then V bytes.
-    uint8_t* group = p.dstChroma + 16 * (q >> 3);
-    const int32_t groupEnd = (q | 7) < qLast ? (q | 7) + 1 : qLast;
-    for (; q < groupEnd; ++q) {
-      const int32_t s = pairs[2 * q + oddColumn];
-      group[q & 7] = p.srcChroma[s];
-      group[(q & 7) + 8] = p.srcChroma[s + 8];
-    }
+  if (x < x1) {  // an even last pixel; a later line's pixel may overwrite its pair
+    const int32_t s = base + offset[x];
+    dst[x] = src[s];
+    falldownCopyPair(p, s, rowStart + x);
   }
-  const int32_t x = 2 * qLast + 1 - line.rowStart < last ? 2 * qLast + 1 - line.rowStart : last;
-  falldownCopyPairAt(p, pairs[x], line.rowStart + x);
-}
-
-// One line's run: luma, then its pairs. source and pairs are scratch for
-// the line's indexes.
-void falldownLineRun(const FalldownPlanes& p, const FalldownLine& line, int32_t* source,
-                     int32_t* pairs) {
-  falldownSourceIndexes(line.offset, line.base, line.run, source, pairs);
-  uint8_t* dst = p.dst + line.rowStart;
-  for (int32_t x = line.run.start; x < line.run.end; ++x) dst[x] = p.src[source[x]];
-  falldownRunPairs(p, pairs, line);
 }
 
 #if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
-// The library's kernel for processors with AVX-512: sixteen work pixels at
-// a time, one group of eight chroma pairs, each byte fetched by a gather of
+// The library's kernel for processors with AVX-512, for the ragged ends of
+// runs and the groups the windows cannot read: sixteen work pixels at a
+// time, one group of eight chroma pairs, each byte fetched by a gather of
 // 32-bit words and narrowed, written with masks so ragged run ends need no
 // byte loop. Luma words run on into the chroma plane; chroma words end at
 // their byte (read from three bytes before), which the luma plane precedes.
@@ -370,10 +398,13 @@ VX_FALLDOWN_WIDE inline void falldownStoreBytes(uint8_t* dst, __mmask16 mask, __
   _mm_mask_storeu_epi8(dst, mask, bytes);
 }
 
-// Masked lanes are not read, so the offsets may be loaded from up to 15
-// columns before the line and after it (the table is padded for that).
-VX_FALLDOWN_WIDE void falldownLineRunWide(const FalldownPlanes& p, const FalldownLine& line) {
-  const int32_t x0 = line.run.start, x1 = line.run.end;
+// Columns [x0, x1) of the line's run, split from the rest of it as for
+// falldownRunRange. Masked lanes are not read, so the offsets may be loaded
+// from up to 15 columns before the line and after it (the table is padded
+// for that).
+VX_FALLDOWN_WIDE void falldownRangeWide(const FalldownPlanes& p, const FalldownLine& line,
+                                        int32_t x0, int32_t x1) {
+  if (x1 <= x0) return;
   const __m512i base = _mm512_set1_epi32(line.base);
   // Lanes 0..7 take the odd pixels' pairs for U, lanes 8..15 the same for V.
   const __m512i oddTwice = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 1, 3, 5, 7, 9, 11, 13, 15);
@@ -396,7 +427,8 @@ VX_FALLDOWN_WIDE void falldownLineRunWide(const FalldownPlanes& p, const Falldow
   }
   // Clean upper halves: the caller's code is not AVX.
   _mm256_zeroupper();
-  if (line.lastPairOwned) {
+  // Odd pixels write their pairs; a range that is not the run's end ends on one.
+  if (x1 == line.run.end && line.lastPairOwned) {
     falldownCopyPair(p, line.base + line.offset[x1 - 1], line.rowStart + x1 - 1);
   }
 }
@@ -404,18 +436,226 @@ VX_FALLDOWN_WIDE void falldownLineRunWide(const FalldownPlanes& p, const Falldow
 #pragma GCC diagnostic pop
 #endif
 
+#if defined(YUV8_CPU_DISPATCH)
+// The kernel for processors with AVX2, images included: whole groups of 16
+// work pixels. A group's sources lie on a few source lines (a line changes
+// at most every other column) and within 16 columns of each other (the
+// column moves at most one a column), so each source line gives a 16-byte
+// window that one byte shuffle maps onto the group; every pixel keeps its
+// own line's bytes. Two source lines go through each 32-byte step, one in
+// each half. The chroma of a window's pixels lies in the two chroma groups
+// from its 16-aligned start, read as 16 U and 16 V bytes; the group's eight
+// pairs take their odd pixels' sources. Ragged ends and groups whose
+// windows would leave the planes go to another kernel: falldownRunRange, or
+// the AVX-512 gathers at level 2.
+#define VX_FALLDOWN_AVX2 __attribute__((target("avx2")))
+
+VX_FALLDOWN_AVX2 inline __m256i falldownTwoWindows(const uint8_t* low, const uint8_t* high) {
+  return _mm256_inserti128_si256(
+      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
+}
+
+// The 16 bytes of a table from column g, less `least` (their differences
+// are small).
+VX_FALLDOWN_AVX2 inline __m128i falldownRelative(const uint8_t* table, int32_t g, int32_t least) {
+  return _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table + g)),
+                      _mm_set1_epi8(static_cast<char>(least)));
+}
+
+VX_FALLDOWN_AVX2 inline void falldownStore16(uint8_t* dst, __m128i bytes) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), bytes);
+}
+
+// The group of columns g..g + 15 of lines of the given parity.
+VX_FALLDOWN_AVX2 void falldownPlanGroup(const FalldownColumns& c, int32_t parity, int32_t srcWidth,
+                                        int32_t g, FalldownGroup* group) {
+  const int32_t* column = c.column;
+  const int32_t* lineOf = c.line[parity];
+  // Both move one way only along a line: the ends hold the extremes.
+  const int32_t firstColumn = column[g] < column[g + 15] ? column[g] : column[g + 15];
+  const int32_t firstLine = lineOf[g] < lineOf[g + 15] ? lineOf[g] : lineOf[g + 15];
+  group->lines = (lineOf[g] < lineOf[g + 15] ? lineOf[g + 15] : lineOf[g]) - firstLine + 1;
+  group->origin = srcWidth * firstLine + firstColumn;
+  const __m128i column16 = falldownRelative(c.columnByte, g, firstColumn);
+  const __m128i line16 = falldownRelative(c.lineByte[parity], g, firstLine);
+  const __m128i oddTwice = _mm_setr_epi8(1, 3, 5, 7, 9, 11, 13, 15, 1, 3, 5, 7, 9, 11, 13, 15);
+  falldownStore16(group->column, column16);
+  falldownStore16(group->line, line16);
+  falldownStore16(group->columnOdd, _mm_shuffle_epi8(column16, oddTwice));
+  falldownStore16(group->lineOdd, _mm_shuffle_epi8(line16, oddTwice));
+}
+
+// Plans the groups of both parities for lines whose whole groups start at
+// column `from`.
+VX_FALLDOWN_AVX2 void falldownPlanGroups(FalldownColumns* c, int32_t W, int32_t srcWidth,
+                                         int32_t from) {
+  for (int32_t parity = 0; parity < 2; ++parity) {
+    for (int32_t g = from; g + 16 <= W; g += 16) {
+      falldownPlanGroup(*c, parity, srcWidth, g, c->groups[parity] + (g - from) / 16);
+    }
+  }
+  c->groupsFrom = from;
+}
+
+VX_FALLDOWN_AVX2 inline __m256i falldownBothHalves(const uint8_t* bytes) {
+  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
+}
+
+// Where each odd pixel's chroma lies, given where the window of its half
+// starts within its 16-aligned chroma group: `pick` the byte in its group
+// (U in bytes 0..7 of a half, V in 8..15), inSecond set where that group is
+// the second one.
+VX_FALLDOWN_AVX2 inline void falldownChromaPicks(__m256i columnOdd, __m256i startInGroup,
+                                                 __m256i* pick, __m256i* inSecond) {
+  const __m256i at = _mm256_add_epi8(columnOdd, startInGroup);  // 0..30 from the first group
+  const __m256i toV = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 8, 8, 8, 8, 8, 8, 8, 8, 0, 0, 0, 0,
+                                       0, 0, 0, 0, 8, 8, 8, 8, 8, 8, 8, 8);
+  *pick = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(at, 1), _mm256_set1_epi8(7)), toV);
+  *inSecond = _mm256_cmpgt_epi8(at, _mm256_set1_epi8(15));
+}
+
+// The group of work pixels at column g of the line; false when its windows
+// would read outside input 0's planes. With widthOf16 (input 0's width a
+// multiple of 16) every window of the group starts alike within its chroma
+// group, so the chroma picks are worked out once.
+template <bool widthOf16>
+VX_FALLDOWN_AVX2 bool falldownGroupWindows(const FalldownPlanes& p, const FalldownLine& line,
+                                           int32_t g, const FalldownGroup& group) {
+  const int32_t lines = group.lines;
+  // The window of source line i of the group starts at start + i * srcWidth.
+  const int32_t start = line.base + group.origin;
+  const int32_t lastStart = start + (lines - 1) * p.srcWidth;
+  if (start < 0 || (lastStart & ~15) + 32 > p.srcPixels) return false;
+  const __m256i column16 = falldownBothHalves(group.column);
+  const __m256i line16 = falldownBothHalves(group.line);
+  const __m256i columnOdd = falldownBothHalves(group.columnOdd);
+  const __m256i lineOdd = falldownBothHalves(group.lineOdd);
+  // Per half: the line it takes (i, i + 1) and its window's start within its chroma group.
+  __m256i lineHere = _mm256_setr_m128i(_mm_setzero_si128(), _mm_set1_epi8(1));
+  __m256i startInGroup = _mm256_and_si256(
+      _mm256_add_epi8(
+          _mm256_set1_epi8(static_cast<char>(start)),
+          _mm256_setr_m128i(_mm_setzero_si128(), _mm_set1_epi8(static_cast<char>(p.srcWidth)))),
+      _mm256_set1_epi8(15));
+  __m256i pick, inSecond;
+  falldownChromaPicks(columnOdd, startInGroup, &pick, &inSecond);
+  const __m256i twoLines = _mm256_set1_epi8(2);
+  __m256i luma = _mm256_setzero_si256(), chroma = _mm256_setzero_si256();
+  for (int32_t i = 0; i < lines; i += 2) {
+    const int32_t a = start + i * p.srcWidth;
+    const int32_t b = i + 1 < lines ? a + p.srcWidth : a;  // no second line: a safe window
+    const __m256i window = falldownTwoWindows(p.src + a, p.src + b);
+    luma = _mm256_blendv_epi8(luma, _mm256_shuffle_epi8(window, column16),
+                              _mm256_cmpeq_epi8(line16, lineHere));
+    const uint8_t* groupA = p.srcChroma + (a & ~15);
+    const uint8_t* groupB = p.srcChroma + (b & ~15);
+    const __m256i first = falldownTwoWindows(groupA, groupB);
+    const __m256i second = falldownTwoWindows(groupA + 16, groupB + 16);
+    const __m256i pairs = _mm256_blendv_epi8(_mm256_shuffle_epi8(first, pick),
+                                             _mm256_shuffle_epi8(second, pick), inSecond);
+    chroma = _mm256_blendv_epi8(chroma, pairs, _mm256_cmpeq_epi8(lineOdd, lineHere));
+    lineHere = _mm256_add_epi8(lineHere, twoLines);
+    if (!widthOf16) {
+      startInGroup = _mm256_and_si256(
+          _mm256_add_epi8(startInGroup, _mm256_set1_epi8(static_cast<char>(2 * p.srcWidth))),
+          _mm256_set1_epi8(15));
+      falldownChromaPicks(columnOdd, startInGroup, &pick, &inSecond);
+    }
+  }
+  // Each pixel took its bytes from one half: the other half holds zeros there.
+  const __m128i lumaBytes =
+      _mm_or_si128(_mm256_castsi256_si128(luma), _mm256_extracti128_si256(luma, 1));
+  const __m128i chromaBytes =
+      _mm_or_si128(_mm256_castsi256_si128(chroma), _mm256_extracti128_si256(chroma, 1));
+  falldownStore16(p.dst + line.rowStart + g, lumaBytes);
+  falldownStore16(p.dstChroma + line.rowStart + g, chromaBytes);
+  return true;
+}
+
+// A kernel for the parts of a run that the windows leave, as falldownRunRange.
+typedef void (*FalldownRangeKernel)(const FalldownPlanes& p, const FalldownLine& line, int32_t x0,
+                                    int32_t x1);
+
+VX_FALLDOWN_AVX2 void falldownLineRunWindows(const FalldownPlanes& p, const FalldownColumns& c,
+                                             const FalldownLine& line, FalldownRangeKernel rest) {
+  const int32_t x0 = line.run.start, x1 = line.run.end;
+  // The first column of a whole group of the work picture.
+  const int32_t g0 = x0 + ((16 - ((line.rowStart + x0) & 15)) & 15);
+  int32_t done = x0;  // columns before this one are drawn
+  // The planned groups, when they start where this line's do.
+  const FalldownGroup* planned =
+      c.groupsFrom == (16 - (line.rowStart & 15)) % 16 ? c.groups[line.parity] : 0;
+  for (int32_t g = g0; g + 16 <= x1; g += 16) {
+    FalldownGroup unplanned;
+    if (!planned) falldownPlanGroup(c, line.parity, p.srcWidth, g, &unplanned);
+    const FalldownGroup& group = planned ? planned[(g - c.groupsFrom) / 16] : unplanned;
+    const bool drawn = p.srcWidth % 16 == 0 ? falldownGroupWindows<true>(p, line, g, group)
+                                            : falldownGroupWindows<false>(p, line, g, group);
+    if (!drawn) continue;
+    if (done < g) {
+      _mm256_zeroupper();
+      rest(p, line, done, g);
+    }
+    done = g + 16;
+  }
+  // Clean upper halves before the other kernels and the caller's code run.
+  _mm256_zeroupper();
+  rest(p, line, done, x1);
+}
+#endif
+
 // One line's run with the widest kernel `level` allows.
-void falldownInput0Line(const FalldownPlanes& p, const FalldownColumns& columns,
-                        const FalldownLine& line, int32_t level) {
+void falldownInput0Line(const FalldownPlanes& p, const FalldownColumns& c, const FalldownLine& line,
+                        int32_t level) {
   if (line.run.end <= line.run.start) return;
 #if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
-  if (level >= 1) {
-    falldownLineRunWide(p, line);
+  if (level >= falldownLevelGathers) {
+    falldownLineRunWindows(p, c, line, falldownRangeWide);
     return;
   }
 #endif
+#if defined(YUV8_CPU_DISPATCH)
+  if (level >= falldownLevelWindows) {
+    falldownLineRunWindows(p, c, line, falldownRunRange);
+    return;
+  }
+#endif
+  (void)c;
   (void)level;
-  falldownLineRun(p, line, columns.source, columns.pairs);
+  falldownRunRange(p, line, line.run.start, line.run.end);
+}
+
+// Input 1 from pixel `from` to the run of the first area line from dy on
+// that input 0 covers, or to the area's end; that line, or H. For areas as
+// wide as the picture, whose lines follow each other.
+int32_t falldownInput1ToNextRun(const ImageView* input1, const ImageView* out,
+                                const ImageArea* area, const FalldownLine* lines, int32_t from,
+                                int32_t dy) {
+  const int32_t H = area->height;
+  while (dy < H && lines[dy].run.end <= lines[dy].run.start) ++dy;
+  const int32_t to =
+      dy < H ? lines[dy].rowStart + lines[dy].run.start : (area->top + H) * out->width + area->left;
+  falldownInput1Span(input1, out, from, to);
+  return dy;
+}
+
+// The render with the tables for areas as wide as the picture: input 1
+// from the end of one run to the start of the next, then the run. Input 1
+// between runs is written before the runs that may share its end pairs,
+// and no earlier run shares a pair with it.
+void falldownRenderSpans(const FalldownPlanes& planes, const FalldownColumns& columns,
+                         const ImageView* input1, const ImageView* out, const ImageArea* area,
+                         int32_t level) {
+  const FalldownLine* lines = columns.lines;
+  int32_t dy = falldownInput1ToNextRun(input1, out, area, lines, lines[0].rowStart, 0);
+  while (dy < area->height) {
+    const FalldownLine& line = lines[dy];
+    const int32_t next =
+        falldownInput1ToNextRun(input1, out, area, lines, line.rowStart + line.run.end, dy + 1);
+    falldownInput0Line(planes, columns, line, level);
+    dy = next;
+  }
 }
 
 // The render with the tables, line by line: input 1 around input 0's run,
@@ -429,8 +669,14 @@ void falldownRenderTables(const FalldownColumns& columns, const FalldownMotion& 
   const int32_t H = area->height;
   const FalldownLine* lines = columns.lines;
   falldownPlanLines(columns, m, input0, out, area, rightHinge, columns.lines);
-  const FalldownPlanes planes = {input0->data, input0->data + input0->width * input0->height,
-                                 out->data, out->data + out->width * out->height};
+  const int32_t srcPixels = input0->width * input0->height;
+  const FalldownPlanes planes = {input0->data,  input0->data + srcPixels,
+                                 out->data,     out->data + out->width * out->height,
+                                 input0->width, srcPixels};
+  if (out->width == area->width) {
+    falldownRenderSpans(planes, columns, input1, out, area, level);
+    return;
+  }
   falldownInput1Around(input1, out, area, 0, lines[0].run);
   for (int32_t dy = 0; dy < H; ++dy) {
     if (dy + 1 < H) falldownInput1Around(input1, out, area, dy + 1, lines[dy + 1].run);
@@ -466,7 +712,10 @@ void falldownMotion(int32_t first, int32_t N, int32_t n, int32_t height, Falldow
 
 int32_t falldownWidestLevel(void) {
 #if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
-  if (yuv8CpuHas(YUV8_CPU_AVX512 | YUV8_CPU_BMI2)) return 1;
+  if (yuv8CpuHas(YUV8_CPU_AVX512 | YUV8_CPU_BMI2)) return falldownLevelGathers;
+#endif
+#if defined(YUV8_CPU_DISPATCH)
+  if (yuv8CpuHas(YUV8_CPU_AVX2)) return falldownLevelWindows;
 #endif
   return 0;
 }
@@ -488,8 +737,18 @@ int32_t falldownRenderAtLevel(int32_t level, int32_t first, int32_t N, int32_t n
   // Line by line needs input 1 and the work picture to share their indexes.
   if (W > 0 && H > 0 && W < (1 << 20) && input1->width == out->width &&
       falldownMakeColumns(m, W, H, input0->width, rightHinge, &columns)) {
-    // The wide kernel's words reach three bytes past a plane's byte.
-    if (input0->width * input0->height < 4) level = 0;
+    // The gathers' words reach three bytes past a plane's byte.
+    if (input0->width * input0->height < 4 && level > falldownLevelWindows) {
+      level = falldownLevelWindows;
+    }
+#if defined(YUV8_CPU_DISPATCH)
+    if (level >= falldownLevelWindows) {
+      // The first line's groups; when the work picture's width is a multiple
+      // of 16, every line's.
+      const int32_t firstRow = area->top * out->width + area->left;
+      falldownPlanGroups(&columns, W, input0->width, (16 - (firstRow & 15)) % 16);
+    }
+#endif
     falldownRenderTables(columns, m, input1, input0, out, area, rightHinge, level);
     free(columns.lines);
     return 0;

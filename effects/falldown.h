@@ -32,8 +32,9 @@ int32_t falldownRender(int32_t first, int32_t N, int32_t n, const ImageView* inp
                        const ImageView* input0, const ImageView* out, const ImageArea* area,
                        int32_t side);
 
-// The widest kernels falldownRender uses here: 0 the plain ones; in the
-// library on processors with AVX-512, 1.
+// The widest kernels falldownRender uses here: 0 the plain ones; on
+// processors with AVX2, 1; in the x86-64 library on processors with
+// AVX-512, 2 (level 1 with AVX-512 gathers where it copies bytes).
 int32_t falldownWidestLevel(void);
 
 // falldownRender with kernels no wider than `level` (tests compare them).
