@@ -61,23 +61,24 @@ int32_t maximum(int32_t a, int32_t b) { return a > b ? a : b; }
 
 const uint8_t kUnwritten = 0xFF;
 
-// Sets the chunk for the 16 source bytes `from` (-1: lane not written). Its
-// windows end at the highest byte, so a replay never reads past a byte the
-// row needs; a chunk whose bytes lie further apart than four windows is
-// copied pixel by pixel.
+// Sets the chunk for the 16 source bytes `from` (negative: lane not
+// written). Its windows end at the highest byte, so a replay never reads
+// past a byte the row needs; a chunk whose bytes lie further apart than
+// four windows is copied pixel by pixel.
 void planChunk(Yuv8GatherChunk* c, int32_t dst, const int32_t* from) {
-  int32_t lo = 0, hi = 0;
-  bool written = false, partial = false, contiguous = true;
+  // Branch-free over the lanes: as unsigned, an unwritten lane lies above
+  // every written one, as signed below.
+  uint32_t lowest = 0xFFFFFFFFu, unwritten = 0, apart = 0;
+  int32_t highest = -1;
   for (int32_t i = 0; i < 16; ++i) {
-    contiguous = contiguous && from[i] == from[0] + i;
-    if (from[i] < 0) {
-      partial = true;
-      continue;
-    }
-    lo = written ? minimum(lo, from[i]) : from[i];
-    hi = written ? maximum(hi, from[i]) : from[i];
-    written = true;
+    const uint32_t u = static_cast<uint32_t>(from[i]);
+    lowest = u < lowest ? u : lowest;
+    highest = from[i] > highest ? from[i] : highest;
+    unwritten |= u;
+    apart |= u ^ static_cast<uint32_t>(from[0] + i);
   }
+  const bool written = highest >= 0, partial = (unwritten >> 31) != 0;
+  const int32_t lo = written ? static_cast<int32_t>(lowest) : 0, hi = written ? highest : 0;
   const int32_t span = hi - lo + 1;
   c->dst = dst;
   c->windows = static_cast<uint8_t>(span <= 16    ? 1
@@ -85,7 +86,7 @@ void planChunk(Yuv8GatherChunk* c, int32_t dst, const int32_t* from) {
                                     : span <= 64  ? 4
                                     : span <= 128 ? 8
                                                   : 0);
-  c->contiguous = contiguous && !partial ? 1 : 0;
+  c->contiguous = apart == 0 && !partial ? 1 : 0;
   c->partial = partial ? 1 : 0;
   c->reserved = 0;
   c->src = c->windows ? hi - 16 * c->windows + 1 : 0;
@@ -533,6 +534,25 @@ VX_WINDOW_PAIRS inline void gatherPairedKind(const uint8_t* s, uint8_t* d,
   }
 }
 
+// A partial chunk keeps the destination's bytes in its unwritten lanes
+// (they lie in the same chroma group, inside the picture); its windows are
+// taken in pairs, a single one alone (its offsets are below 16 or 0xFF,
+// which the shuffle turns into a zero).
+VX_WINDOW_PAIRS void gatherAnyPaired(const uint8_t* s, uint8_t* d, const Yuv8GatherChunk& c) {
+  const __m128i offset = offsetsOf(c);
+  __m128i bytes;
+  if (c.windows == 1) {
+    bytes = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + c.src)), offset);
+  } else {
+    bytes = gatherWindowPairs(s + c.src, c, c.windows / 2);
+  }
+  __m128i* to = reinterpret_cast<__m128i*>(d + c.dst);
+  if (c.partial) {
+    bytes = _mm_blendv_epi8(bytes, _mm_loadu_si128(to), _mm_cmpeq_epi8(offset, _mm_set1_epi8(-1)));
+  }
+  _mm_storeu_si128(to, bytes);
+}
+
 VX_WINDOW_PAIRS void replayWindowPairs(const Replay& r, const Yuv8GatherChunk* chunks,
                                        const Yuv8GatherCounts& counts, ChunkByPixel* byPixel) {
   const uint8_t* s = r.src + r.srcShift;
@@ -543,8 +563,13 @@ VX_WINDOW_PAIRS void replayWindowPairs(const Replay& r, const Yuv8GatherChunk* c
   gatherPairedKind<1>(s, d, chunks, one, two);
   gatherPairedKind<2>(s, d, chunks, two, four);
   gatherPairedKind<4>(s, d, chunks, four, eight);
+  for (int32_t k = eight; k < counts.chunks; ++k) {
+    if (chunks[k].windows) gatherAnyPaired(s, d, chunks[k]);
+  }
   _mm256_zeroupper();
-  replayRest(r, chunks, eight, counts.chunks, byPixel);
+  for (int32_t k = eight; k < counts.chunks; ++k) {
+    if (!chunks[k].windows) byPixel(r, chunks[k]);
+  }
 }
 
 #endif
