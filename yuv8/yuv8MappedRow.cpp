@@ -5,13 +5,15 @@
 #include "yuv8/yuv8Cpu.h"
 #include "yuv8/yuv8fastcopyline.h"
 
-// x86 builds replay plans with SSSE3 byte shuffles when the processor has
-// them, and x86-64 builds with AVX-512 byte permutes (their masks are 64
-// bits wide); other processors and targets replay them byte by byte.
+// x86 builds replay plans with SSSE3 or AVX2 byte shuffles when the
+// processor has them, and x86-64 builds with AVX-512 byte permutes (their
+// masks are 64 bits wide); other processors and targets replay them byte by
+// byte.
 #if defined(YUV8_CPU_DISPATCH)
 #include <immintrin.h>
 #define VX_ROW_SHUFFLE 1
 #define VX_SHUFFLES __attribute__((target("ssse3")))
+#define VX_WINDOW_PAIRS __attribute__((target("avx2")))
 #if defined(__x86_64__)
 #define VX_ROW_PERMUTE 1
 #define VX_PERMUTES __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
@@ -59,23 +61,24 @@ int32_t maximum(int32_t a, int32_t b) { return a > b ? a : b; }
 
 const uint8_t kUnwritten = 0xFF;
 
-// Sets the chunk for the 16 source bytes `from` (-1: lane not written). Its
-// windows end at the highest byte, so a replay never reads past a byte the
-// row needs; a chunk whose bytes lie further apart than four windows is
-// copied pixel by pixel.
+// Sets the chunk for the 16 source bytes `from` (negative: lane not
+// written). Its windows end at the highest byte, so a replay never reads
+// past a byte the row needs; a chunk whose bytes lie further apart than
+// four windows is copied pixel by pixel.
 void planChunk(Yuv8GatherChunk* c, int32_t dst, const int32_t* from) {
-  int32_t lo = 0, hi = 0;
-  bool written = false, partial = false, contiguous = true;
+  // Branch-free over the lanes: as unsigned, an unwritten lane lies above
+  // every written one, as signed below.
+  uint32_t lowest = 0xFFFFFFFFu, unwritten = 0, apart = 0;
+  int32_t highest = -1;
   for (int32_t i = 0; i < 16; ++i) {
-    contiguous = contiguous && from[i] == from[0] + i;
-    if (from[i] < 0) {
-      partial = true;
-      continue;
-    }
-    lo = written ? minimum(lo, from[i]) : from[i];
-    hi = written ? maximum(hi, from[i]) : from[i];
-    written = true;
+    const uint32_t u = static_cast<uint32_t>(from[i]);
+    lowest = u < lowest ? u : lowest;
+    highest = from[i] > highest ? from[i] : highest;
+    unwritten |= u;
+    apart |= u ^ static_cast<uint32_t>(from[0] + i);
   }
+  const bool written = highest >= 0, partial = (unwritten >> 31) != 0;
+  const int32_t lo = written ? static_cast<int32_t>(lowest) : 0, hi = written ? highest : 0;
   const int32_t span = hi - lo + 1;
   c->dst = dst;
   c->windows = static_cast<uint8_t>(span <= 16    ? 1
@@ -83,7 +86,7 @@ void planChunk(Yuv8GatherChunk* c, int32_t dst, const int32_t* from) {
                                     : span <= 64  ? 4
                                     : span <= 128 ? 8
                                                   : 0);
-  c->contiguous = contiguous && !partial ? 1 : 0;
+  c->contiguous = apart == 0 && !partial ? 1 : 0;
   c->partial = partial ? 1 : 0;
   c->reserved = 0;
   c->src = c->windows ? hi - 16 * c->windows + 1 : 0;
@@ -333,6 +336,7 @@ int32_t processorLevel() {
   if (yuv8CpuHas(YUV8_CPU_AVX512 | YUV8_CPU_AVX512VBMI)) return YUV8_REPLAY_WIDE;
 #endif
 #ifdef VX_ROW_SHUFFLE
+  if (yuv8CpuHas(YUV8_CPU_SSSE3 | YUV8_CPU_AVX2)) return YUV8_REPLAY_WINDOW_PAIRS;
   if (yuv8CpuHas(YUV8_CPU_SSSE3)) return YUV8_REPLAY_SHUFFLES;
 #endif
   return YUV8_REPLAY_BYTES;
@@ -462,6 +466,29 @@ VX_SHUFFLES inline void gatherKind(const uint8_t* s, uint8_t* d, const Yuv8Gathe
   }
 }
 
+// A whole chunk of one window has every offset below 16: one shuffle.
+template <>
+VX_SHUFFLES inline void gatherKind<1>(const uint8_t* s, uint8_t* d, const Yuv8GatherChunk* chunks,
+                                      int32_t k, int32_t end) {
+  for (; k < end; ++k) {
+    const __m128i window = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + chunks[k].src));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + chunks[k].dst),
+                     _mm_shuffle_epi8(window, offsetsOf(chunks[k])));
+  }
+}
+
+// The chunks that are not whole or do not fit windows, one at a time.
+VX_SHUFFLES void replayRest(const Replay& r, const Yuv8GatherChunk* chunks, int32_t k,
+                            int32_t count, ChunkByPixel* byPixel) {
+  for (; k < count; ++k) {
+    if (chunks[k].windows) {
+      gatherAny(r, chunks[k]);
+    } else {
+      byPixel(r, chunks[k]);
+    }
+  }
+}
+
 VX_SHUFFLES void replayShuffled(const Replay& r, const Yuv8GatherChunk* chunks,
                                 const Yuv8GatherCounts& counts, ChunkByPixel* byPixel) {
   const uint8_t* s = r.src + r.srcShift;
@@ -472,12 +499,76 @@ VX_SHUFFLES void replayShuffled(const Replay& r, const Yuv8GatherChunk* chunks,
   gatherKind<2>(s, d, chunks, one, two);
   gatherKind<4>(s, d, chunks, two, four);
   gatherKind<8>(s, d, chunks, four, eight);
+  replayRest(r, chunks, eight, counts.chunks, byPixel);
+}
+
+// Two windows of a chunk at a time: the 16 offsets in both 128-bit lanes,
+// less 16 in the upper one, so that one 32-byte load and one shuffle pick
+// from windows 2p (lower lane) and 2p + 1 (upper lane). Offsets that miss a
+// lane's window, below 0 or above 15 there, saturate to a selector with its
+// top bit set (a zero) when 0x70 is added; the lanes are ORed at the end.
+VX_WINDOW_PAIRS inline __m128i gatherWindowPairs(const uint8_t* s, const Yuv8GatherChunk& c,
+                                                 int32_t pairs) {
+  const __m256i upperLane = _mm256_setr_epi64x(0, 0, 0x1010101010101010, 0x1010101010101010);
+  const __m256i nextPair = _mm256_set1_epi8(32), toSelector = _mm256_set1_epi8(0x70);
+  __m256i offset = _mm256_sub_epi8(_mm256_broadcastsi128_si256(offsetsOf(c)), upperLane);
+  __m256i gathered = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)),
+                                         _mm256_adds_epu8(offset, toSelector));
+  for (int32_t p = 1; p < pairs; ++p) {
+    offset = _mm256_sub_epi8(offset, nextPair);
+    const __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * p));
+    gathered = _mm256_or_si256(gathered,
+                               _mm256_shuffle_epi8(window, _mm256_adds_epu8(offset, toSelector)));
+  }
+  return _mm_or_si128(_mm256_castsi256_si128(gathered), _mm256_extracti128_si256(gathered, 1));
+}
+
+// Chunks [k, end), all of 2 * kPairs windows.
+template <int32_t kPairs>
+VX_WINDOW_PAIRS inline void gatherPairedKind(const uint8_t* s, uint8_t* d,
+                                             const Yuv8GatherChunk* chunks, int32_t k,
+                                             int32_t end) {
+  for (; k < end; ++k) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + chunks[k].dst),
+                     gatherWindowPairs(s + chunks[k].src, chunks[k], kPairs));
+  }
+}
+
+// A partial chunk keeps the destination's bytes in its unwritten lanes
+// (they lie in the same chroma group, inside the picture); its windows are
+// taken in pairs, a single one alone (its offsets are below 16 or 0xFF,
+// which the shuffle turns into a zero).
+VX_WINDOW_PAIRS void gatherAnyPaired(const uint8_t* s, uint8_t* d, const Yuv8GatherChunk& c) {
+  const __m128i offset = offsetsOf(c);
+  __m128i bytes;
+  if (c.windows == 1) {
+    bytes = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + c.src)), offset);
+  } else {
+    bytes = gatherWindowPairs(s + c.src, c, c.windows / 2);
+  }
+  __m128i* to = reinterpret_cast<__m128i*>(d + c.dst);
+  if (c.partial) {
+    bytes = _mm_blendv_epi8(bytes, _mm_loadu_si128(to), _mm_cmpeq_epi8(offset, _mm_set1_epi8(-1)));
+  }
+  _mm_storeu_si128(to, bytes);
+}
+
+VX_WINDOW_PAIRS void replayWindowPairs(const Replay& r, const Yuv8GatherChunk* chunks,
+                                       const Yuv8GatherCounts& counts, ChunkByPixel* byPixel) {
+  const uint8_t* s = r.src + r.srcShift;
+  uint8_t* d = r.dst + r.dstShift;
+  const int32_t one = counts.windows[0], two = one + counts.windows[1];
+  const int32_t four = two + counts.windows[2], eight = four + counts.windows[3];
+  gatherKind<1>(s, d, chunks, 0, one);
+  gatherPairedKind<1>(s, d, chunks, one, two);
+  gatherPairedKind<2>(s, d, chunks, two, four);
+  gatherPairedKind<4>(s, d, chunks, four, eight);
   for (int32_t k = eight; k < counts.chunks; ++k) {
-    if (chunks[k].windows) {
-      gatherAny(r, chunks[k]);
-    } else {
-      byPixel(r, chunks[k]);
-    }
+    if (chunks[k].windows) gatherAnyPaired(s, d, chunks[k]);
+  }
+  _mm256_zeroupper();
+  for (int32_t k = eight; k < counts.chunks; ++k) {
+    if (!chunks[k].windows) byPixel(r, chunks[k]);
   }
 }
 
@@ -563,7 +654,11 @@ void replay(const Replay& r, const Yuv8GatherChunk* chunks, const Yuv8GatherCoun
   if (counts.chunks == 0) return;
 #ifdef VX_ROW_SHUFFLE
   if (r.plan->level >= YUV8_REPLAY_SHUFFLES && r.srcShift + counts.lowestRead >= 0) {
-    replayShuffled(r, chunks, counts, byPixel);
+    if (r.plan->level >= YUV8_REPLAY_WINDOW_PAIRS) {
+      replayWindowPairs(r, chunks, counts, byPixel);
+    } else {
+      replayShuffled(r, chunks, counts, byPixel);
+    }
     return;
   }
 #endif

@@ -34,10 +34,16 @@ enum {
 };
 
 // How a plan is replayed, each level a fallback for the ones above it:
-// byte by byte, with 16-byte shuffles (SSSE3), with 64-byte permutes over
-// two 64-byte source windows (AVX-512 VBMI). Only the x86-64 library goes
-// above bytes, and only where the processor has the instructions.
-enum { YUV8_REPLAY_BYTES = 0, YUV8_REPLAY_SHUFFLES = 1, YUV8_REPLAY_WIDE = 2 };
+// byte by byte, with 16-byte shuffles (SSSE3), with 32-byte shuffles that
+// take two source windows of a 16-byte chunk at a time (AVX2), with 64-byte
+// permutes over two 64-byte source windows (AVX-512 VBMI, x86-64 only). x86
+// builds go above bytes only where the processor has the instructions.
+enum {
+  YUV8_REPLAY_BYTES = 0,
+  YUV8_REPLAY_SHUFFLES = 1,
+  YUV8_REPLAY_WINDOW_PAIRS = 2,
+  YUV8_REPLAY_WIDE = 3
+};
 
 // 16 consecutive destination bytes (luma bytes, or the chroma group of 8
 // pairs) gathered from the source bytes src + offset[i].
@@ -104,8 +110,7 @@ typedef struct Yuv8MappedRowPlan {
   Yuv8WideChunk wideChroma[YUV8_ROW_PLAN_WIDE_CHROMA];
 } Yuv8MappedRowPlan;
 
-// The highest replay level this processor runs (bytes outside the x86-64
-// library).
+// The highest replay level this processor runs (bytes outside x86 builds).
 int32_t yuv8RowReplayLevel(void);
 
 // Plans the mapped row of destination pixels di, di + step, ... (count of

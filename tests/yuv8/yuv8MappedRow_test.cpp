@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/testPictures.h"
+#include "yuv8/yuv8Cpu.h"
 #include "yuv8/yuv8fastcopyline.h"
 
 namespace {
@@ -256,6 +257,21 @@ TEST(PlannedRow, ReadsNothingOutsideTheSourcePicture) {
       }
     }
   }
+}
+
+// The replays compared above reach every level the processor runs: on x86
+// (the images included) the shuffles with SSSE3, the window pairs with AVX2.
+TEST(PlannedRow, ReplayLevelFollowsTheProcessor) {
+#if defined(YUV8_CPU_DISPATCH)
+  const int32_t top = yuv8RowReplayLevel();
+  EXPECT_EQ(top >= YUV8_REPLAY_SHUFFLES, yuv8CpuHas(YUV8_CPU_SSSE3) != 0);
+  EXPECT_EQ(top >= YUV8_REPLAY_WINDOW_PAIRS, yuv8CpuHas(YUV8_CPU_SSSE3 | YUV8_CPU_AVX2) != 0);
+#if !defined(__x86_64__)
+  EXPECT_LT(top, YUV8_REPLAY_WIDE);
+#endif
+#else
+  EXPECT_EQ(yuv8RowReplayLevel(), YUV8_REPLAY_BYTES);
+#endif
 }
 
 TEST(PlannedRow, LeavesOutSkippedEndsAndRefusesInnerSkips) {
