@@ -489,17 +489,28 @@ VX_SHUFFLES void replayRest(const Replay& r, const Yuv8GatherChunk* chunks, int3
   }
 }
 
+// Where the whole chunks of 1, 2, 4 and 8 windows end, in that order, in a
+// plan's sorted chunks.
+struct KindEnds {
+  int32_t one, two, four, eight;
+};
+
+KindEnds kindEnds(const Yuv8GatherCounts& counts) {
+  const int32_t one = counts.windows[0], two = one + counts.windows[1];
+  const int32_t four = two + counts.windows[2];
+  return {one, two, four, four + counts.windows[3]};
+}
+
 VX_SHUFFLES void replayShuffled(const Replay& r, const Yuv8GatherChunk* chunks,
                                 const Yuv8GatherCounts& counts, ChunkByPixel* byPixel) {
   const uint8_t* s = r.src + r.srcShift;
   uint8_t* d = r.dst + r.dstShift;
-  const int32_t one = counts.windows[0], two = one + counts.windows[1];
-  const int32_t four = two + counts.windows[2], eight = four + counts.windows[3];
-  gatherKind<1>(s, d, chunks, 0, one);
-  gatherKind<2>(s, d, chunks, one, two);
-  gatherKind<4>(s, d, chunks, two, four);
-  gatherKind<8>(s, d, chunks, four, eight);
-  replayRest(r, chunks, eight, counts.chunks, byPixel);
+  const KindEnds ends = kindEnds(counts);
+  gatherKind<1>(s, d, chunks, 0, ends.one);
+  gatherKind<2>(s, d, chunks, ends.one, ends.two);
+  gatherKind<4>(s, d, chunks, ends.two, ends.four);
+  gatherKind<8>(s, d, chunks, ends.four, ends.eight);
+  replayRest(r, chunks, ends.eight, counts.chunks, byPixel);
 }
 
 // Two windows of a chunk at a time: the 16 offsets in both 128-bit lanes,
@@ -557,17 +568,16 @@ VX_WINDOW_PAIRS void replayWindowPairs(const Replay& r, const Yuv8GatherChunk* c
                                        const Yuv8GatherCounts& counts, ChunkByPixel* byPixel) {
   const uint8_t* s = r.src + r.srcShift;
   uint8_t* d = r.dst + r.dstShift;
-  const int32_t one = counts.windows[0], two = one + counts.windows[1];
-  const int32_t four = two + counts.windows[2], eight = four + counts.windows[3];
-  gatherKind<1>(s, d, chunks, 0, one);
-  gatherPairedKind<1>(s, d, chunks, one, two);
-  gatherPairedKind<2>(s, d, chunks, two, four);
-  gatherPairedKind<4>(s, d, chunks, four, eight);
-  for (int32_t k = eight; k < counts.chunks; ++k) {
+  const KindEnds ends = kindEnds(counts);
+  gatherKind<1>(s, d, chunks, 0, ends.one);
+  gatherPairedKind<1>(s, d, chunks, ends.one, ends.two);
+  gatherPairedKind<2>(s, d, chunks, ends.two, ends.four);
+  gatherPairedKind<4>(s, d, chunks, ends.four, ends.eight);
+  for (int32_t k = ends.eight; k < counts.chunks; ++k) {
     if (chunks[k].windows) gatherAnyPaired(s, d, chunks[k]);
   }
   _mm256_zeroupper();
-  for (int32_t k = eight; k < counts.chunks; ++k) {
+  for (int32_t k = ends.eight; k < counts.chunks; ++k) {
     if (!chunks[k].windows) byPixel(r, chunks[k]);
   }
 }
