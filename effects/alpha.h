@@ -34,8 +34,8 @@ typedef struct AlphaState {
   int32_t alphaScaledWidth;
   int32_t alphaScaledHeight;
   ImageArea alphaScaledArea;
-  // The widest rows the library may use (EFFECT_ROWS_*, 0 for the widest
-  // the processor has); images ignore it.
+  // The widest rows to use (EFFECT_ROWS_*, 0 for the widest the processor
+  // has); builds for other processors ignore it.
   int32_t alphaRowLevel;
 } AlphaState;
 

@@ -1,8 +1,8 @@
 // How wide the row kernels of an effect may go. Every x86 build picks the
 // widest its processor runs at run time: AVX-512 on x86-64, AVX2 in the
-// images (i386), SSE2 below that; a state's level field
-// can lower that, so that tests run every path the processor has. Other
-// builds run their one path whatever the level says.
+// images (i386), SSE2 below that; a state's level field can lower that, so
+// that tests run every path the processor has. Other builds run their one
+// path whatever the level says.
 #ifndef VX_EFFECTS_EFFECTROWS_H
 #define VX_EFFECTS_EFFECTROWS_H
 

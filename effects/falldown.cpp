@@ -245,24 +245,21 @@ FalldownRun falldownTableRun(const FalldownColumns& c, const FalldownLineMap& ma
   return run;
 }
 
-// Columns [x0, x1) of area line dy from input 1, luma and every pair they
-// touch, as the area copy would; in1 and out have one width.
-void falldownInput1Columns(const ImageView* input1, const ImageView* out, const ImageArea* area,
-                           int32_t dy, int32_t x0, int32_t x1) {
-  if (x1 <= x0) return;
-  const int32_t o = (area->top + dy) * input1->width + area->left;
-  memcpy(out->data + o + x0, input1->data + o + x0, static_cast<uint32_t>(x1 - x0));
-  yuv8CopyPairs(input1->data + input1->width * input1->height, out->data + out->width * out->height,
-                (o + x0) >> 1, (o + x1 - 1) >> 1);
-}
-
 // Pixels [i0, i1) of the work picture from input 1, luma and every pair
-// they touch; input 1 and the work picture have one width.
+// they touch, as the area copy would; input 1 and the work picture have one
+// width.
 void falldownInput1Span(const ImageView* input1, const ImageView* out, int32_t i0, int32_t i1) {
   if (i1 <= i0) return;
   memcpy(out->data + i0, input1->data + i0, static_cast<uint32_t>(i1 - i0));
   yuv8CopyPairs(input1->data + input1->width * input1->height, out->data + out->width * out->height,
                 i0 >> 1, (i1 - 1) >> 1);
+}
+
+// Columns [x0, x1) of area line dy from input 1.
+void falldownInput1Columns(const ImageView* input1, const ImageView* out, const ImageArea* area,
+                           int32_t dy, int32_t x0, int32_t x1) {
+  const int32_t o = (area->top + dy) * input1->width + area->left;
+  falldownInput1Span(input1, out, o + x0, o + x1);
 }
 
 // Where input 0 covers area line dy: no columns above the dropped picture.

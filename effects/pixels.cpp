@@ -109,6 +109,10 @@ void copyRow(const PixelsRow& r) {
 }
 
 #if defined(YUV8_CPU_DISPATCH)
+// The threshold as the wide rows compare levels with it, unsigned: clamped
+// to a byte (a threshold above 255 is handled apart).
+inline char thresholdByte(int32_t t) { return static_cast<char>(t < 0 ? 0 : (t > 255 ? 255 : t)); }
+
 // 32-byte rows for processors with AVX2, chosen at run time, in the images
 // as in the library. They walk the row in aligned steps of 32 pixels, whose
 // luma and chroma are 32 bytes each at the same offset of their planes; the
@@ -166,7 +170,7 @@ VX_PIXELS_WIDE void copyRowWide(const PixelsRow& r) {
   int32_t b = (r.i0 + 31) & ~31;
   if (b > r.i0) copyPart(r, r.i0, b - 1 < last ? b - 1 : last);
   if (b + 31 <= last) {
-    const __m256i threshold = _mm256_set1_epi8(static_cast<char>(t < 0 ? 0 : (t > 255 ? 255 : t)));
+    const __m256i threshold = _mm256_set1_epi8(thresholdByte(t));
     // A threshold above 255 chooses every level, which a byte cannot hold:
     // the steps then keep input 1's bytes where a level of 255 is not chosen.
     WidePlanes planes = {r.levels,     r.src, r.srcChroma, r.keep,
@@ -270,7 +274,7 @@ VX_PIXELS_WIDEST void copyPartStep(const PixelsRow& r, int32_t b, __m512i thresh
 
 VX_PIXELS_WIDEST void copyRowWidest(const PixelsRow& r) {
   const int32_t last = r.i0 + r.cols - 1, t = r.threshold;
-  const __m512i threshold = _mm512_set1_epi8(static_cast<char>(t < 0 ? 0 : (t > 255 ? 255 : t)));
+  const __m512i threshold = _mm512_set1_epi8(thresholdByte(t));
   const uint64_t always = t > 255 ? ~0ull : 0;
   const bool keepIsDst = r.keep == r.dst;
   int32_t b = r.i0 & ~63;

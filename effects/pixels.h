@@ -20,8 +20,8 @@ typedef struct PixelsState {
   uint8_t* pixelsMask;  // w x h levels of the area it was built on, or null
   int32_t w;
   int32_t h;
-  // The widest rows the library may use (EFFECT_ROWS_*, 0 for the widest
-  // the processor has); images ignore it.
+  // The widest rows to use (EFFECT_ROWS_*, 0 for the widest the processor
+  // has); builds for other processors ignore it.
   int32_t rowLevel;
 } PixelsState;
 
