@@ -19,9 +19,10 @@ namespace {
 const double falldownPi = 3.14159265358979323846;
 
 // The kernel levels above the byte copies: AVX2 windows for whole groups
-// of 16 work pixels with byte copies for the rest of a run, and the same
-// windows with AVX-512 gathers for the rest.
-const int32_t falldownLevelWindows = 1, falldownLevelGathers = 2;
+// of 16 work pixels with byte copies for the rest of a run, the same
+// windows with AVX-512 gathers for the rest, and the gathers with windows
+// picked by AVX-512 byte permutes, four source lines a step.
+const int32_t falldownLevelWindows = 1, falldownLevelGathers = 2, falldownLevelPermutes = 3;
 
 // Where one output line takes its pixels: hinged counts the columns from the
 // hinge (x, or W - x on the right), and column x reads source column
@@ -602,11 +603,192 @@ VX_FALLDOWN_AVX2 void falldownLineRunWindows(const FalldownPlanes& p, const Fall
 }
 #endif
 
+#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
+// The library's group kernel for processors with AVX-512 VBMI, for input 0
+// widths that are multiples of 16: the windows of falldownGroupWindows,
+// four source lines to a 64-byte register (one per 128-bit lane), each
+// pixel's byte picked by one two-register byte permute over eight lines
+// (vpermi2b uses the low seven bits of an index: line * 16 + column), and
+// chroma likewise from two 32-byte chroma windows to a register. Groups of
+// more source lines merge a later permute where their line is that far on.
+#define VX_FALLDOWN_PERMUTES __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,bmi2")))
+// GCC 12's 512-bit permutes and casts start from an undefined vector too.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+inline const __m128i* falldownWindowAt(const uint8_t* at) {
+  return reinterpret_cast<const __m128i*>(at);
+}
+
+// The 16-byte windows of n (1..4) source lines srcWidth apart, one a lane.
+template <int32_t n>
+VX_FALLDOWN_PERMUTES inline __m512i falldownFourWindows(const uint8_t* at, ptrdiff_t srcWidth) {
+  __m512i v = _mm512_castsi128_si512(_mm_loadu_si128(falldownWindowAt(at)));
+  if constexpr (n > 1)
+    v = _mm512_inserti32x4(v, _mm_loadu_si128(falldownWindowAt(at + srcWidth)), 1);
+  if constexpr (n > 2) {
+    v = _mm512_inserti32x4(v, _mm_loadu_si128(falldownWindowAt(at + 2 * srcWidth)), 2);
+  }
+  if constexpr (n > 3) {
+    v = _mm512_inserti32x4(v, _mm_loadu_si128(falldownWindowAt(at + 3 * srcWidth)), 3);
+  }
+  return v;
+}
+
+// The 32-byte chroma windows (two chroma groups) of n (1..2) source lines.
+template <int32_t n>
+VX_FALLDOWN_PERMUTES inline __m512i falldownTwoChromaWindows(const uint8_t* at,
+                                                             ptrdiff_t srcWidth) {
+  const __m512i v =
+      _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
+  if constexpr (n == 1) return v;
+  return _mm512_inserti64x4(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + srcWidth)),
+                            1);
+}
+
+// The bytes of n (1..8) source lines from `at` on, by index (low seven bits
+// line * perLine + byte, perLine being 16 for luma, 32 for chroma); each
+// register holds `lines` (4 or 2) of them.
+template <int32_t n, int32_t lines, typename Load>
+VX_FALLDOWN_PERMUTES inline __m512i falldownPermuteLines(const Load& load, const uint8_t* at,
+                                                         ptrdiff_t srcWidth, __m512i index) {
+  if constexpr (n <= lines) {
+    return _mm512_permutexvar_epi8(index, load.template operator()<n>(at, srcWidth));
+  } else {
+    const __m512i low = load.template operator()<lines>(at, srcWidth);
+    const __m512i high = load.template operator()<(n - lines < lines ? n - lines : lines)>(
+        at + lines * srcWidth, srcWidth);
+    return _mm512_permutex2var_epi8(low, index, high);
+  }
+}
+
+struct FalldownLumaLoad {
+  template <int32_t n>
+  VX_FALLDOWN_PERMUTES __m512i operator()(const uint8_t* at, ptrdiff_t srcWidth) const {
+    return falldownFourWindows<n>(at, srcWidth);
+  }
+};
+
+struct FalldownChromaLoad {
+  template <int32_t n>
+  VX_FALLDOWN_PERMUTES __m512i operator()(const uint8_t* at, ptrdiff_t srcWidth) const {
+    return falldownTwoChromaWindows<n>(at, srcWidth);
+  }
+};
+
+// The bytes of a group that spans L (1..12) source lines, picked as
+// falldownPermuteLines does, `perStep` lines a permute.
+template <int32_t L, int32_t perStep, int32_t lines, typename Load>
+VX_FALLDOWN_PERMUTES inline __m128i falldownPickLines(const Load& load, const uint8_t* at,
+                                                      ptrdiff_t srcWidth, __m512i index,
+                                                      __m128i lineOf) {
+  constexpr int32_t first = L < perStep ? L : perStep;
+  __m512i bytes = falldownPermuteLines<first, lines>(load, at, srcWidth, index);
+  if constexpr (L > perStep) {
+    constexpr int32_t more = L - perStep < perStep ? L - perStep : perStep;
+    const __mmask16 later = _mm_cmpge_epu8_mask(lineOf, _mm_set1_epi8(perStep));
+    bytes = _mm512_mask_mov_epi8(
+        bytes, later,
+        falldownPermuteLines<more, lines>(load, at + perStep * srcWidth, srcWidth, index));
+  }
+  if constexpr (L > 2 * perStep) {
+    constexpr int32_t more = L - 2 * perStep;
+    const __mmask16 later = _mm_cmpge_epu8_mask(lineOf, _mm_set1_epi8(2 * perStep));
+    bytes = _mm512_mask_mov_epi8(
+        bytes, later,
+        falldownPermuteLines<more, lines>(load, at + 2 * perStep * srcWidth, srcWidth, index));
+  }
+  return _mm512_castsi512_si128(bytes);
+}
+
+// The group of work pixels at column g whose windows start at `start`,
+// from source lines 0..L - 1 of the group (L a multiple of 4, all inside
+// input 0's planes; lines past the group's own are read and not picked).
+template <int32_t L>
+VX_FALLDOWN_PERMUTES inline void falldownGroupPermutes(const FalldownPlanes& p,
+                                                       const FalldownLine& line, int32_t g,
+                                                       const FalldownGroup& group, int32_t start) {
+  const ptrdiff_t srcWidth = p.srcWidth;
+  const __m128i column16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.column));
+  const __m128i line16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.line));
+  const __m128i columnOdd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.columnOdd));
+  const __m128i lineOdd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.lineOdd));
+  // Lines below 16: line * 16 stays within each byte.
+  const __m128i lumaIndex = _mm_add_epi8(_mm_slli_epi16(line16, 4), column16);
+  // An odd pixel's chroma lies `at` bytes on from its window's chroma group:
+  // in the second group from 16 on, U at (at / 2) mod 8 within it, V 8 on.
+  const __m128i at = _mm_add_epi8(columnOdd, _mm_set1_epi8(static_cast<char>(start & 15)));
+  const __m128i toV = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 8, 8, 8, 8, 8, 8, 8, 8);
+  const __m128i inPair = _mm_and_si128(_mm_srli_epi16(at, 1), _mm_set1_epi8(7));
+  const __m128i lineBits = _mm_slli_epi16(_mm_and_si128(lineOdd, _mm_set1_epi8(3)), 5);
+  const __m128i chromaIndex = _mm_or_si128(
+      _mm_or_si128(_mm_and_si128(at, _mm_set1_epi8(16)), inPair), _mm_or_si128(toV, lineBits));
+  const __m128i luma = falldownPickLines<L, 8, 4>(FalldownLumaLoad(), p.src + start, srcWidth,
+                                                  _mm512_castsi128_si512(lumaIndex), line16);
+  const __m128i chroma =
+      falldownPickLines<L, 4, 2>(FalldownChromaLoad(), p.srcChroma + (start & ~15), srcWidth,
+                                 _mm512_castsi128_si512(chromaIndex), lineOdd);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p.dst + line.rowStart + g), luma);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p.dstChroma + line.rowStart + g), chroma);
+}
+
+// Draws the group with the permutes when the windows of the source lines
+// it reads lie inside input 0's planes; false when they do not.
+VX_FALLDOWN_PERMUTES inline bool falldownGroupPermuted(const FalldownPlanes& p,
+                                                       const FalldownLine& line, int32_t g,
+                                                       const FalldownGroup& group) {
+  const int32_t start = line.base + group.origin, lines = group.lines;
+  const int32_t read = lines <= 4 ? 4 : (lines <= 8 ? 8 : 12);
+  const int32_t lastStart = start + (read - 1) * p.srcWidth;
+  if (lines > 12 || start < 0 || (lastStart & ~15) + 32 > p.srcPixels) return false;
+  if (lines <= 4) {
+    falldownGroupPermutes<4>(p, line, g, group, start);
+  } else if (lines <= 8) {
+    falldownGroupPermutes<8>(p, line, g, group, start);
+  } else {
+    falldownGroupPermutes<12>(p, line, g, group, start);
+  }
+  return true;
+}
+
+// As falldownLineRunWindows with the permutes for the groups (the AVX2
+// windows where those would read past the planes) and the gathers for the
+// rest. Input 0's width is a multiple of 16.
+VX_FALLDOWN_PERMUTES void falldownLineRunPermutes(const FalldownPlanes& p, const FalldownColumns& c,
+                                                  const FalldownLine& line) {
+  const int32_t x0 = line.run.start, x1 = line.run.end;
+  const int32_t g0 = x0 + ((16 - ((line.rowStart + x0) & 15)) & 15);
+  int32_t done = x0;  // columns before this one are drawn
+  const FalldownGroup* planned =
+      c.groupsFrom == (16 - (line.rowStart & 15)) % 16 ? c.groups[line.parity] : 0;
+  for (int32_t g = g0; g + 16 <= x1; g += 16) {
+    FalldownGroup unplanned;
+    if (!planned) falldownPlanGroup(c, line.parity, p.srcWidth, g, &unplanned);
+    const FalldownGroup& group = planned ? planned[(g - c.groupsFrom) / 16] : unplanned;
+    if (!falldownGroupPermuted(p, line, g, group) &&
+        !falldownGroupWindows<true>(p, line, g, group)) {
+      continue;
+    }
+    if (done < g) falldownRangeWide(p, line, done, g);
+    done = g + 16;
+  }
+  falldownRangeWide(p, line, done, x1);
+  _mm256_zeroupper();
+}
+
+#pragma GCC diagnostic pop
+#endif
+
 // One line's run with the widest kernel `level` allows.
 void falldownInput0Line(const FalldownPlanes& p, const FalldownColumns& c, const FalldownLine& line,
                         int32_t level) {
   if (line.run.end <= line.run.start) return;
 #if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
+  if (level >= falldownLevelPermutes && p.srcWidth % 16 == 0) {
+    falldownLineRunPermutes(p, c, line);
+    return;
+  }
   if (level >= falldownLevelGathers) {
     falldownLineRunWindows(p, c, line, falldownRangeWide);
     return;
@@ -709,6 +891,9 @@ void falldownMotion(int32_t first, int32_t N, int32_t n, int32_t height, Falldow
 
 int32_t falldownWidestLevel(void) {
 #if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
+  if (yuv8CpuHas(YUV8_CPU_AVX512 | YUV8_CPU_AVX512VBMI | YUV8_CPU_BMI2)) {
+    return falldownLevelPermutes;
+  }
   if (yuv8CpuHas(YUV8_CPU_AVX512 | YUV8_CPU_BMI2)) return falldownLevelGathers;
 #endif
 #if defined(YUV8_CPU_DISPATCH)
