@@ -102,11 +102,14 @@ struct FalldownLine {
 // k * srcWidth -+ rowX + offset[b][x] from the area's origin in input 0.
 // What a group of 16 columns takes from the tables (see falldownGroupWindows):
 // the offset of its first window from a line's base, the number of source
-// lines it spans, its columns and lines less the first ones, and those of
-// its odd columns twice (for U and for V).
+// lines it spans, its first source line and column, its columns and lines
+// less the first ones, and those of its odd columns twice (for U and for
+// V); for the permutes (see falldownGroupPermutes), the luma index of each
+// column and the chroma index bits of each odd column that do not depend
+// on where its windows start.
 struct FalldownGroup {
-  int32_t origin, lines;
-  uint8_t column[16], line[16], columnOdd[16], lineOdd[16];
+  int32_t origin, lines, firstLine, firstColumn;
+  uint8_t column[16], line[16], columnOdd[16], lineOdd[16], lumaIndex[16], chromaLine[16];
 };
 
 // lines has room for the area's lines. columnByte and lineByte hold the low
@@ -124,6 +127,7 @@ struct FalldownColumns {
   uint8_t* lineByte[2];
   FalldownGroup* groups[2];
   int32_t groupsFrom;
+  int32_t mostLines[2];  // the most source lines a planned group spans, by parity
 };
 
 // The offset tables are read 16 columns at a time from their groups of 16
@@ -155,7 +159,8 @@ bool falldownMakeColumns(const FalldownMotion& m, int32_t W, int32_t H, int32_t 
         bytes,
         {bytes + W, bytes + 2 * W},
         {groups, groups + groupCount},
-        -1};
+        -1,
+        {0, 0}};
   for (int32_t i = 0; i < 4; ++i) c->hints[i] = W / 2;
   // Values computed once and stored through local pointers: the byte
   // tables could alias the others, which would reload them.
@@ -475,13 +480,22 @@ VX_FALLDOWN_AVX2 void falldownPlanGroup(const FalldownColumns& c, int32_t parity
   const int32_t firstLine = lineOf[g] < lineOf[g + 15] ? lineOf[g] : lineOf[g + 15];
   group->lines = (lineOf[g] < lineOf[g + 15] ? lineOf[g + 15] : lineOf[g]) - firstLine + 1;
   group->origin = srcWidth * firstLine + firstColumn;
+  group->firstLine = firstLine;
+  group->firstColumn = firstColumn;
   const __m128i column16 = falldownRelative(c.columnByte, g, firstColumn);
   const __m128i line16 = falldownRelative(c.lineByte[parity], g, firstLine);
   const __m128i oddTwice = _mm_setr_epi8(1, 3, 5, 7, 9, 11, 13, 15, 1, 3, 5, 7, 9, 11, 13, 15);
+  const __m128i lineOdd = _mm_shuffle_epi8(line16, oddTwice);
   falldownStore16(group->column, column16);
   falldownStore16(group->line, line16);
   falldownStore16(group->columnOdd, _mm_shuffle_epi8(column16, oddTwice));
-  falldownStore16(group->lineOdd, _mm_shuffle_epi8(line16, oddTwice));
+  falldownStore16(group->lineOdd, lineOdd);
+  // line * 16 + column, and (line mod 4) * 32 with 8 for V: exact for the
+  // groups of at most 16 lines that the permutes take.
+  falldownStore16(group->lumaIndex, _mm_add_epi8(_mm_slli_epi16(line16, 4), column16));
+  const __m128i toV = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 8, 8, 8, 8, 8, 8, 8, 8);
+  falldownStore16(group->chromaLine,
+                  _mm_or_si128(_mm_slli_epi16(_mm_and_si128(lineOdd, _mm_set1_epi8(3)), 5), toV));
 }
 
 // Plans the groups of both parities for lines whose whole groups start at
@@ -489,9 +503,13 @@ VX_FALLDOWN_AVX2 void falldownPlanGroup(const FalldownColumns& c, int32_t parity
 VX_FALLDOWN_AVX2 void falldownPlanGroups(FalldownColumns* c, int32_t W, int32_t srcWidth,
                                          int32_t from) {
   for (int32_t parity = 0; parity < 2; ++parity) {
+    int32_t most = 0;
     for (int32_t g = from; g + 16 <= W; g += 16) {
-      falldownPlanGroup(*c, parity, srcWidth, g, c->groups[parity] + (g - from) / 16);
+      FalldownGroup* group = c->groups[parity] + (g - from) / 16;
+      falldownPlanGroup(*c, parity, srcWidth, g, group);
+      most = group->lines > most ? group->lines : most;
     }
+    c->mostLines[parity] = most;
   }
   c->groupsFrom = from;
 }
@@ -702,35 +720,38 @@ VX_FALLDOWN_PERMUTES inline __m128i falldownPickLines(const Load& load, const ui
   return _mm512_castsi512_si128(bytes);
 }
 
-// The group of work pixels at column g whose windows start at `start`,
-// from source lines 0..L - 1 of the group (L a multiple of 4, all inside
-// input 0's planes; lines past the group's own are read and not picked).
+// One group of work pixels, at dst and dstChroma, whose windows start at
+// `start`, from source lines 0..L - 1 of the group (L a multiple of 4, all
+// inside input 0's planes; lines past the group's own are read and not
+// picked).
 template <int32_t L>
 VX_FALLDOWN_PERMUTES inline void falldownGroupPermutes(const FalldownPlanes& p,
-                                                       const FalldownLine& line, int32_t g,
-                                                       const FalldownGroup& group, int32_t start) {
+                                                       const FalldownGroup& group, int32_t start,
+                                                       uint8_t* dst, uint8_t* dstChroma) {
   const ptrdiff_t srcWidth = p.srcWidth;
-  const __m128i column16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.column));
   const __m128i line16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.line));
   const __m128i columnOdd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.columnOdd));
   const __m128i lineOdd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.lineOdd));
-  // Lines below 16: line * 16 stays within each byte.
-  const __m128i lumaIndex = _mm_add_epi8(_mm_slli_epi16(line16, 4), column16);
+  const __m128i lumaIndex = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.lumaIndex));
+  const __m128i chromaLine = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.chromaLine));
   // An odd pixel's chroma lies `at` bytes on from its window's chroma group:
   // in the second group from 16 on, U at (at / 2) mod 8 within it, V 8 on.
   const __m128i at = _mm_add_epi8(columnOdd, _mm_set1_epi8(static_cast<char>(start & 15)));
-  const __m128i toV = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 8, 8, 8, 8, 8, 8, 8, 8);
   const __m128i inPair = _mm_and_si128(_mm_srli_epi16(at, 1), _mm_set1_epi8(7));
-  const __m128i lineBits = _mm_slli_epi16(_mm_and_si128(lineOdd, _mm_set1_epi8(3)), 5);
-  const __m128i chromaIndex = _mm_or_si128(
-      _mm_or_si128(_mm_and_si128(at, _mm_set1_epi8(16)), inPair), _mm_or_si128(toV, lineBits));
+  const __m128i chromaIndex =
+      _mm_ternarylogic_epi32(_mm_and_si128(at, _mm_set1_epi8(16)), inPair, chromaLine, 0xFE);
   const __m128i luma = falldownPickLines<L, 8, 4>(FalldownLumaLoad(), p.src + start, srcWidth,
                                                   _mm512_castsi128_si512(lumaIndex), line16);
   const __m128i chroma =
       falldownPickLines<L, 4, 2>(FalldownChromaLoad(), p.srcChroma + (start & ~15), srcWidth,
                                  _mm512_castsi128_si512(chromaIndex), lineOdd);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p.dst + line.rowStart + g), luma);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p.dstChroma + line.rowStart + g), chroma);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), luma);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dstChroma), chroma);
+}
+
+// The source lines the permutes read for a group of `lines`: 4, 8 or 12.
+inline int32_t falldownPermuteLines(int32_t lines) {
+  return lines <= 4 ? 4 : (lines <= 8 ? 8 : 12);
 }
 
 // Draws the group with the permutes when the windows of the source lines
@@ -739,15 +760,72 @@ VX_FALLDOWN_PERMUTES inline bool falldownGroupPermuted(const FalldownPlanes& p,
                                                        const FalldownLine& line, int32_t g,
                                                        const FalldownGroup& group) {
   const int32_t start = line.base + group.origin, lines = group.lines;
-  const int32_t read = lines <= 4 ? 4 : (lines <= 8 ? 8 : 12);
-  const int32_t lastStart = start + (read - 1) * p.srcWidth;
+  const int32_t lastStart = start + (falldownPermuteLines(lines) - 1) * p.srcWidth;
   if (lines > 12 || start < 0 || (lastStart & ~15) + 32 > p.srcPixels) return false;
+  uint8_t* const dst = p.dst + line.rowStart + g;
+  uint8_t* const dstChroma = p.dstChroma + line.rowStart + g;
   if (lines <= 4) {
-    falldownGroupPermutes<4>(p, line, g, group, start);
+    falldownGroupPermutes<4>(p, group, start, dst, dstChroma);
   } else if (lines <= 8) {
-    falldownGroupPermutes<8>(p, line, g, group, start);
+    falldownGroupPermutes<8>(p, group, start, dst, dstChroma);
   } else {
-    falldownGroupPermutes<12>(p, line, g, group, start);
+    falldownGroupPermutes<12>(p, group, start, dst, dstChroma);
+  }
+  return true;
+}
+
+// The planned groups [first, first + count) of a line at columns from g on,
+// each reading L source lines, when all their windows lie inside input 0's
+// planes.
+template <int32_t L>
+VX_FALLDOWN_PERMUTES void falldownGroupsPermuted(const FalldownPlanes& p, const FalldownLine& line,
+                                                 const FalldownGroup* first, int32_t count,
+                                                 int32_t g) {
+  uint8_t* dst = p.dst + line.rowStart + g;
+  uint8_t* dstChroma = p.dstChroma + line.rowStart + g;
+  for (const FalldownGroup* group = first; group < first + count; ++group) {
+    falldownGroupPermutes<L>(p, *group, line.base + group->origin, dst, dstChroma);
+    dst += 16;
+    dstChroma += 16;
+  }
+}
+
+// Whether every window the permutes read for the planned groups
+// [first, last] of a line, `lines` source lines each, lies inside input
+// 0's planes. A group's first line and column move one way only from one
+// group to the next, so the outer groups bound them.
+inline bool falldownGroupsInside(const FalldownPlanes& p, const FalldownLine& line,
+                                 const FalldownGroup& first, const FalldownGroup& last,
+                                 int32_t lines) {
+  const int32_t lineLo = first.firstLine < last.firstLine ? first.firstLine : last.firstLine;
+  const int32_t lineHi = first.firstLine < last.firstLine ? last.firstLine : first.firstLine;
+  const int32_t columnLo =
+      first.firstColumn < last.firstColumn ? first.firstColumn : last.firstColumn;
+  const int32_t columnHi =
+      first.firstColumn < last.firstColumn ? last.firstColumn : first.firstColumn;
+  const int32_t start = line.base + lineLo * p.srcWidth + columnLo;
+  const int32_t lastStart = line.base + (lineHi + lines - 1) * p.srcWidth + columnHi;
+  return start >= 0 && (lastStart & ~15) + 32 <= p.srcPixels;
+}
+
+// The whole groups of a line in one pass when they are planned, span at
+// most 12 source lines and read inside the planes; false otherwise.
+VX_FALLDOWN_PERMUTES bool falldownLineGroupsPermuted(const FalldownPlanes& p,
+                                                     const FalldownColumns& c,
+                                                     const FalldownLine& line, int32_t g0,
+                                                     int32_t count) {
+  if (count <= 0 || c.groupsFrom != (16 - (line.rowStart & 15)) % 16) return false;
+  const int32_t lines = c.mostLines[line.parity];
+  if (lines > 12) return false;
+  const FalldownGroup* first = c.groups[line.parity] + (g0 - c.groupsFrom) / 16;
+  const int32_t read = falldownPermuteLines(lines);
+  if (!falldownGroupsInside(p, line, first[0], first[count - 1], read)) return false;
+  if (read == 4) {
+    falldownGroupsPermuted<4>(p, line, first, count, g0);
+  } else if (read == 8) {
+    falldownGroupsPermuted<8>(p, line, first, count, g0);
+  } else {
+    falldownGroupsPermuted<12>(p, line, first, count, g0);
   }
   return true;
 }
@@ -759,6 +837,13 @@ VX_FALLDOWN_PERMUTES void falldownLineRunPermutes(const FalldownPlanes& p, const
                                                   const FalldownLine& line) {
   const int32_t x0 = line.run.start, x1 = line.run.end;
   const int32_t g0 = x0 + ((16 - ((line.rowStart + x0) & 15)) & 15);
+  const int32_t count = g0 + 16 <= x1 ? (x1 - g0) / 16 : 0;
+  if (falldownLineGroupsPermuted(p, c, line, g0, count)) {
+    falldownRangeWide(p, line, x0, g0);
+    falldownRangeWide(p, line, g0 + 16 * count, x1);
+    _mm256_zeroupper();
+    return;
+  }
   int32_t done = x0;  // columns before this one are drawn
   const FalldownGroup* planned =
       c.groupsFrom == (16 - (line.rowStart & 15)) % 16 ? c.groups[line.parity] : 0;
