@@ -8,6 +8,8 @@
 
 #if defined(YUV8_CPU_DISPATCH)
 #include <immintrin.h>
+
+#define VX_FALLDOWN_AVX2 __attribute__((target("avx2")))
 #endif
 
 #include "effects/effectMath.h"
@@ -135,10 +137,54 @@ struct FalldownColumns {
 // after the last: each has that much room on either side.
 const int32_t falldownOffsetMargin = 16;
 
+#if defined(YUV8_CPU_DISPATCH)
+// The low bytes of eight 32-bit values.
+VX_FALLDOWN_AVX2 inline void falldownStoreLowBytes(uint8_t* dst, __m256i values) {
+  const __m256i lowBytes = _mm256_shuffle_epi8(
+      values, _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8,
+                               12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
+  const __m256i together =
+      _mm256_permutevar8x32_epi32(lowBytes, _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(together));
+}
+
+// The column tables' entries of columns 0 .. W rounded down to 8, eight at a
+// time, as falldownMakeColumns works them out; returns the first column
+// left.
+VX_FALLDOWN_AVX2 int32_t falldownFillColumnsAvx2(const FalldownMotion& m, int32_t W,
+                                                 int32_t srcWidth, bool rightHinge,
+                                                 const FalldownColumns& c) {
+  const __m256i S = _mm256_set1_epi32(m.S), C = _mm256_set1_epi32(m.C);
+  const __m256i width = _mm256_set1_epi32(W), stride = _mm256_set1_epi32(srcWidth);
+  const __m256i iota = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i hinged = rightHinge ? _mm256_sub_epi32(width, iota) : iota;
+  const __m256i step = _mm256_set1_epi32(rightHinge ? -8 : 8);
+  int32_t x = 0;
+  for (; x + 8 <= W; x += 8) {
+    const __m256i columnTerm = _mm256_srai_epi32(_mm256_mullo_epi32(hinged, S), 10);
+    const __m256i lineTerm = _mm256_srai_epi32(_mm256_mullo_epi32(hinged, C), 10);
+    const __m256i col = rightHinge ? _mm256_sub_epi32(width, columnTerm) : columnTerm;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(c.column + x), col);
+    falldownStoreLowBytes(c.columnByte + x, col);
+    for (int32_t b = 0; b < 2; ++b) {
+      const __m256i line = _mm256_srai_epi32(_mm256_add_epi32(lineTerm, _mm256_set1_epi32(b)), 1);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(c.line[b] + x), line);
+      falldownStoreLowBytes(c.lineByte[b] + x, line);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(c.offset[b] + x),
+                          _mm256_add_epi32(_mm256_mullo_epi32(stride, line), col));
+    }
+    hinged = _mm256_add_epi32(hinged, step);
+  }
+  _mm256_zeroupper();
+  return x;
+}
+#endif
+
 // The tables for W columns and H lines in one block (to be freed through
-// lines), or false when there is no memory for them.
+// lines), or false when there is no memory for them; with kernels of
+// `level` 1 or more, worked out eight columns at a time.
 bool falldownMakeColumns(const FalldownMotion& m, int32_t W, int32_t H, int32_t srcWidth,
-                         bool rightHinge, FalldownColumns* c) {
+                         bool rightHinge, int32_t level, FalldownColumns* c) {
   const uint32_t lineBytes = static_cast<uint32_t>(H) * sizeof(FalldownLine);
   const int32_t pad = falldownOffsetMargin, offsets = 3 * W + pad;
   const uint32_t tableInts = 5u * static_cast<uint32_t>(W) + 3u * pad + 4u;
@@ -169,7 +215,12 @@ bool falldownMakeColumns(const FalldownMotion& m, int32_t W, int32_t H, int32_t 
   int32_t* const lineOf[2] = {c->line[0], c->line[1]};
   int32_t* const offset[2] = {c->offset[0], c->offset[1]};
   uint8_t* const lineByte[2] = {c->lineByte[0], c->lineByte[1]};
-  for (int32_t x = 0; x < W; ++x) {
+  int32_t x = 0;
+#if defined(YUV8_CPU_DISPATCH)
+  if (level >= falldownLevelWindows) x = falldownFillColumnsAvx2(m, W, srcWidth, rightHinge, *c);
+#endif
+  (void)level;
+  for (; x < W; ++x) {
     const int32_t hinged = rightHinge ? W - x : x;
     const int32_t columnTerm = (hinged * m.S) >> 10, lineTerm = (hinged * m.C) >> 10;
     const int32_t col = rightHinge ? W - columnTerm : columnTerm;
@@ -451,7 +502,6 @@ VX_FALLDOWN_WIDE void falldownRangeWide(const FalldownPlanes& p, const FalldownL
 // pairs take their odd pixels' sources. Ragged ends and groups whose
 // windows would leave the planes go to another kernel: falldownRunRange, or
 // the AVX-512 gathers at level 2.
-#define VX_FALLDOWN_AVX2 __attribute__((target("avx2")))
 
 VX_FALLDOWN_AVX2 inline __m256i falldownTwoWindows(const uint8_t* low, const uint8_t* high) {
   return _mm256_inserti128_si256(
@@ -1003,7 +1053,7 @@ int32_t falldownRenderAtLevel(int32_t level, int32_t first, int32_t N, int32_t n
   FalldownColumns columns;
   // Line by line needs input 1 and the work picture to share their indexes.
   if (W > 0 && H > 0 && W < (1 << 20) && input1->width == out->width &&
-      falldownMakeColumns(m, W, H, input0->width, rightHinge, &columns)) {
+      falldownMakeColumns(m, W, H, input0->width, rightHinge, level, &columns)) {
     // The gathers' words reach three bytes past a plane's byte.
     if (input0->width * input0->height < 4 && level > falldownLevelWindows) {
       level = falldownLevelWindows;
