@@ -124,7 +124,6 @@ struct FalldownColumns {
   int32_t* column;
   int32_t* line[2];
   int32_t* offset[2];
-  int32_t* hints;  // four switching columns of the line before (see falldownNarrow)
   uint8_t* columnByte;
   uint8_t* lineByte[2];
   FalldownGroup* groups[2];
@@ -187,7 +186,7 @@ bool falldownMakeColumns(const FalldownMotion& m, int32_t W, int32_t H, int32_t 
                          bool rightHinge, int32_t level, FalldownColumns* c) {
   const uint32_t lineBytes = static_cast<uint32_t>(H) * sizeof(FalldownLine);
   const int32_t pad = falldownOffsetMargin, offsets = 3 * W + pad;
-  const uint32_t tableInts = 5u * static_cast<uint32_t>(W) + 3u * pad + 4u;
+  const uint32_t tableInts = 5u * static_cast<uint32_t>(W) + 3u * pad;
   const uint32_t groupCount = static_cast<uint32_t>(W) / 16u + 1u;
   void* block = malloc(lineBytes + tableInts * sizeof(int32_t) +
                        2u * groupCount * sizeof(FalldownGroup) + 3u * static_cast<uint32_t>(W));
@@ -201,13 +200,11 @@ bool falldownMakeColumns(const FalldownMotion& m, int32_t W, int32_t H, int32_t 
         tables,
         {tables + W, tables + 2 * W},
         {tables + offsets, tables + offsets + W + pad},
-        tables + offsets + 2 * W + 2 * pad,
         bytes,
         {bytes + W, bytes + 2 * W},
         {groups, groups + groupCount},
         -1,
         {0, 0}};
-  for (int32_t i = 0; i < 4; ++i) c->hints[i] = W / 2;
   // Values computed once and stored through local pointers: the byte
   // tables could alias the others, which would reload them.
   int32_t* const column = c->column;
@@ -236,69 +233,67 @@ bool falldownMakeColumns(const FalldownMotion& m, int32_t W, int32_t H, int32_t 
   return true;
 }
 
-// The first column from which holds(x) differs from holds(0), given that
-// holds(W - 1) does: the previous line's answer, *hint, is tried first and
-// the search strides away from it in doubling steps before it halves, as
-// the switching column moves little from one line to the next.
-template <typename Holds>
-int32_t falldownSwitch(const Holds& holds, bool first, int32_t W, int32_t* hint) {
-  const int32_t h = *hint < 1 ? 1 : (*hint > W - 1 ? W - 1 : *hint);
-  int32_t a, b;  // holds(a) == first, holds(b) != first
-  if (holds(h) == first) {
-    a = h;
-    b = h + 1;
-    for (int32_t step = 2; b < W - 1 && holds(b) == first; step *= 2) {
-      a = b;
-      b = a + step < W - 1 ? a + step : W - 1;
-    }
+// floor(q) and ceil(q) for a quotient q of two integers, clamped to
+// -2..limit + 2: beyond those only the side matters. The integers are below
+// 2^40 and the divisor at most 1024, so q is whole (and exact in a double)
+// or at least 1/1024 from a whole number, far beyond a double's rounding.
+int32_t falldownFloorWithin(double q, int32_t limit) {
+  if (q < -2.0) return -2;
+  if (q > limit + 2.0) return limit + 2;
+  const int32_t t = static_cast<int32_t>(q);  // toward zero
+  return t > q ? t - 1 : t;
+}
+
+int32_t falldownCeilWithin(double q, int32_t limit) {
+  if (q < -2.0) return -2;
+  if (q > limit + 2.0) return limit + 2;
+  const int32_t t = static_cast<int32_t>(q);
+  return t < q ? t + 1 : t;
+}
+
+// Narrows the columns of *run to those where h * K + E >= T (atLeast) or
+// h * K + E < T, h being the column x, or W - x when fromRight.
+void falldownNarrowLinear(int32_t W, bool fromRight, int32_t K, double E, double T, bool atLeast,
+                          FalldownRun* run) {
+  int32_t least = -4, most = W + 4;  // h in least..most; these two hold everywhere
+  if (K == 0) {
+    if ((E >= T) != atLeast) most = least - 1;
+  } else if (K > 0) {
+    const int32_t m = falldownCeilWithin((T - E) / K, W);  // the least h with h * K + E >= T
+    (atLeast ? least : most) = atLeast ? m : m - 1;
   } else {
-    b = h;
-    a = h - 1;
-    for (int32_t step = 2; a > 0 && holds(a) != first; step *= 2) {
-      b = a;
-      a = b - step > 0 ? b - step : 0;
-    }
+    const int32_t m = falldownFloorWithin((T - E) / K, W);  // the most h with h * K + E >= T
+    (atLeast ? most : least) = atLeast ? m : m + 1;
   }
-  while (b - a > 1) {
-    const int32_t mid = a + (b - a) / 2;
-    const bool same = holds(mid) == first;
-    a = same ? mid : a;
-    b = same ? b : mid;
-  }
-  *hint = b;
-  return b;
+  const int32_t from = fromRight ? W - most : least, to = fromRight ? W - least : most;
+  if (run->start < from) run->start = from;
+  if (run->end > to + 1) run->end = to + 1;
 }
 
-// Narrows the columns [*begin, *end) to those whose value v[x] lies in
-// lo..hi - 1. The values are rounded-down linear functions of x, so they
-// move one way only (while hinged*S and hinged*C fit in 32 bits: widths
-// below 2^20), and each bound holds for a prefix or a suffix of the line.
-// hints holds the switching columns last found for the two bounds.
-void falldownNarrow(const int32_t* v, int32_t W, int32_t lo, int32_t hi, int32_t* begin,
-                    int32_t* end, int32_t* hints) {
-  for (int32_t upper = 0; upper < 2; ++upper) {
-    auto holds = [&](int32_t x) { return upper ? v[x] < hi : v[x] >= lo; };
-    const bool first = holds(0);
-    if (first == holds(W - 1)) {
-      if (!first) *end = *begin;
-      continue;
-    }
-    const int32_t b = falldownSwitch(holds, first, W, hints + upper);
-    if (first) {
-      if (*end > b) *end = b;
-    } else if (*begin < b) {
-      *begin = b;
-    }
+// The covered columns are one run: where the column and line tables' values
+// lie in the area, from the linear functions they round down. A column
+// value floor(h * S / 1024) is at least t where h * S >= 1024 * t; a line
+// value floor((floor(h * C / 1024) + b) / 2) = floor((h * C + 1024 * b) /
+// 2048) likewise.
+FalldownRun falldownTableRun(const FalldownLineMap& map) {
+  const int32_t W = map.W, rowTerm = map.rightHinge ? map.rowX : -map.rowX;
+  const int32_t k = map.rowY >> 1, b = map.rowY & 1;
+  const bool right = map.rightHinge;
+  FalldownRun run = {0, W};
+  // Columns lo..hi - 1, lo = -rowTerm and hi = W - rowTerm; on the right
+  // the column is W - floor(h * S / 1024).
+  const double lo = -rowTerm, hi = W - rowTerm;
+  if (!right) {
+    falldownNarrowLinear(W, false, map.S, 0.0, 1024.0 * lo, true, &run);
+    falldownNarrowLinear(W, false, map.S, 0.0, 1024.0 * hi, false, &run);
+  } else {
+    falldownNarrowLinear(W, true, map.S, 0.0, 1024.0 * (W - lo + 1), false, &run);
+    falldownNarrowLinear(W, true, map.S, 0.0, 1024.0 * (W - hi + 1), true, &run);
   }
-  if (*end < *begin) *end = *begin;
-}
-
-// The covered columns are one run (see falldownNarrow).
-FalldownRun falldownTableRun(const FalldownColumns& c, const FalldownLineMap& map) {
-  const int32_t rowTerm = map.rightHinge ? map.rowX : -map.rowX, k = map.rowY >> 1;
-  FalldownRun run = {0, map.W};
-  falldownNarrow(c.column, map.W, -rowTerm, map.W - rowTerm, &run.start, &run.end, c.hints);
-  falldownNarrow(c.line[map.rowY & 1], map.W, -k, map.H - k, &run.start, &run.end, c.hints + 2);
+  // Lines -k..H - k - 1.
+  falldownNarrowLinear(W, right, map.C, 1024.0 * b, 2048.0 * -k, true, &run);
+  falldownNarrowLinear(W, right, map.C, 1024.0 * b, 2048.0 * (map.H - k), false, &run);
+  if (run.end < run.start) run.end = run.start;
   return run;
 }
 
@@ -320,11 +315,11 @@ void falldownInput1Columns(const ImageView* input1, const ImageView* out, const 
 }
 
 // Where input 0 covers area line dy: no columns above the dropped picture.
-FalldownRun falldownCoveredRun(const FalldownColumns& columns, const FalldownMotion& m,
-                               const ImageArea* area, int32_t dy, bool rightHinge) {
+FalldownRun falldownCoveredRun(const FalldownMotion& m, const ImageArea* area, int32_t dy,
+                               bool rightHinge) {
   const int32_t y = dy - m.yOff;
   if (y < 0) return {0, 0};
-  return falldownTableRun(columns, falldownLineMap(m, area, y, rightHinge));
+  return falldownTableRun(falldownLineMap(m, area, y, rightHinge));
 }
 
 // Area line dy from input 1 where input 0 does not cover it.
@@ -358,7 +353,7 @@ void falldownPlanLines(const FalldownColumns& columns, const FalldownMotion& m,
   const int32_t H = area->height;
   for (int32_t dy = 0; dy < H; ++dy) {
     FalldownLine& line = lines[dy];
-    line.run = falldownCoveredRun(columns, m, area, dy, rightHinge);
+    line.run = falldownCoveredRun(m, area, dy, rightHinge);
     const FalldownLineMap map = falldownLineMap(m, area, dy - m.yOff, rightHinge);
     const FalldownLinePlace at = falldownLinePlace(input0, out, area, dy);
     line.parity = map.rowY & 1;
