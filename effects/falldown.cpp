@@ -875,9 +875,9 @@ VX_FALLDOWN_PERMUTES bool falldownLineGroupsPermuted(const FalldownPlanes& p,
   return true;
 }
 
-// As falldownLineRunWindows with the permutes for the groups (the AVX2
-// windows where those would read past the planes) and the gathers for the
-// rest. Input 0's width is a multiple of 16.
+// As falldownLineRunWindows with the permutes for the groups and the
+// gathers for the rest (and for groups whose windows would leave the
+// planes). Input 0's width is a multiple of 16.
 VX_FALLDOWN_PERMUTES void falldownLineRunPermutes(const FalldownPlanes& p, const FalldownColumns& c,
                                                   const FalldownLine& line) {
   const int32_t x0 = line.run.start, x1 = line.run.end;
@@ -896,10 +896,7 @@ VX_FALLDOWN_PERMUTES void falldownLineRunPermutes(const FalldownPlanes& p, const
     FalldownGroup unplanned;
     if (!planned) falldownPlanGroup(c, line.parity, p.srcWidth, g, &unplanned);
     const FalldownGroup& group = planned ? planned[(g - c.groupsFrom) / 16] : unplanned;
-    if (!falldownGroupPermuted(p, line, g, group) &&
-        !falldownGroupWindows<true>(p, line, g, group)) {
-      continue;
-    }
+    if (!falldownGroupPermuted(p, line, g, group)) continue;
     if (done < g) falldownRangeWide(p, line, done, g);
     done = g + 16;
   }
