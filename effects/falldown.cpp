@@ -346,14 +346,107 @@ bool falldownLinePairOwner(const FalldownLine& line, const FalldownLine* next, i
   return next->run.start > 0 || next->run.end <= next->run.start;
 }
 
+#if defined(YUV8_CPU_DISPATCH)
+// falldownNarrowLinear for four lines at once, with K nonzero: D * (1 / K)
+// rounded toward the bound and settled by one whole product, as in
+// falldownFloorWithin and falldownCeilWithin (see there), clamped first
+// to -2.5..W + 2.5 (beyond those only the side matters).
+VX_FALLDOWN_AVX2 inline void falldownNarrowFour(__m256d D, int32_t K, bool fromRight, int32_t W,
+                                                bool atLeast, __m128i* start, __m128i* end) {
+  const __m256d k = _mm256_set1_pd(K), one = _mm256_set1_pd(1.0);
+  __m256d q = _mm256_mul_pd(D, _mm256_set1_pd(1.0 / K));
+  q = _mm256_min_pd(_mm256_max_pd(q, _mm256_set1_pd(-2.5)), _mm256_set1_pd(W + 2.5));
+  __m256d m;
+  if (K > 0) {  // the least h with h * K >= D
+    m = _mm256_round_pd(q, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
+    const __m256d less = _mm256_sub_pd(m, one);
+    m = _mm256_blendv_pd(m, less, _mm256_cmp_pd(_mm256_mul_pd(less, k), D, _CMP_GE_OQ));
+  } else {  // the most h with h * K >= D
+    m = _mm256_round_pd(q, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m256d more = _mm256_add_pd(m, one);
+    m = _mm256_blendv_pd(m, more, _mm256_cmp_pd(_mm256_mul_pd(more, k), D, _CMP_GE_OQ));
+  }
+  // The bound on h: h >= least, or h <= most; then on x = h, or W - h.
+  const bool least = (K > 0) == atLeast;
+  const int32_t shift = least ? (K > 0 ? 0 : 1) : (K > 0 ? -1 : 0);
+  const __m128i h = _mm_add_epi32(_mm256_cvtpd_epi32(m), _mm_set1_epi32(shift));
+  const __m128i x = fromRight ? _mm_sub_epi32(_mm_set1_epi32(W), h) : h;
+  if (least != fromRight) {
+    *start = _mm_max_epi32(*start, x);
+  } else {
+    *end = _mm_min_epi32(*end, _mm_add_epi32(x, _mm_set1_epi32(1)));
+  }
+}
+
+// The covered runs of area lines 0 .. H rounded down to 4, four at a time,
+// as falldownCoveredRun finds them; returns the first line left. None when
+// S or C is 0.
+VX_FALLDOWN_AVX2 int32_t falldownCoveredRunsAvx2(const FalldownMotion& m, const ImageArea* area,
+                                                 bool right, FalldownLine* lines) {
+  const int32_t W = area->width, H = area->height;
+  if (m.S == 0 || m.C == 0) return 0;
+  int32_t dy = 0;
+  for (; dy + 4 <= H; dy += 4) {
+    const __m128i y =
+        _mm_sub_epi32(_mm_setr_epi32(dy, dy + 1, dy + 2, dy + 3), _mm_set1_epi32(m.yOff));
+    const __m128i twoY = _mm_add_epi32(y, y);
+    const __m128i rowX = _mm_srai_epi32(_mm_mullo_epi32(twoY, _mm_set1_epi32(m.C)), 10);
+    const __m128i rowY = _mm_srai_epi32(_mm_mullo_epi32(twoY, _mm_set1_epi32(m.S)), 10);
+    const __m256d rowTerm =
+        _mm256_cvtepi32_pd(right ? rowX : _mm_sub_epi32(_mm_setzero_si128(), rowX));
+    const __m256d k = _mm256_cvtepi32_pd(_mm_srai_epi32(rowY, 1));
+    const __m256d b = _mm256_cvtepi32_pd(_mm_and_si128(rowY, _mm_set1_epi32(1)));
+    const __m256d c1024 = _mm256_set1_pd(1024.0), width = _mm256_set1_pd(W);
+    __m128i start = _mm_setzero_si128(), end = _mm_set1_epi32(W);
+    if (!right) {  // columns -rowTerm .. W - rowTerm - 1
+      falldownNarrowFour(_mm256_mul_pd(c1024, _mm256_sub_pd(_mm256_setzero_pd(), rowTerm)), m.S,
+                         false, W, true, &start, &end);
+      falldownNarrowFour(_mm256_mul_pd(c1024, _mm256_sub_pd(width, rowTerm)), m.S, false, W, false,
+                         &start, &end);
+    } else {
+      const __m256d onePlus = _mm256_add_pd(rowTerm, _mm256_set1_pd(1.0));
+      falldownNarrowFour(_mm256_mul_pd(c1024, _mm256_add_pd(width, onePlus)), m.S, true, W, false,
+                         &start, &end);
+      falldownNarrowFour(_mm256_mul_pd(c1024, onePlus), m.S, true, W, true, &start, &end);
+    }
+    // Lines -k .. H - k - 1.
+    const __m256d bTerm = _mm256_mul_pd(c1024, b);
+    const __m256d c2048 = _mm256_set1_pd(2048.0);
+    falldownNarrowFour(
+        _mm256_sub_pd(_mm256_mul_pd(c2048, _mm256_sub_pd(_mm256_setzero_pd(), k)), bTerm), m.C,
+        right, W, true, &start, &end);
+    falldownNarrowFour(
+        _mm256_sub_pd(_mm256_mul_pd(c2048, _mm256_sub_pd(_mm256_set1_pd(H), k)), bTerm), m.C, right,
+        W, false, &start, &end);
+    end = _mm_max_epi32(end, start);
+    // No columns above the dropped picture.
+    const __m128i above = _mm_cmpgt_epi32(_mm_setzero_si128(), y);
+    start = _mm_andnot_si128(above, start);
+    end = _mm_andnot_si128(above, end);
+    int32_t starts[4], ends[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(starts), start);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ends), end);
+    for (int32_t i = 0; i < 4; ++i) lines[dy + i].run = {starts[i], ends[i]};
+  }
+  _mm256_zeroupper();
+  return dy;
+}
+#endif
+
 // The covered run and source of every area line.
 void falldownPlanLines(const FalldownColumns& columns, const FalldownMotion& m,
                        const ImageView* input0, const ImageView* out, const ImageArea* area,
-                       bool rightHinge, FalldownLine* lines) {
+                       bool rightHinge, int32_t level, FalldownLine* lines) {
   const int32_t H = area->height;
+  int32_t runsFound = 0;  // lines before this one have their runs
+#if defined(YUV8_CPU_DISPATCH)
+  if (level >= falldownLevelWindows)
+    runsFound = falldownCoveredRunsAvx2(m, area, rightHinge, lines);
+#endif
+  (void)level;
   for (int32_t dy = 0; dy < H; ++dy) {
     FalldownLine& line = lines[dy];
-    line.run = falldownCoveredRun(m, area, dy, rightHinge);
+    if (dy >= runsFound) line.run = falldownCoveredRun(m, area, dy, rightHinge);
     const FalldownLineMap map = falldownLineMap(m, area, dy - m.yOff, rightHinge);
     const FalldownLinePlace at = falldownLinePlace(input0, out, area, dy);
     line.parity = map.rowY & 1;
@@ -974,7 +1067,7 @@ void falldownRenderTables(const FalldownColumns& columns, const FalldownMotion& 
                           const ImageArea* area, bool rightHinge, int32_t level) {
   const int32_t H = area->height;
   const FalldownLine* lines = columns.lines;
-  falldownPlanLines(columns, m, input0, out, area, rightHinge, columns.lines);
+  falldownPlanLines(columns, m, input0, out, area, rightHinge, level, columns.lines);
   const int32_t srcPixels = input0->width * input0->height;
   const FalldownPlanes planes = {input0->data,  input0->data + srcPixels,
                                  out->data,     out->data + out->width * out->height,
