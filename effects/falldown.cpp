@@ -347,10 +347,12 @@ bool falldownLinePairOwner(const FalldownLine& line, const FalldownLine* next, i
 }
 
 #if defined(YUV8_CPU_DISPATCH)
-// falldownNarrowLinear for four lines at once, with K nonzero: D * (1 / K)
-// rounded toward the bound and settled by one whole product, as in
-// falldownFloorWithin and falldownCeilWithin (see there), clamped first
-// to -2.5..W + 2.5 (beyond those only the side matters).
+// falldownNarrowLinear for four lines at once, with K nonzero and D = T - E.
+// D / K is whole or at least 1/1024 from a whole number (see
+// falldownFloorWithin) and D * (1 / K) within 2^-20 of it, so rounding the
+// latter toward the bound can only miss by one at a whole quotient, which
+// one whole product settles. The quotient is clamped first to
+// -2.5..W + 2.5: beyond those only the side matters.
 VX_FALLDOWN_AVX2 inline void falldownNarrowFour(__m256d D, int32_t K, bool fromRight, int32_t W,
                                                 bool atLeast, __m128i* start, __m128i* end) {
   const __m256d k = _mm256_set1_pd(K), one = _mm256_set1_pd(1.0);
