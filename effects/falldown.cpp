@@ -861,7 +861,7 @@ VX_FALLDOWN_PERMUTES inline __m128i falldownPickLines(const Load& load, const ui
 }
 
 // One group of work pixels, at dst and dstChroma, whose windows start at
-// `start`, from source lines 0..L - 1 of the group (L a multiple of 4, all
+// `start`, from source lines 0..L - 1 of the group (L even, at most 12, all
 // inside input 0's planes; lines past the group's own are read and not
 // picked).
 template <int32_t L>
@@ -889,10 +889,9 @@ VX_FALLDOWN_PERMUTES inline void falldownGroupPermutes(const FalldownPlanes& p,
   _mm_storeu_si128(reinterpret_cast<__m128i*>(dstChroma), chroma);
 }
 
-// The source lines the permutes read for a group of `lines`: 4, 8 or 12.
-inline int32_t falldownPermuteLines(int32_t lines) {
-  return lines <= 4 ? 4 : (lines <= 8 ? 8 : 12);
-}
+// The source lines the permutes read for a group of `lines` (at most 12):
+// the least even number at or above it.
+inline int32_t falldownPermuteReads(int32_t lines) { return lines <= 2 ? 2 : (lines + 1) & ~1; }
 
 // Draws the group with the permutes when the windows of the source lines
 // it reads lie inside input 0's planes; false when they do not.
@@ -900,16 +899,30 @@ VX_FALLDOWN_PERMUTES inline bool falldownGroupPermuted(const FalldownPlanes& p,
                                                        const FalldownLine& line, int32_t g,
                                                        const FalldownGroup& group) {
   const int32_t start = line.base + group.origin, lines = group.lines;
-  const int32_t lastStart = start + (falldownPermuteLines(lines) - 1) * p.srcWidth;
+  const int32_t read = falldownPermuteReads(lines);
+  const int32_t lastStart = start + (read - 1) * p.srcWidth;
   if (lines > 12 || start < 0 || (lastStart & ~15) + 32 > p.srcPixels) return false;
   uint8_t* const dst = p.dst + line.rowStart + g;
   uint8_t* const dstChroma = p.dstChroma + line.rowStart + g;
-  if (lines <= 4) {
-    falldownGroupPermutes<4>(p, group, start, dst, dstChroma);
-  } else if (lines <= 8) {
-    falldownGroupPermutes<8>(p, group, start, dst, dstChroma);
-  } else {
-    falldownGroupPermutes<12>(p, group, start, dst, dstChroma);
+  switch (read) {
+    case 2:
+      falldownGroupPermutes<2>(p, group, start, dst, dstChroma);
+      break;
+    case 4:
+      falldownGroupPermutes<4>(p, group, start, dst, dstChroma);
+      break;
+    case 6:
+      falldownGroupPermutes<6>(p, group, start, dst, dstChroma);
+      break;
+    case 8:
+      falldownGroupPermutes<8>(p, group, start, dst, dstChroma);
+      break;
+    case 10:
+      falldownGroupPermutes<10>(p, group, start, dst, dstChroma);
+      break;
+    default:
+      falldownGroupPermutes<12>(p, group, start, dst, dstChroma);
+      break;
   }
   return true;
 }
@@ -958,14 +971,27 @@ VX_FALLDOWN_PERMUTES bool falldownLineGroupsPermuted(const FalldownPlanes& p,
   const int32_t lines = c.mostLines[line.parity];
   if (lines > 12) return false;
   const FalldownGroup* first = c.groups[line.parity] + (g0 - c.groupsFrom) / 16;
-  const int32_t read = falldownPermuteLines(lines);
+  const int32_t read = falldownPermuteReads(lines);
   if (!falldownGroupsInside(p, line, first[0], first[count - 1], read)) return false;
-  if (read == 4) {
-    falldownGroupsPermuted<4>(p, line, first, count, g0);
-  } else if (read == 8) {
-    falldownGroupsPermuted<8>(p, line, first, count, g0);
-  } else {
-    falldownGroupsPermuted<12>(p, line, first, count, g0);
+  switch (read) {
+    case 2:
+      falldownGroupsPermuted<2>(p, line, first, count, g0);
+      break;
+    case 4:
+      falldownGroupsPermuted<4>(p, line, first, count, g0);
+      break;
+    case 6:
+      falldownGroupsPermuted<6>(p, line, first, count, g0);
+      break;
+    case 8:
+      falldownGroupsPermuted<8>(p, line, first, count, g0);
+      break;
+    case 10:
+      falldownGroupsPermuted<10>(p, line, first, count, g0);
+      break;
+    default:
+      falldownGroupsPermuted<12>(p, line, first, count, g0);
+      break;
   }
   return true;
 }
