@@ -272,6 +272,15 @@ int32_t lumaSource(const Yuv8MappedRowPlan* p, int32_t x) {
   return p->source[(x - p->dstFirst) * p->step];
 }
 
+// The source pixels of the `lanes` luma pixels from x: a run going right
+// holds them in a row; for one going left they are put into `reversed`.
+const int32_t* lumaSources(const Yuv8MappedRowPlan* p, int32_t x, int32_t lanes,
+                           int32_t* reversed) {
+  if (p->step > 0) return &p->source[x - p->dstFirst];
+  for (int32_t i = 0; i < lanes; ++i) reversed[i] = lumaSource(p, x + i);
+  return reversed;
+}
+
 // Luma pixels [x0, x1) in chunks of 16 destination bytes from x0; a chunk
 // that would pass the run's right end ends there instead and overlaps the
 // one before (both write the same bytes). Runs under 16 pixels have none.
@@ -281,13 +290,7 @@ void planLumaChunks(Yuv8MappedRowPlan* p, int32_t x0, int32_t x1, int32_t* count
   int32_t reversed[16];
   for (int32_t x = x0; x < x1; x += 16) {
     const int32_t at = minimum(x, end - 16);
-    // Left to right the chunk's sources follow each other in the plan.
-    const int32_t* from = &p->source[at - p->dstFirst];
-    if (p->step < 0) {
-      for (int32_t i = 0; i < 16; ++i) reversed[i] = lumaSource(p, at + i);
-      from = reversed;
-    }
-    planChunk(&p->luma[(*count)++], at, from);
+    planChunk(&p->luma[(*count)++], at, lumaSources(p, at, 16, reversed));
   }
 }
 
@@ -303,11 +306,7 @@ void planLuma(Yuv8MappedRowPlan* p) {
     int32_t reversed[64];
     for (int32_t x = lo; x < end;) {
       const int32_t available = minimum(64, end - x);
-      const int32_t* from = &p->source[x - p->dstFirst];
-      if (p->step < 0) {
-        for (int32_t i = 0; i < available; ++i) reversed[i] = lumaSource(p, x + i);
-        from = reversed;
-      }
+      const int32_t* from = lumaSources(p, x, available, reversed);
       const int32_t lanes = planWidest(&p->wideLuma[wide], x, from, available);
       if (lanes) {
         ++wide;
