@@ -5,6 +5,10 @@
 #include "yuv8/yuv8Cpu.h"
 #include "yuv8/yuv8fastcopyline.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // x86 builds replay plans with SSSE3 or AVX2 byte shuffles when the
 // processor has them, and x86-64 builds with AVX-512 byte permutes (their
 // masks are 64 bits wide); other processors and targets replay them byte by
@@ -61,6 +65,34 @@ int32_t maximum(int32_t a, int32_t b) { return a > b ? a : b; }
 
 const uint8_t kUnwritten = 0xFF;
 
+// The offsets of the source bytes `from` from the chunk's windows' start,
+// kUnwritten for the lanes not written (all of them when the chunk has no
+// windows).
+void setOffsets(Yuv8GatherChunk* c, const int32_t* from) {
+  if (!c->windows) {
+    memset(c->offset, kUnwritten, sizeof c->offset);
+    return;
+  }
+#if defined(__SSE2__)
+  // Written lanes lie 0..127 bytes into the windows and unwritten ones are
+  // negative: with their sign ORed in they are -1, which both saturating
+  // packs keep (0xFF).
+  const __m128i start = _mm_set1_epi32(c->src);
+  __m128i lanes[4];
+  for (int32_t k = 0; k < 4; ++k) {
+    const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * k));
+    lanes[k] = _mm_or_si128(_mm_sub_epi32(f, start), _mm_srai_epi32(f, 31));
+  }
+  const __m128i offsets =
+      _mm_packs_epi16(_mm_packs_epi32(lanes[0], lanes[1]), _mm_packs_epi32(lanes[2], lanes[3]));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(c->offset), offsets);
+#else
+  for (int32_t i = 0; i < 16; ++i) {
+    c->offset[i] = from[i] >= 0 ? static_cast<uint8_t>(from[i] - c->src) : kUnwritten;
+  }
+#endif
+}
+
 // Sets the chunk for the 16 source bytes `from` (negative: lane not
 // written). Its windows end at the highest byte, so a replay never reads
 // past a byte the row needs; a chunk whose bytes lie further apart than
@@ -90,9 +122,7 @@ void planChunk(Yuv8GatherChunk* c, int32_t dst, const int32_t* from) {
   c->partial = partial ? 1 : 0;
   c->reserved = 0;
   c->src = c->windows ? hi - 16 * c->windows + 1 : 0;
-  for (int32_t i = 0; i < 16; ++i) {
-    c->offset[i] = c->windows && from[i] >= 0 ? static_cast<uint8_t>(from[i] - c->src) : kUnwritten;
-  }
+  setOffsets(c, from);
 }
 
 // Wide chunks are planned only for the wide level, so with the processor's
@@ -108,18 +138,15 @@ VX_PERMUTES inline __mmask16 laneMask(int32_t lanes) {
   return static_cast<__mmask16>(lanes >= 16 ? 0xFFFF : (1u << lanes) - 1);
 }
 
-// The lowest and highest of 16 lowest and 16 highest values.
+// The lowest and highest of 16 lowest and 16 highest values. GCC 12's
+// reductions start from an undefined vector it then calls maybe
+// uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 VX_PERMUTES inline SourceSpan fold(__m512i lo, __m512i hi) {
-  int32_t los[16], his[16];
-  _mm512_storeu_si512(los, lo);
-  _mm512_storeu_si512(his, hi);
-  SourceSpan span = {los[0], his[0]};
-  for (int32_t i = 1; i < 16; ++i) {
-    span.lo = minimum(span.lo, los[i]);
-    span.hi = maximum(span.hi, his[i]);
-  }
-  return span;
+  return {_mm512_reduce_min_epi32(lo), _mm512_reduce_max_epi32(hi)};
 }
+#pragma GCC diagnostic pop
 
 // The span of the written lanes among the first `lanes` of `from` (-1: not
 // written).
@@ -245,17 +272,25 @@ int32_t lumaSource(const Yuv8MappedRowPlan* p, int32_t x) {
   return p->source[(x - p->dstFirst) * p->step];
 }
 
+// The source pixels of the `lanes` luma pixels from x: a run going right
+// holds them in a row; for one going left they are put into `reversed`.
+const int32_t* lumaSources(const Yuv8MappedRowPlan* p, int32_t x, int32_t lanes,
+                           int32_t* reversed) {
+  if (p->step > 0) return &p->source[x - p->dstFirst];
+  for (int32_t i = 0; i < lanes; ++i) reversed[i] = lumaSource(p, x + i);
+  return reversed;
+}
+
 // Luma pixels [x0, x1) in chunks of 16 destination bytes from x0; a chunk
 // that would pass the run's right end ends there instead and overlaps the
 // one before (both write the same bytes). Runs under 16 pixels have none.
 void planLumaChunks(Yuv8MappedRowPlan* p, int32_t x0, int32_t x1, int32_t* count) {
   const int32_t end = lowestPixel(p) + p->count;
   if (p->count < 16) return;
-  int32_t from[16];
+  int32_t reversed[16];
   for (int32_t x = x0; x < x1; x += 16) {
     const int32_t at = minimum(x, end - 16);
-    for (int32_t i = 0; i < 16; ++i) from[i] = lumaSource(p, at + i);
-    planChunk(&p->luma[(*count)++], at, from);
+    planChunk(&p->luma[(*count)++], at, lumaSources(p, at, 16, reversed));
   }
 }
 
@@ -268,10 +303,10 @@ void planLuma(Yuv8MappedRowPlan* p) {
   if (p->level < YUV8_REPLAY_WIDE) {
     planLumaChunks(p, lo, end, &count);
   } else {
-    int32_t from[64];
+    int32_t reversed[64];
     for (int32_t x = lo; x < end;) {
       const int32_t available = minimum(64, end - x);
-      for (int32_t i = 0; i < available; ++i) from[i] = lumaSource(p, x + i);
+      const int32_t* from = lumaSources(p, x, available, reversed);
       const int32_t lanes = planWidest(&p->wideLuma[wide], x, from, available);
       if (lanes) {
         ++wide;
@@ -290,6 +325,22 @@ void planLuma(Yuv8MappedRowPlan* p) {
 // The source bytes of the 16 bytes of chroma group g (8 U, then 8 V), -1
 // for the pairs the run does not touch.
 void groupSources(const Yuv8MappedRowPlan* p, int32_t g, int32_t* from) {
+#if defined(__SSE2__)
+  // A group the run covers whole: yuv8PairOffset of its 8 pairs' sources, 4
+  // at a time.
+  if (8 * g >= p->firstPair && 8 * g + 8 <= p->endPairs) {
+    const int32_t* pixel = p->pairSource + (8 * g - p->firstPair);
+    const __m128i seven = _mm_set1_epi32(7), eight = _mm_set1_epi32(8);
+    for (int32_t h = 0; h < 8; h += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + h));
+      const __m128i u = _mm_add_epi32(_mm_slli_epi32(_mm_srai_epi32(s, 4), 4),
+                                      _mm_and_si128(_mm_srai_epi32(s, 1), seven));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(from + h), u);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(from + 8 + h), _mm_add_epi32(u, eight));
+    }
+    return;
+  }
+#endif
   for (int32_t i = 0; i < 8; ++i) {
     const int32_t q = 8 * g + i;
     const bool touched = q >= p->firstPair && q < p->endPairs;
@@ -304,9 +355,14 @@ void planChroma(Yuv8MappedRowPlan* p) {
   const int32_t lo = lowestPixel(p), hi = lo + p->count - 1;
   p->firstPair = lo >> 1;
   p->endPairs = (hi >> 1) + 1;
-  for (int32_t q = p->firstPair; q < p->endPairs; ++q) {
-    const int32_t x = p->step > 0 ? minimum(2 * q + 1, hi) : maximum(2 * q, lo);
-    p->pairSource[q - p->firstPair] = lumaSource(p, x);
+  // Run pixel j lies at dstFirst + j * step.
+  const int32_t pairs = p->endPairs - p->firstPair, last = p->count - 1;
+  if (p->step > 0) {
+    const int32_t j0 = 2 * p->firstPair + 1 - p->dstFirst;
+    for (int32_t k = 0; k < pairs; ++k) p->pairSource[k] = p->source[minimum(j0 + 2 * k, last)];
+  } else {
+    const int32_t j0 = p->dstFirst - 2 * p->firstPair;
+    for (int32_t k = 0; k < pairs; ++k) p->pairSource[k] = p->source[minimum(j0 - 2 * k, last)];
   }
   // At the wide level up to four groups go to the widest wide chunk that
   // fits, a group that does not fit alone to a 16-byte chunk.
@@ -501,6 +557,21 @@ KindEnds kindEnds(const Yuv8GatherCounts& counts) {
   return {one, two, four, four + counts.windows[3]};
 }
 
+// A row whose first windows would start before the buffer: the chunks
+// whose windows start inside it shuffled, the others byte by byte.
+VX_SHUFFLES void replayNearStart(const Replay& r, const Yuv8GatherChunk* chunks, int32_t count,
+                                 ChunkByPixel* byPixel) {
+  for (int32_t k = 0; k < count; ++k) {
+    if (!chunks[k].windows) {
+      byPixel(r, chunks[k]);
+    } else if (r.srcShift + chunks[k].src >= 0) {
+      gatherAny(r, chunks[k]);
+    } else {
+      gatherPlain(r, chunks[k]);
+    }
+  }
+}
+
 VX_SHUFFLES void replayShuffled(const Replay& r, const Yuv8GatherChunk* chunks,
                                 const Yuv8GatherCounts& counts, ChunkByPixel* byPixel) {
   const uint8_t* s = r.src + r.srcShift;
@@ -648,8 +719,9 @@ VX_PERMUTES void replayWide(const Replay& r, const Yuv8WideChunk* chunks,
 #endif
 
 // The wide chunks, then the 16-byte ones. The 16-byte windows start up to
-// 127 bytes before the lowest byte a row needs; a row too close to the
-// start of the buffer replays those byte by byte.
+// 127 bytes before the lowest byte a row needs; on a row too close to the
+// start of the buffer the chunks whose windows would start before it go
+// byte by byte.
 void replay(const Replay& r, const Yuv8GatherChunk* chunks, const Yuv8GatherCounts& counts,
             const Yuv8WideChunk* wide, const Yuv8WideCounts& wideCounts, ChunkByPixel* byPixel) {
 #ifdef VX_ROW_PERMUTE
@@ -663,8 +735,10 @@ void replay(const Replay& r, const Yuv8GatherChunk* chunks, const Yuv8GatherCoun
 #endif
   if (counts.chunks == 0) return;
 #ifdef VX_ROW_SHUFFLE
-  if (r.plan->level >= YUV8_REPLAY_SHUFFLES && r.srcShift + counts.lowestRead >= 0) {
-    if (r.plan->level >= YUV8_REPLAY_WINDOW_PAIRS) {
+  if (r.plan->level >= YUV8_REPLAY_SHUFFLES) {
+    if (r.srcShift + counts.lowestRead < 0) {
+      replayNearStart(r, chunks, counts.chunks, byPixel);
+    } else if (r.plan->level >= YUV8_REPLAY_WINDOW_PAIRS) {
       replayWindowPairs(r, chunks, counts, byPixel);
     } else {
       replayShuffled(r, chunks, counts, byPixel);
@@ -712,10 +786,13 @@ int32_t yuv8PlanMappedRowAt(Yuv8MappedRowPlan* plan, const int32_t* srcIndex, in
   while (last >= first && srcIndex[last] < 0) --last;
   const int32_t n = last - first + 1;
   if (n <= 0 || n > YUV8_ROW_PLAN_PIXELS) return 0;
+  // Any skip inside the run shows in the sign of all the entries ORed.
+  int32_t skips = 0;
   for (int32_t j = 0; j < n; ++j) {
-    if (srcIndex[first + j] < 0) return 0;
+    skips |= srcIndex[first + j];
     plan->source[j] = srcBias + srcIndex[first + j];
   }
+  if (skips < 0) return 0;
   plan->step = step > 0 ? 1 : -1;
   plan->dstFirst = di + first * plan->step;
   plan->count = n;
