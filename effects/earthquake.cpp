@@ -62,13 +62,17 @@ void planColumns(ColumnMap* map, const ImageArea* area) {
 }
 
 // Each step reads the source column as far along as it writes: the line is
-// a shifted run.
-bool unscaled(const ColumnMap& map) {
-  return map.srcW == map.dstW && map.sStep > 0 && map.dStep > 0;
+// a shifted run. Lines copy as runs when their pairs move by whole groups
+// on every line, or when the replay has no wide level (a wide replay
+// regroups pairs faster than a run does).
+bool unscaled(const ColumnMap& map, const ImageView* src, const ImageView* dst) {
+  if (map.srcW != map.dstW || map.sStep < 0 || map.dStep < 0) return false;
+  if (yuv8RowReplayLevel() < YUV8_REPLAY_WIDE) return true;
+  return src->width % 16 == 0 && dst->width % 16 == 0 && yuv8PixelRunMovesGroups(map.sx0, map.dx0);
 }
 
-void mapColumns(int32_t sx0, int32_t sx1, int32_t dx0, int32_t dx1, const ImageArea* area,
-                ColumnMap* map, int32_t tabulate) {
+void mapColumns(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t sx1, int32_t dx0,
+                int32_t dx1, const ImageArea* area, ColumnMap* map, int32_t tabulate) {
   const int32_t columns = area->right - area->left;
   map->sx0 = sx0;
   map->srcW = extent(sx0, sx1);
@@ -80,8 +84,8 @@ void mapColumns(int32_t sx0, int32_t sx1, int32_t dx0, int32_t dx1, const ImageA
   map->source = 0;
   map->plan = 0;
   const int32_t count = map->end - map->begin;
-  // An unscaled line copies as a shifted run, without a table.
-  if (!tabulate || count <= 0 || unscaled(*map)) return;
+  // A line copied as a shifted run needs no table.
+  if (!tabulate || count <= 0 || unscaled(*map, src, dst)) return;
   map->source = static_cast<int32_t*>(malloc(static_cast<uint32_t>(count) * sizeof(int32_t)));
   if (!map->source) return;
   // sourceColumn without a division per column: i*srcW = quotient*dstW + rest.
@@ -110,7 +114,7 @@ void copyMappedLine(const ImageView* src, const ImageView* dst, const ImageArea*
   const int32_t sPlane = src->width * src->height, dPlane = dst->width * dst->height;
   const int32_t dstRow = (area->top + dy) * dst->width;
   int32_t di = dstRow + firstDestination(map, area);
-  if (unscaled(map) && src->data != dst->data) {
+  if (unscaled(map, src, dst) && src->data != dst->data) {
     // The steps whose source lies in the area.
     const int32_t i0 = map.begin > -map.sx0 ? map.begin : -map.sx0;
     const int32_t i1 = map.end < columns - map.sx0 ? map.end : columns - map.sx0;
@@ -209,7 +213,7 @@ void stretchRect(const ImageView* src, const CornerRect* s, const ImageView* dst
   int32_t begin, end;
   visibleSteps(d->y0, dStep, dstH, area->bottom - area->top, &begin, &end);
   ColumnMap map;
-  mapColumns(s->x0, s->x1, d->x0, d->x1, area, &map, /*tabulate=*/begin < end);
+  mapColumns(src, dst, s->x0, s->x1, d->x0, d->x1, area, &map, /*tabulate=*/begin < end);
   if (blackAround) {
     Covered covered;
     coveredColumns(map, area, &covered);
@@ -262,6 +266,6 @@ void earthquakeStretchLine(const ImageView* src, const ImageView* dst, const Ima
                            int32_t sx0, int32_t sy, int32_t sx1, int32_t dx0, int32_t dy,
                            int32_t dx1) {
   ColumnMap map;
-  mapColumns(sx0, sx1, dx0, dx1, area, &map, /*tabulate=*/0);
+  mapColumns(src, dst, sx0, sx1, dx0, dx1, area, &map, /*tabulate=*/0);
   copyMappedLine(src, dst, area, map, sy, dy);
 }

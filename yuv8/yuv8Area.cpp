@@ -78,15 +78,19 @@ int32_t prepareRow(Yuv8StretchTables* t, const ImageView* src, const ImageView* 
 }
 
 // Each destination column of the rectangle reads the source column as far
-// along, left to right: between two pictures every row is a shifted run,
-// which needs no plan.
+// along, left to right: between two pictures every row is a shifted run.
 bool unscaled(const CornerRect* s, const CornerRect* d) {
   return extent(s->x0, s->x1) == extent(d->x0, d->x1) && s->x0 <= s->x1 && d->x0 <= d->x1;
 }
 
-// Whether the rows of a rectangle are worth a plan.
-bool planFor(const ImageView* src, const CornerRect* s, const ImageView* dst, const CornerRect* d) {
-  return src->data == dst->data || !unscaled(s, d);
+// Unscaled rows copy as shifted runs when their pairs move by whole groups
+// in every row, or when the replay has no wide level: a wide replay
+// regroups pairs faster than a run does.
+bool asRuns(const ImageView* src, const CornerRect* s, const ImageView* dst, const CornerRect* d) {
+  if (src->data == dst->data || !unscaled(s, d)) return false;
+  if (yuv8RowReplayLevel() < YUV8_REPLAY_WIDE) return true;
+  return src->width % 16 == 0 && dst->width % 16 == 0 &&
+         yuv8PixelRunMovesGroups(s->y0 * src->width + s->x0, d->y0 * dst->width + d->x0);
 }
 
 // Rows of a rectangle whose start columns and first row were accepted.
@@ -100,7 +104,7 @@ void stretchRows(const Yuv8StretchTables* t, const ImageView* src, const CornerR
   const int32_t sv = step(s->y0, s->y1), dv = step(d->y0, d->y1);
   const bool apart =
       src->data != dst->data && extent(d->x0, d->x1) == t->columns && t->lastSetupValid;
-  const bool runs = apart && unscaled(s, d) && t->copiedCount > 0;
+  const bool runs = apart && asRuns(src, s, dst, d) && t->copiedCount > 0;
   const bool planned = apart && t->rowPlan.count > 0;
   const int32_t k0 = t->firstCopied;
   const int32_t sPlane = src->width * src->height, dPlane = dst->width * dst->height;
@@ -146,7 +150,7 @@ int32_t startsInArea(const ImageView* src, const CornerRect* s, const ImageView*
 void stretchTranslated(Yuv8StretchTables* t, const ImageView* src, const CornerRect* s,
                        const ImageView* dst, const CornerRect* d, const ImageArea* area) {
   if (!startsInArea(src, s, dst, d, area)) return;
-  if (!prepareRow(t, src, dst, s->x0, s->y0, s->x1, d->x0, d->y0, d->x1, planFor(src, s, dst, d))) {
+  if (!prepareRow(t, src, dst, s->x0, s->y0, s->x1, d->x0, d->y0, d->x1, !asRuns(src, s, dst, d))) {
     return;
   }
   stretchRows(t, src, s, dst, d);
@@ -208,7 +212,7 @@ int32_t yuv8StretchRect(Yuv8StretchTables* tables, const ImageView* src, const C
                         const ImageView* dst, const CornerRect* d) {
   if (!inRange(s->x0, src->width) || !inRange(d->x0, dst->width)) return 0;
   if (!prepareRow(tables, src, dst, s->x0, s->y0, s->x1, d->x0, d->y0, d->x1,
-                  planFor(src, s, dst, d))) {
+                  !asRuns(src, s, dst, d))) {
     return 0;
   }
   stretchRows(tables, src, s, dst, d);

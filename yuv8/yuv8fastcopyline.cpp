@@ -138,8 +138,14 @@ void yuv8CopyPixelRun(const ImageView* src, int32_t si, const ImageView* dst, in
   const int32_t sPlane = src->width * src->height, dPlane = dst->width * dst->height;
   const int32_t last = di + count - 1;
   const int32_t lastOddPair = (last & 1) ? last >> 1 : (last >> 1) - 1;
-  yuv8CopyShiftedPairs(src->data + sPlane, yuv8FieldSize(src->width, src->height) - sPlane,
-                       dst->data + dPlane, di >> 1, lastOddPair, (si - di + 1) >> 1);
+  const int32_t shift = (si - di + 1) >> 1;
+  if (yuv8PixelRunMovesGroups(si, di)) {
+    // 8 pairs along is one group of 16 bytes along.
+    yuv8CopyPairs(src->data + sPlane + 2 * shift, dst->data + dPlane, di >> 1, lastOddPair);
+  } else {
+    yuv8CopyShiftedPairs(src->data + sPlane, yuv8FieldSize(src->width, src->height) - sPlane,
+                         dst->data + dPlane, di >> 1, lastOddPair, shift);
+  }
   if (!(last & 1)) yuv8CopyPairInPlanes(src->data, sPlane, si + count - 1, dst->data, dPlane, last);
 }
 

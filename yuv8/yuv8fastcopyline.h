@@ -60,6 +60,11 @@ void yuv8CopyPairs(const uint8_t* srcChroma, uint8_t* dstChroma, int32_t p0, int
 // the pairs one shifted pair run, whatever the shift.
 void yuv8CopyPixelRun(const ImageView* src, int32_t si, const ImageView* dst, int32_t di,
                       int32_t count);
+// Whether yuv8CopyPixelRun from si onto di moves the pairs by whole groups
+// (then they are copied as blocks, else regrouped).
+static inline int32_t yuv8PixelRunMovesGroups(int32_t si, int32_t di) {
+  return (((si - di + 1) >> 1) & 7) == 0;
+}
 // yuv8CopyPixel with both offsets taken from `origin` (x then y, e.g. &area->left),
 // each in its own picture's width. Nothing is checked.
 void yuv8CopyPixelRelative(const ImageView* src, int32_t srcOffset, const ImageView* dst,
