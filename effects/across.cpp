@@ -1,12 +1,10 @@
 #include "effects/across.h"
 
 #include <math.h>
-#include <string.h>
 
 #include "effects/effectMath.h"
 #include "yuv8/yuv8Area.h"
 #include "yuv8/yuv8colors.h"
-#include "yuv8/yuv8fastcopyline.h"
 #include "yuv8/yuv8filldim.h"
 
 namespace {
@@ -60,74 +58,6 @@ int32_t directionDrawings(const ImageView* input1, const ImageView* input0, int3
   }
 }
 
-void setBlackPair(uint8_t* chroma, int32_t p) {
-  const int32_t c = yuv8PairIndexOffset(p);
-  chroma[c] = yuv8Black.u;
-  chroma[c + 8] = yuv8Black.v;
-}
-
-// Columns [x0, x1) of picture row y black: the bytes yuv8FillAreaBlack
-// leaves on that row. Black's U and V are equal, so the whole chroma groups
-// are one block like the luma (a block write is several times faster than
-// group by group).
-void fillRowPart(const ImageView* out, const ImageArea* area, int32_t y, int32_t x0, int32_t x1) {
-  if (x1 <= x0) return;
-  if (yuv8Black.u == yuv8Black.v) {
-    const int32_t first = y * out->width + x0, last = y * out->width + x1 - 1;
-    memset(out->data + first, yuv8Black.y, static_cast<uint32_t>(x1 - x0));
-    uint8_t* chroma = out->data + out->width * out->height;
-    int32_t p = first >> 1;
-    const int32_t p1 = last >> 1;
-    for (; p <= p1 && (p & 7); ++p) setBlackPair(chroma, p);
-    const int32_t groups = p <= p1 ? (p1 + 1 - p) / 8 : 0;
-    memset(chroma + 2 * p, yuv8Black.u, static_cast<uint32_t>(16 * groups));
-    for (p += 8 * groups; p <= p1; ++p) setBlackPair(chroma, p);
-    return;
-  }
-  ImageArea part = *area;
-  part.left = x0;
-  part.right = x1;
-  part.width = x1 - x0;
-  part.top = y;
-  part.bottom = y + 1;
-  part.height = 1;
-  yuv8FillAreaBlack(out, &part);
-}
-
-// The area black except where the covered rectangles (picture coordinates,
-// at most two) lie; a drawing over the black would write those pixels, and
-// every chroma pair they share with a black pixel, after the fill anyway.
-void fillAround(const ImageView* out, const ImageArea* area, const CornerRect* covered,
-                int32_t count) {
-  for (int32_t y = area->top; y < area->bottom; ++y) {
-    // The covered spans of this row, clipped to the area, left to right.
-    int32_t from[2], to[2], spans = 0;
-    for (int32_t r = 0; r < count; ++r) {
-      const CornerRect& c = covered[r];
-      if (y < c.y0 || y > c.y1) continue;
-      const int32_t a = c.x0 > area->left ? c.x0 : area->left;
-      const int32_t b = c.x1 + 1 < area->right ? c.x1 + 1 : area->right;
-      if (b <= a) continue;
-      if (spans == 1 && a < from[0]) {
-        from[1] = from[0];
-        to[1] = to[0];
-        from[0] = a;
-        to[0] = b;
-      } else {
-        from[spans] = a;
-        to[spans] = b;
-      }
-      ++spans;
-    }
-    int32_t x = area->left;
-    for (int32_t k = 0; k < spans; ++k) {
-      fillRowPart(out, area, y, x, from[k]);
-      if (to[k] > x) x = to[k];
-    }
-    fillRowPart(out, area, y, x, area->right);
-  }
-}
-
 }  // namespace
 
 int32_t acrossRender(Yuv8StretchTables* tables, int32_t first, int32_t N, int32_t n,
@@ -141,7 +71,7 @@ int32_t acrossRender(Yuv8StretchTables* tables, int32_t first, int32_t N, int32_
       directionDrawings(input1, input0, area->width, area->height, direction, s, drawings);
   // The black goes only where nothing is drawn, unless a drawing reads the
   // work picture itself.
-  CornerRect covered[2];
+  CornerRect covered[2] = {};
   int32_t coveredCount = 0;
   bool apart = true;
   for (int32_t k = 0; k < count; ++k) {
@@ -150,7 +80,9 @@ int32_t acrossRender(Yuv8StretchTables* tables, int32_t first, int32_t N, int32_
                                                &covered[coveredCount]);
   }
   if (apart) {
-    fillAround(out, area, covered, coveredCount);
+    // A drawing over the black would write the covered pixels, and every
+    // chroma pair they share with a black pixel, after the fill anyway.
+    yuv8FillAreaAround(out, area, covered, coveredCount, &yuv8Black);
   } else {
     yuv8FillAreaBlack(out, area);
   }

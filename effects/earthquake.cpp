@@ -4,6 +4,7 @@
 
 #include "effects/effectMath.h"
 #include "yuv8/yuv8MappedRow.h"
+#include "yuv8/yuv8colors.h"
 #include "yuv8/yuv8fastcopyline.h"
 #include "yuv8/yuv8filldim.h"
 
@@ -60,8 +61,18 @@ void planColumns(ColumnMap* map, const ImageArea* area) {
   }
 }
 
-void mapColumns(int32_t sx0, int32_t sx1, int32_t dx0, int32_t dx1, const ImageArea* area,
-                ColumnMap* map, int32_t tabulate) {
+// Each step reads the source column as far along as it writes: the line is
+// a shifted run. Lines copy as runs when their pairs move by whole groups
+// on every line, or when the replay has no wide level (a wide replay
+// regroups pairs faster than a run does).
+bool unscaled(const ColumnMap& map, const ImageView* src, const ImageView* dst) {
+  if (map.srcW != map.dstW || map.sStep < 0 || map.dStep < 0) return false;
+  if (yuv8RowReplayLevel() < YUV8_REPLAY_WIDE) return true;
+  return src->width % 16 == 0 && dst->width % 16 == 0 && yuv8PixelRunMovesGroups(map.sx0, map.dx0);
+}
+
+void mapColumns(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t sx1, int32_t dx0,
+                int32_t dx1, const ImageArea* area, ColumnMap* map, int32_t tabulate) {
   const int32_t columns = area->right - area->left;
   map->sx0 = sx0;
   map->srcW = extent(sx0, sx1);
@@ -73,7 +84,8 @@ void mapColumns(int32_t sx0, int32_t sx1, int32_t dx0, int32_t dx1, const ImageA
   map->source = 0;
   map->plan = 0;
   const int32_t count = map->end - map->begin;
-  if (!tabulate || count <= 0) return;
+  // A line copied as a shifted run needs no table.
+  if (!tabulate || count <= 0 || unscaled(*map, src, dst)) return;
   map->source = static_cast<int32_t*>(malloc(static_cast<uint32_t>(count) * sizeof(int32_t)));
   if (!map->source) return;
   // sourceColumn without a division per column: i*srcW = quotient*dstW + rest.
@@ -102,6 +114,13 @@ void copyMappedLine(const ImageView* src, const ImageView* dst, const ImageArea*
   const int32_t sPlane = src->width * src->height, dPlane = dst->width * dst->height;
   const int32_t dstRow = (area->top + dy) * dst->width;
   int32_t di = dstRow + firstDestination(map, area);
+  if (unscaled(map, src, dst) && src->data != dst->data) {
+    // The steps whose source lies in the area.
+    const int32_t i0 = map.begin > -map.sx0 ? map.begin : -map.sx0;
+    const int32_t i1 = map.end < columns - map.sx0 ? map.end : columns - map.sx0;
+    yuv8CopyPixelRun(src, srcRow + map.sx0 + i0, dst, di + i0 - map.begin, i1 - i0);
+    return;
+  }
   if (map.plan && src->data != dst->data) {
     yuv8CopyPlannedRow(map.plan, src->data, sPlane, srcRow - area->left, dst->data, dPlane, dstRow);
     return;
@@ -157,33 +176,14 @@ void coveredRows(const CornerRect* s, const CornerRect* d, const ImageArea* area
   destinationSpan(d->y0, step(d->y0, d->y1), i0, i1, &c->y0, &c->y1);
 }
 
-// Columns [x0, x1) of rows [y0, y1) of the area (area coordinates) black.
-void fillPart(const ImageView* out, const ImageArea* area, int32_t x0, int32_t y0, int32_t x1,
-              int32_t y1) {
-  if (x1 <= x0 || y1 <= y0) return;
-  ImageArea part = *area;
-  part.left = area->left + x0;
-  part.top = area->top + y0;
-  part.right = area->left + x1;
-  part.bottom = area->top + y1;
-  part.width = x1 - x0;
-  part.height = y1 - y0;
-  yuv8FillAreaBlack(out, &part);
-}
-
 // The area black around the covered rectangle. Filling first and drawing
 // the rectangle over it would leave the same bytes: a chroma pair shared
 // with a covered pixel is written by the stretch after the fill either way.
 void fillAround(const ImageView* out, const ImageArea* area, const Covered& c) {
-  const int32_t W = area->width, H = area->height;
-  if (c.x1 < c.x0 || c.y1 < c.y0) {
-    yuv8FillAreaBlack(out, area);
-    return;
-  }
-  fillPart(out, area, 0, 0, W, c.y0);
-  fillPart(out, area, 0, c.y0, c.x0, c.y1 + 1);
-  fillPart(out, area, c.x1 + 1, c.y0, W, c.y1 + 1);
-  fillPart(out, area, 0, c.y1 + 1, W, H);
+  const CornerRect covered = {area->left + c.x0, area->top + c.y0, area->left + c.x1,
+                              area->top + c.y1};
+  const bool any = c.x0 <= c.x1 && c.y0 <= c.y1;
+  yuv8FillAreaAround(out, area, &covered, any ? 1 : 0, &yuv8Black);
 }
 
 // Swell and die-away factor: 1 outside the ramps, held to 0..1 so a field
@@ -213,7 +213,7 @@ void stretchRect(const ImageView* src, const CornerRect* s, const ImageView* dst
   int32_t begin, end;
   visibleSteps(d->y0, dStep, dstH, area->bottom - area->top, &begin, &end);
   ColumnMap map;
-  mapColumns(s->x0, s->x1, d->x0, d->x1, area, &map, /*tabulate=*/begin < end);
+  mapColumns(src, dst, s->x0, s->x1, d->x0, d->x1, area, &map, /*tabulate=*/begin < end);
   if (blackAround) {
     Covered covered;
     coveredColumns(map, area, &covered);
@@ -266,6 +266,6 @@ void earthquakeStretchLine(const ImageView* src, const ImageView* dst, const Ima
                            int32_t sx0, int32_t sy, int32_t sx1, int32_t dx0, int32_t dy,
                            int32_t dx1) {
   ColumnMap map;
-  mapColumns(sx0, sx1, dx0, dx1, area, &map, /*tabulate=*/0);
+  mapColumns(src, dst, sx0, sx1, dx0, dx1, area, &map, /*tabulate=*/0);
   copyMappedLine(src, dst, area, map, sy, dy);
 }

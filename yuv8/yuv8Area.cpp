@@ -14,7 +14,7 @@ int32_t inRange(int32_t v, int32_t limit) { return v >= 0 && v < limit; }
 
 // The row setup; 1 when the row was built, 0 when it was refused.
 int32_t prepareRow(Yuv8StretchTables* t, const ImageView* src, const ImageView* dst, int32_t sx0,
-                   int32_t sy, int32_t sx1, int32_t dx0, int32_t dy, int32_t dx1) {
+                   int32_t sy, int32_t sx1, int32_t dx0, int32_t dy, int32_t dx1, bool plan) {
   const int32_t S = extent(sx0, sx1), D = extent(dx0, dx1);
   const int32_t ss = step(sx0, sx1), ds = step(dx0, dx1);
   // Every entry is 0 after a setup except those it fills: only the entries
@@ -69,7 +69,7 @@ int32_t prepareRow(Yuv8StretchTables* t, const ImageView* src, const ImageView* 
   t->lastSrcRow = sy;
   t->lastDstRow = dy;
   t->lastSetupValid = 1;
-  if (t->copiedCount > 0) {
+  if (plan && t->copiedCount > 0) {
     const int32_t k0 = t->firstCopied;
     yuv8PlanMappedRow(&t->rowPlan, t->yuv8StretchSrcIndex + k0, 0, t->yuv8StretchDstIndex[k0], ds,
                       t->copiedCount);
@@ -77,16 +77,36 @@ int32_t prepareRow(Yuv8StretchTables* t, const ImageView* src, const ImageView* 
   return 1;
 }
 
+// Each destination column of the rectangle reads the source column as far
+// along, left to right: between two pictures every row is a shifted run.
+bool unscaled(const CornerRect* s, const CornerRect* d) {
+  return extent(s->x0, s->x1) == extent(d->x0, d->x1) && s->x0 <= s->x1 && d->x0 <= d->x1;
+}
+
+// Unscaled rows copy as shifted runs when their pairs move by whole groups
+// in every row, or when the replay has no wide level: a wide replay
+// regroups pairs faster than a run does.
+bool asRuns(const ImageView* src, const CornerRect* s, const ImageView* dst, const CornerRect* d) {
+  if (src->data == dst->data || !unscaled(s, d)) return false;
+  if (yuv8RowReplayLevel() < YUV8_REPLAY_WIDE) return true;
+  return src->width % 16 == 0 && dst->width % 16 == 0 &&
+         yuv8PixelRunMovesGroups(s->y0 * src->width + s->x0, d->y0 * dst->width + d->x0);
+}
+
 // Rows of a rectangle whose start columns and first row were accepted.
 // Row j reads source row offset j*R*sv/Q (the quotient truncated), stepped
 // as quotient and remainder of j*R by Q. Between two pictures each row
-// inside both replays the planned row; yuv8StretchRow does the rest.
+// inside both is a shifted run or replays the planned row; yuv8StretchRow
+// does the rest.
 void stretchRows(const Yuv8StretchTables* t, const ImageView* src, const CornerRect* s,
                  const ImageView* dst, const CornerRect* d) {
   const int32_t R = extent(s->y0, s->y1), Q = extent(d->y0, d->y1);
   const int32_t sv = step(s->y0, s->y1), dv = step(d->y0, d->y1);
-  const bool planned = src->data != dst->data && extent(d->x0, d->x1) == t->columns &&
-                       t->rowPlan.count > 0 && t->lastSetupValid;
+  const bool apart =
+      src->data != dst->data && extent(d->x0, d->x1) == t->columns && t->lastSetupValid;
+  const bool runs = apart && asRuns(src, s, dst, d) && t->copiedCount > 0;
+  const bool planned = apart && t->rowPlan.count > 0;
+  const int32_t k0 = t->firstCopied;
   const int32_t sPlane = src->width * src->height, dPlane = dst->width * dst->height;
   const int32_t wholeStep = R / Q, restStep = R % Q;
   int32_t quotient = 0, rest = 0;
@@ -98,10 +118,15 @@ void stretchRows(const Yuv8StretchTables* t, const ImageView* src, const CornerR
       rest -= Q;
       ++quotient;
     }
-    if (!planned) {
+    if (!runs && !planned) {
       yuv8StretchRow(t, src, dst, s->x0, srcRowOffset, s->x1, d->x0, dstRowOffset, d->x1);
-    } else if (inRange(t->lastSrcRow + srcRowOffset, src->height) &&
-               inRange(t->lastDstRow + dstRowOffset, dst->height)) {
+    } else if (!inRange(t->lastSrcRow + srcRowOffset, src->height) ||
+               !inRange(t->lastDstRow + dstRowOffset, dst->height)) {
+      continue;
+    } else if (runs) {
+      yuv8CopyPixelRun(src, t->yuv8StretchSrcIndex[k0] + srcRowOffset * src->width, dst,
+                       t->yuv8StretchDstIndex[k0] + dstRowOffset * dst->width, t->copiedCount);
+    } else {
       yuv8CopyPlannedRow(&t->rowPlan, src->data, sPlane, srcRowOffset * src->width, dst->data,
                          dPlane, dstRowOffset * dst->width);
     }
@@ -125,7 +150,9 @@ int32_t startsInArea(const ImageView* src, const CornerRect* s, const ImageView*
 void stretchTranslated(Yuv8StretchTables* t, const ImageView* src, const CornerRect* s,
                        const ImageView* dst, const CornerRect* d, const ImageArea* area) {
   if (!startsInArea(src, s, dst, d, area)) return;
-  if (!prepareRow(t, src, dst, s->x0, s->y0, s->x1, d->x0, d->y0, d->x1)) return;
+  if (!prepareRow(t, src, dst, s->x0, s->y0, s->x1, d->x0, d->y0, d->x1, !asRuns(src, s, dst, d))) {
+    return;
+  }
   stretchRows(t, src, s, dst, d);
 }
 
@@ -149,7 +176,7 @@ int32_t greater(int32_t a, int32_t b) { return a > b ? a : b; }
 void yuv8StretchPrepare(Yuv8StretchTables* tables, const ImageView* src, const ImageView* dst,
                         int32_t sx0, int32_t sy, int32_t sx1, int32_t dx0, int32_t dy,
                         int32_t dx1) {
-  prepareRow(tables, src, dst, sx0, sy, sx1, dx0, dy, dx1);
+  prepareRow(tables, src, dst, sx0, sy, sx1, dx0, dy, dx1, /*plan=*/true);
 }
 
 void yuv8StretchRow(const Yuv8StretchTables* tables, const ImageView* src, const ImageView* dst,
@@ -184,7 +211,10 @@ void yuv8StretchRow(const Yuv8StretchTables* tables, const ImageView* src, const
 int32_t yuv8StretchRect(Yuv8StretchTables* tables, const ImageView* src, const CornerRect* s,
                         const ImageView* dst, const CornerRect* d) {
   if (!inRange(s->x0, src->width) || !inRange(d->x0, dst->width)) return 0;
-  if (!prepareRow(tables, src, dst, s->x0, s->y0, s->x1, d->x0, d->y0, d->x1)) return 0;
+  if (!prepareRow(tables, src, dst, s->x0, s->y0, s->x1, d->x0, d->y0, d->x1,
+                  !asRuns(src, s, dst, d))) {
+    return 0;
+  }
   stretchRows(tables, src, s, dst, d);
   return 0;
 }

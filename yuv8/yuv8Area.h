@@ -6,7 +6,8 @@
 // to a source and a destination pixel index (-1: the column is not copied).
 // Every destination row then walks those tables, shifted by its row offset.
 // A row has at most 4095 destination columns. The setup also plans the
-// row's copy once (Yuv8MappedRowPlan) for the rows between two pictures.
+// row's copy once (Yuv8MappedRowPlan) for the rows between two pictures,
+// unless a rectangle's rows are unscaled (each a shifted run).
 // The tables belong to the caller (a module keeps one set as static
 // storage, a library instance its own), so stretches with different tables
 // never meet.

@@ -127,6 +127,28 @@ void yuv8CopyPairs(const uint8_t* srcChroma, uint8_t* dstChroma, int32_t p0, int
   copyBytes(srcChroma, dstChroma, (u1 & ~15) + 8, u1 + 8);
 }
 
+void yuv8CopyPixelRun(const ImageView* src, int32_t si, const ImageView* dst, int32_t di,
+                      int32_t count) {
+  if (count <= 0) return;
+  memcpy(dst->data + di, src->data + si, static_cast<uint32_t>(count));
+  // Pixel by pixel, a destination pair ends up as its odd pixel writes it,
+  // or the run's last pixel when that one is even. The odd pixels read the
+  // source pairs one constant number of pairs along: all pairs but that last
+  // one are one shifted pair run.
+  const int32_t sPlane = src->width * src->height, dPlane = dst->width * dst->height;
+  const int32_t last = di + count - 1;
+  const int32_t lastOddPair = (last & 1) ? last >> 1 : (last >> 1) - 1;
+  const int32_t shift = (si - di + 1) >> 1;
+  if (yuv8PixelRunMovesGroups(si, di)) {
+    // 8 pairs along is one group of 16 bytes along.
+    yuv8CopyPairs(src->data + sPlane + 2 * shift, dst->data + dPlane, di >> 1, lastOddPair);
+  } else {
+    yuv8CopyShiftedPairs(src->data + sPlane, yuv8FieldSize(src->width, src->height) - sPlane,
+                         dst->data + dPlane, di >> 1, lastOddPair, shift);
+  }
+  if (!(last & 1)) yuv8CopyPairInPlanes(src->data, sPlane, si + count - 1, dst->data, dPlane, last);
+}
+
 void yuv8CopyPixelRelative(const ImageView* src, int32_t srcOffset, const ImageView* dst,
                            int32_t dstOffset, const int32_t* origin) {
   const int32_t x = origin[0], y = origin[1];

@@ -54,6 +54,17 @@ void yuv8CopyPixel(const ImageView* src, int32_t srcIndex, const ImageView* dst,
 // between two chroma planes, given by their first bytes, at the same offsets;
 // nothing when p1 < p0. The planes must not overlap.
 void yuv8CopyPairs(const uint8_t* srcChroma, uint8_t* dstChroma, int32_t p0, int32_t p1);
+// Pixels di..di + count - 1 of dst <- pixels si..si + count - 1 of src
+// (linear indexes inside the pictures, which share no bytes): the bytes one
+// yuv8CopyPixel per pixel, left to right, leaves. The luma is one block and
+// the pairs one shifted pair run, whatever the shift.
+void yuv8CopyPixelRun(const ImageView* src, int32_t si, const ImageView* dst, int32_t di,
+                      int32_t count);
+// Whether yuv8CopyPixelRun from si onto di moves the pairs by whole groups
+// (then they are copied as blocks, else regrouped).
+static inline int32_t yuv8PixelRunMovesGroups(int32_t si, int32_t di) {
+  return (((si - di + 1) >> 1) & 7) == 0;
+}
 // yuv8CopyPixel with both offsets taken from `origin` (x then y, e.g. &area->left),
 // each in its own picture's width. Nothing is checked.
 void yuv8CopyPixelRelative(const ImageView* src, int32_t srcOffset, const ImageView* dst,

@@ -222,7 +222,13 @@ TEST(EarthquakeStretch, MatchesTheReferenceOnRandomRectanglesAndLines) {
     dst.setArea(left, top, aw(gen), ah(gen));
     const ImageArea area = dst.area();
     std::uniform_int_distribution<int32_t> c(-60, 60);
-    const CornerRect s = {c(gen), c(gen), c(gen), c(gen)}, d = {c(gen), c(gen), c(gen), c(gen)};
+    const CornerRect s = {c(gen), c(gen), c(gen), c(gen)};
+    CornerRect d = {c(gen), c(gen), c(gen), c(gen)};
+    if (round % 2) {
+      // Unscaled: the source rectangle moved, copied line by line as runs.
+      const int32_t mx = c(gen) % 20, my = c(gen) % 20;
+      d = {s.x0 + mx, s.y0 + my, s.x1 + mx, s.y1 + my};
+    }
     Picture expected = dst;
     refRect(&src.view, s, &expected.view, d, area);
     Picture lineOnly = dst;

@@ -222,7 +222,12 @@ TEST(StretchAgainstReference, EveryByteOnRandomPicturesAndRectangles) {
     Picture expected = dst;
     Picture srcCopy = src;
     const CornerRect s = randomRect(gen, src.view.width, src.view.height);
-    const CornerRect d = randomRect(gen, dst.view.width, dst.view.height);
+    CornerRect d = randomRect(gen, dst.view.width, dst.view.height);
+    if (round % 3 == 1) {
+      // Unscaled columns (rows scaled or not): each row a shifted run.
+      d.x1 = d.x0 + (s.x1 - s.x0);
+      if (round % 2) d.y1 = d.y0 + (s.y1 - s.y0);
+    }
     const ImageView* from = same ? &dst.view : &src.view;
     const ImageView* refFrom = same ? &expected.view : &srcCopy.view;
     if (round % 2 == 0) {

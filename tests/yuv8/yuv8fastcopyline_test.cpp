@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -246,6 +247,31 @@ TEST(CopyLineInArea, MatchesThePixelByPixelRunOnRandomPicturesAndRuns) {
         << dst.view.height << ", area " << x << "," << y << " " << area.width << "x" << area.height
         << ", run " << sx0 << ".." << sx1 << " row " << sy << " onto " << dx0 << " row " << dy;
     ASSERT_EQ(src.bytes, srcBefore.bytes);
+  }
+}
+
+// Linear runs between pictures of different sizes, at every shift between
+// the source and destination pairs, odd and even ends, runs of whole chroma
+// groups and runs reaching the last pixel of either picture: the bytes of
+// one pixel copy after another.
+TEST(CopyPixelRun, MatchesOnePixelCopyAfterAnotherOnRandomRuns) {
+  std::mt19937 gen(43);
+  auto pick = [&gen](int32_t lo, int32_t hi) {
+    return std::uniform_int_distribution<int32_t>(lo, hi)(gen);
+  };
+  for (int round = 0; round < 2000; ++round) {
+    Picture src(pick(1, 80), pick(1, 6)), dst(pick(1, 80), pick(1, 6));
+    src.fillRandom(static_cast<uint32_t>(2 * round));
+    dst.fillRandom(static_cast<uint32_t>(2 * round + 1));
+    const int32_t srcPixels = src.lumaSize(), dstPixels = dst.lumaSize();
+    const int32_t count = pick(1, std::min(srcPixels, dstPixels));
+    const int32_t si = pick(0, 3) ? pick(0, srcPixels - count) : srcPixels - count;
+    const int32_t di = pick(0, 3) ? pick(0, dstPixels - count) : dstPixels - count;
+    Picture expected = dst;
+    for (int32_t k = 0; k < count; ++k) yuv8CopyPixel(&src.view, si + k, &expected.view, di + k);
+    yuv8CopyPixelRun(&src.view, si, &dst.view, di, count);
+    ASSERT_EQ(dst.bytes, expected.bytes)
+        << "round " << round << ": " << count << " pixels from " << si << " onto " << di;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "tests/support/referenceStretch.h"
 #include "tests/support/testPictures.h"
 #include "yuv8/yuv8colors.h"
+#include "yuv8/yuv8fastcopyline.h"
 
 namespace {
 
@@ -80,11 +81,54 @@ TEST(FillArea, MatchesPixelByPixelFillOnRandomPicturesAndAreas) {
     std::uniform_int_distribution<int32_t> aw(0, p.view.width - left), ah(0, p.view.height - top);
     p.setArea(left, top, wholeRows ? p.view.width : aw(gen), ah(gen));
     const ImageArea area = p.area();
-    const YuvTriple colour = {static_cast<uint8_t>(gen()), static_cast<uint8_t>(gen()),
-                              static_cast<uint8_t>(gen())};
+    YuvTriple colour = {static_cast<uint8_t>(gen()), static_cast<uint8_t>(gen()),
+                        static_cast<uint8_t>(gen())};
+    // Equal U and V (black's) fill the pairs as blocks.
+    if (round % 2) colour.v = colour.u;
     Picture expected = p;
     vxtest::refFillArea(&expected.view, area, colour);
     yuv8FillArea(&p.view, &area, &colour);
+    ASSERT_EQ(p.bytes, expected.bytes) << "round " << round;
+  }
+}
+
+// Up to two covered rectangles anywhere (overlapping each other, the area's
+// edges or nothing): every uncovered pixel of the area painted one at a
+// time, covered pixels keeping their luma and the pairs only they touch.
+TEST(FillAreaAround, PaintsTheUncoveredPixelsOnRandomPicturesAreasAndRectangles) {
+  std::mt19937 gen(9);
+  auto pick = [&gen](int32_t lo, int32_t hi) {
+    return std::uniform_int_distribution<int32_t>(lo, hi)(gen);
+  };
+  for (int round = 0; round < 600; ++round) {
+    Picture p(pick(1, 50), pick(1, 12));
+    p.fillRandom(static_cast<uint32_t>(round));
+    const int32_t w = p.view.width, h = p.view.height;
+    const bool wholeRows = round % 3 == 0;  // neighbouring rows' parts meet
+    const int32_t left = wholeRows ? 0 : pick(0, w), top = pick(0, h);
+    p.setArea(left, top, wholeRows ? w : pick(0, w - left), pick(0, h - top));
+    const ImageArea area = p.area();
+    CornerRect covered[2];
+    const int32_t count = pick(0, 2);
+    for (int32_t k = 0; k < count; ++k) {
+      const int32_t x0 = pick(-3, w + 2), y0 = pick(-3, h + 2);
+      covered[k] = {x0, y0, x0 + pick(0, w), y0 + pick(0, h)};
+    }
+    YuvTriple colour = {static_cast<uint8_t>(gen()), static_cast<uint8_t>(gen()),
+                        static_cast<uint8_t>(gen())};
+    if (round % 2) colour.v = colour.u;
+    Picture expected = p;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+      for (int32_t x = area.left; x < area.right; ++x) {
+        bool inside = false;
+        for (int32_t k = 0; k < count; ++k) {
+          const CornerRect& c = covered[k];
+          inside = inside || (x >= c.x0 && x <= c.x1 && y >= c.y0 && y <= c.y1);
+        }
+        if (!inside) yuv8PutPixel(&expected.view, y * w + x, &colour);
+      }
+    }
+    yuv8FillAreaAround(&p.view, &area, covered, count, &colour);
     ASSERT_EQ(p.bytes, expected.bytes) << "round " << round;
   }
 }
