@@ -893,40 +893,6 @@ VX_FALLDOWN_PERMUTES inline void falldownGroupPermutes(const FalldownPlanes& p,
 // the least even number at or above it.
 inline int32_t falldownPermuteReads(int32_t lines) { return lines <= 2 ? 2 : (lines + 1) & ~1; }
 
-// Draws the group with the permutes when the windows of the source lines
-// it reads lie inside input 0's planes; false when they do not.
-VX_FALLDOWN_PERMUTES inline bool falldownGroupPermuted(const FalldownPlanes& p,
-                                                       const FalldownLine& line, int32_t g,
-                                                       const FalldownGroup& group) {
-  const int32_t start = line.base + group.origin, lines = group.lines;
-  const int32_t read = falldownPermuteReads(lines);
-  const int32_t lastStart = start + (read - 1) * p.srcWidth;
-  if (lines > 12 || start < 0 || (lastStart & ~15) + 32 > p.srcPixels) return false;
-  uint8_t* const dst = p.dst + line.rowStart + g;
-  uint8_t* const dstChroma = p.dstChroma + line.rowStart + g;
-  switch (read) {
-    case 2:
-      falldownGroupPermutes<2>(p, group, start, dst, dstChroma);
-      break;
-    case 4:
-      falldownGroupPermutes<4>(p, group, start, dst, dstChroma);
-      break;
-    case 6:
-      falldownGroupPermutes<6>(p, group, start, dst, dstChroma);
-      break;
-    case 8:
-      falldownGroupPermutes<8>(p, group, start, dst, dstChroma);
-      break;
-    case 10:
-      falldownGroupPermutes<10>(p, group, start, dst, dstChroma);
-      break;
-    default:
-      falldownGroupPermutes<12>(p, group, start, dst, dstChroma);
-      break;
-  }
-  return true;
-}
-
 // The planned groups [first, first + count) of a line at columns from g on,
 // each reading L source lines, when all their windows lie inside input 0's
 // planes.
@@ -941,6 +907,46 @@ VX_FALLDOWN_PERMUTES void falldownGroupsPermuted(const FalldownPlanes& p, const 
     dst += 16;
     dstChroma += 16;
   }
+}
+
+// falldownGroupsPermuted for the `read` (2..12, even) source lines each.
+VX_FALLDOWN_PERMUTES inline void falldownGroupsReading(int32_t read, const FalldownPlanes& p,
+                                                       const FalldownLine& line,
+                                                       const FalldownGroup* first, int32_t count,
+                                                       int32_t g) {
+  switch (read) {
+    case 2:
+      falldownGroupsPermuted<2>(p, line, first, count, g);
+      break;
+    case 4:
+      falldownGroupsPermuted<4>(p, line, first, count, g);
+      break;
+    case 6:
+      falldownGroupsPermuted<6>(p, line, first, count, g);
+      break;
+    case 8:
+      falldownGroupsPermuted<8>(p, line, first, count, g);
+      break;
+    case 10:
+      falldownGroupsPermuted<10>(p, line, first, count, g);
+      break;
+    default:
+      falldownGroupsPermuted<12>(p, line, first, count, g);
+      break;
+  }
+}
+
+// Draws the group with the permutes when the windows of the source lines
+// it reads lie inside input 0's planes; false when they do not.
+VX_FALLDOWN_PERMUTES inline bool falldownGroupPermuted(const FalldownPlanes& p,
+                                                       const FalldownLine& line, int32_t g,
+                                                       const FalldownGroup& group) {
+  const int32_t start = line.base + group.origin, lines = group.lines;
+  const int32_t read = falldownPermuteReads(lines);
+  const int32_t lastStart = start + (read - 1) * p.srcWidth;
+  if (lines > 12 || start < 0 || (lastStart & ~15) + 32 > p.srcPixels) return false;
+  falldownGroupsReading(read, p, line, &group, 1, g);
+  return true;
 }
 
 // Whether every window the permutes read for the planned groups
@@ -973,26 +979,7 @@ VX_FALLDOWN_PERMUTES bool falldownLineGroupsPermuted(const FalldownPlanes& p,
   const FalldownGroup* first = c.groups[line.parity] + (g0 - c.groupsFrom) / 16;
   const int32_t read = falldownPermuteReads(lines);
   if (!falldownGroupsInside(p, line, first[0], first[count - 1], read)) return false;
-  switch (read) {
-    case 2:
-      falldownGroupsPermuted<2>(p, line, first, count, g0);
-      break;
-    case 4:
-      falldownGroupsPermuted<4>(p, line, first, count, g0);
-      break;
-    case 6:
-      falldownGroupsPermuted<6>(p, line, first, count, g0);
-      break;
-    case 8:
-      falldownGroupsPermuted<8>(p, line, first, count, g0);
-      break;
-    case 10:
-      falldownGroupsPermuted<10>(p, line, first, count, g0);
-      break;
-    default:
-      falldownGroupsPermuted<12>(p, line, first, count, g0);
-      break;
-  }
+  falldownGroupsReading(read, p, line, first, count, g0);
   return true;
 }
 
