@@ -31,9 +31,11 @@ void visibleSteps(int32_t start, int32_t dir, int32_t count, int32_t limit, int3
 // sx0..sx1: only steps [begin, end) land in the area. source, when not null,
 // holds each visible step's source column (or -1 outside the area); plan,
 // when not null, the copy of those columns planned for a line of picture
-// row 0 of both pictures.
+// row 0 of both pictures. runs: the line is copied as a shifted run (see
+// unscaledAsRuns), needing neither.
 struct ColumnMap {
   int32_t sx0, srcW, sStep, dx0, dStep, dstW, begin, end;
+  bool runs;
   int32_t* source;
   Yuv8MappedRowPlan* plan;
 };
@@ -62,13 +64,10 @@ void planColumns(ColumnMap* map, const ImageArea* area) {
 }
 
 // Each step reads the source column as far along as it writes: the line is
-// a shifted run. Lines copy as runs when their pairs move by whole groups
-// on every line, or when the replay has no wide level (a wide replay
-// regroups pairs faster than a run does).
-bool unscaled(const ColumnMap& map, const ImageView* src, const ImageView* dst) {
+// a shifted run, copied as one where that is the faster copy.
+bool unscaledAsRuns(const ColumnMap& map, const ImageView* src, const ImageView* dst) {
   if (map.srcW != map.dstW || map.sStep < 0 || map.dStep < 0) return false;
-  if (yuv8RowReplayLevel() < YUV8_REPLAY_WIDE) return true;
-  return src->width % 16 == 0 && dst->width % 16 == 0 && yuv8PixelRunMovesGroups(map.sx0, map.dx0);
+  return yuv8UnscaledRowsAsRuns(src, map.sx0, dst, map.dx0) != 0;
 }
 
 void mapColumns(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t sx1, int32_t dx0,
@@ -81,11 +80,11 @@ void mapColumns(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t
   map->dStep = step(dx0, dx1);
   map->dstW = extent(dx0, dx1);
   visibleSteps(dx0, map->dStep, map->dstW, columns, &map->begin, &map->end);
+  map->runs = unscaledAsRuns(*map, src, dst);
   map->source = 0;
   map->plan = 0;
   const int32_t count = map->end - map->begin;
-  // A line copied as a shifted run needs no table.
-  if (!tabulate || count <= 0 || unscaled(*map, src, dst)) return;
+  if (!tabulate || count <= 0 || map->runs) return;
   map->source = static_cast<int32_t*>(malloc(static_cast<uint32_t>(count) * sizeof(int32_t)));
   if (!map->source) return;
   // sourceColumn without a division per column: i*srcW = quotient*dstW + rest.
@@ -114,7 +113,7 @@ void copyMappedLine(const ImageView* src, const ImageView* dst, const ImageArea*
   const int32_t sPlane = src->width * src->height, dPlane = dst->width * dst->height;
   const int32_t dstRow = (area->top + dy) * dst->width;
   int32_t di = dstRow + firstDestination(map, area);
-  if (unscaled(map, src, dst) && src->data != dst->data) {
+  if (map.runs && src->data != dst->data) {
     // The steps whose source lies in the area.
     const int32_t i0 = map.begin > -map.sx0 ? map.begin : -map.sx0;
     const int32_t i1 = map.end < columns - map.sx0 ? map.end : columns - map.sx0;

@@ -2,7 +2,6 @@
 
 #include <math.h>
 #include <stdlib.h>
-#include <string.h>
 
 #include "yuv8/yuv8Cpu.h"
 
@@ -301,10 +300,7 @@ FalldownRun falldownTableRun(const FalldownLineMap& map) {
 // they touch, as the area copy would; input 1 and the work picture have one
 // width.
 void falldownInput1Span(const ImageView* input1, const ImageView* out, int32_t i0, int32_t i1) {
-  if (i1 <= i0) return;
-  memcpy(out->data + i0, input1->data + i0, static_cast<uint32_t>(i1 - i0));
-  yuv8CopyPairs(input1->data + input1->width * input1->height, out->data + out->width * out->height,
-                i0 >> 1, (i1 - 1) >> 1);
+  yuv8CopyPixelRun(input1, i0, out, i0, i1 - i0);
 }
 
 // Columns [x0, x1) of area line dy from input 1.

@@ -83,28 +83,24 @@ bool unscaled(const CornerRect* s, const CornerRect* d) {
   return extent(s->x0, s->x1) == extent(d->x0, d->x1) && s->x0 <= s->x1 && d->x0 <= d->x1;
 }
 
-// Unscaled rows copy as shifted runs when their pairs move by whole groups
-// in every row, or when the replay has no wide level: a wide replay
-// regroups pairs faster than a run does.
+// Whether the rectangle's rows between two pictures copy as shifted runs.
 bool asRuns(const ImageView* src, const CornerRect* s, const ImageView* dst, const CornerRect* d) {
-  if (src->data == dst->data || !unscaled(s, d)) return false;
-  if (yuv8RowReplayLevel() < YUV8_REPLAY_WIDE) return true;
-  return src->width % 16 == 0 && dst->width % 16 == 0 &&
-         yuv8PixelRunMovesGroups(s->y0 * src->width + s->x0, d->y0 * dst->width + d->x0);
+  return src->data != dst->data && unscaled(s, d) &&
+         yuv8UnscaledRowsAsRuns(src, s->y0 * src->width + s->x0, dst, d->y0 * dst->width + d->x0);
 }
 
 // Rows of a rectangle whose start columns and first row were accepted.
 // Row j reads source row offset j*R*sv/Q (the quotient truncated), stepped
 // as quotient and remainder of j*R by Q. Between two pictures each row
-// inside both is a shifted run or replays the planned row; yuv8StretchRow
-// does the rest.
+// inside both is a shifted run (with rowsAsRuns, as decided for the prepared
+// row) or replays the planned row; yuv8StretchRow does the rest.
 void stretchRows(const Yuv8StretchTables* t, const ImageView* src, const CornerRect* s,
-                 const ImageView* dst, const CornerRect* d) {
+                 const ImageView* dst, const CornerRect* d, bool rowsAsRuns) {
   const int32_t R = extent(s->y0, s->y1), Q = extent(d->y0, d->y1);
   const int32_t sv = step(s->y0, s->y1), dv = step(d->y0, d->y1);
   const bool apart =
       src->data != dst->data && extent(d->x0, d->x1) == t->columns && t->lastSetupValid;
-  const bool runs = apart && asRuns(src, s, dst, d) && t->copiedCount > 0;
+  const bool runs = apart && rowsAsRuns && t->copiedCount > 0;
   const bool planned = apart && t->rowPlan.count > 0;
   const int32_t k0 = t->firstCopied;
   const int32_t sPlane = src->width * src->height, dPlane = dst->width * dst->height;
@@ -150,10 +146,9 @@ int32_t startsInArea(const ImageView* src, const CornerRect* s, const ImageView*
 void stretchTranslated(Yuv8StretchTables* t, const ImageView* src, const CornerRect* s,
                        const ImageView* dst, const CornerRect* d, const ImageArea* area) {
   if (!startsInArea(src, s, dst, d, area)) return;
-  if (!prepareRow(t, src, dst, s->x0, s->y0, s->x1, d->x0, d->y0, d->x1, !asRuns(src, s, dst, d))) {
-    return;
-  }
-  stretchRows(t, src, s, dst, d);
+  const bool runs = asRuns(src, s, dst, d);
+  if (!prepareRow(t, src, dst, s->x0, s->y0, s->x1, d->x0, d->y0, d->x1, !runs)) return;
+  stretchRows(t, src, s, dst, d, runs);
 }
 
 // The steps k in [0, count) for which inside(k) holds, when they form one
@@ -211,11 +206,9 @@ void yuv8StretchRow(const Yuv8StretchTables* tables, const ImageView* src, const
 int32_t yuv8StretchRect(Yuv8StretchTables* tables, const ImageView* src, const CornerRect* s,
                         const ImageView* dst, const CornerRect* d) {
   if (!inRange(s->x0, src->width) || !inRange(d->x0, dst->width)) return 0;
-  if (!prepareRow(tables, src, dst, s->x0, s->y0, s->x1, d->x0, d->y0, d->x1,
-                  !asRuns(src, s, dst, d))) {
-    return 0;
-  }
-  stretchRows(tables, src, s, dst, d);
+  const bool runs = asRuns(src, s, dst, d);
+  if (!prepareRow(tables, src, dst, s->x0, s->y0, s->x1, d->x0, d->y0, d->x1, !runs)) return 0;
+  stretchRows(tables, src, s, dst, d, runs);
   return 0;
 }
 

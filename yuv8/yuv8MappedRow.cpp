@@ -773,6 +773,11 @@ void yuv8CopyMappedRow(const uint8_t* src, int32_t srcPlane, int32_t srcShift,
 
 int32_t yuv8RowReplayLevel(void) { return processorLevel(); }
 
+int32_t yuv8UnscaledRowsAsRuns(const ImageView* src, int32_t si, const ImageView* dst, int32_t di) {
+  if (processorLevel() < YUV8_REPLAY_WIDE) return 1;
+  return src->width % 16 == 0 && dst->width % 16 == 0 && yuv8PixelRunMovesGroups(si, di);
+}
+
 int32_t yuv8PlanMappedRow(Yuv8MappedRowPlan* plan, const int32_t* srcIndex, int32_t srcBias,
                           int32_t di, int32_t step, int32_t count) {
   return yuv8PlanMappedRowAt(plan, srcIndex, srcBias, di, step, count, processorLevel());

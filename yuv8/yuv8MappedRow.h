@@ -113,6 +113,13 @@ typedef struct Yuv8MappedRowPlan {
 // The highest replay level this processor runs (bytes outside x86 builds).
 int32_t yuv8RowReplayLevel(void);
 
+// Whether unscaled rows, pixel si of src onto pixel di of dst and the other
+// rows shifted alike by whole rows, copy faster as shifted runs
+// (yuv8CopyPixelRun) than by replaying a plan: always below the wide level;
+// at the wide level only when their pairs move by whole groups on every
+// row, as the wide replay regroups pairs faster than a run does.
+int32_t yuv8UnscaledRowsAsRuns(const ImageView* src, int32_t si, const ImageView* dst, int32_t di);
+
 // Plans the mapped row of destination pixels di, di + step, ... (count of
 // them) from source pixels srcBias + srcIndex[j]. Negative entries at either
 // end are left out; returns 0 (plan emptied) when a negative entry lies
