@@ -890,26 +890,69 @@ VX_WINDOW_PAIRS void windowPairsBlock(const BlockRows& b, const Yuv8GatherChunk*
   _mm256_zeroupper();
 }
 
-// One plane's chunks on the rows of a block at the window-pairs level.
-// Rows whose windows would start before the buffer replay alone.
-void replayBlockPaired(const RowBlock& block, const uint8_t* src, uint8_t* dst,
-                       const Yuv8GatherChunk* chunks, const Yuv8GatherCounts& counts,
-                       const Yuv8WideChunk* wide, const Yuv8WideCounts& wideCounts,
-                       ChunkByPixel* byPixel) {
+#ifdef VX_ROW_PERMUTE
+
+// The wide chunks chunk by chunk over the rows, each one's indexes loaded
+// once (as replayWide does them on rows whose windows start inside the
+// buffer).
+VX_PERMUTES void wideBlock(const BlockRows& b, const Yuv8WideChunk* chunks,
+                           const Yuv8WideCounts& counts) {
+  const int32_t rows = b.rows;
+  for (int32_t k = 0; k < counts.oneWindow; ++k) {
+    const Yuv8WideChunk& c = chunks[k];
+    const __m512i index = indexesOf(c);
+    const int32_t from = c.src + 64;
+    for (int32_t r = 0; r < rows; ++r) {
+      const __m512i high = _mm512_loadu_si512(b.src[r] + from);
+      storeWide(b.dst[r], c, _mm512_permutex2var_epi8(high, index, high));
+    }
+  }
+  for (int32_t k = counts.oneWindow; k < counts.chunks; ++k) {
+    const Yuv8WideChunk& c = chunks[k];
+    const __m512i index = indexesOf(c);
+    const int32_t from = c.src, to = c.dst;
+    const __mmask64 store = c.store;
+    for (int32_t r = 0; r < rows; ++r) {
+      const __m512i low = _mm512_loadu_si512(b.src[r] + from);
+      const __m512i high = _mm512_loadu_si512(b.src[r] + from + 64);
+      _mm512_mask_storeu_epi8(b.dst[r] + to, store, _mm512_permutex2var_epi8(low, index, high));
+    }
+  }
+  _mm256_zeroupper();
+}
+
+#else
+
+void wideBlock(const BlockRows&, const Yuv8WideChunk*, const Yuv8WideCounts&) {}
+
+#endif
+
+// One plane's chunks on the rows of a block, at the window-pairs level or
+// the wide one. Rows whose windows would start before the buffer replay
+// alone.
+void replayBlock(const RowBlock& block, const uint8_t* src, uint8_t* dst,
+                 const Yuv8GatherChunk* chunks, const Yuv8GatherCounts& counts,
+                 const Yuv8WideChunk* wide, const Yuv8WideCounts& wideCounts,
+                 ChunkByPixel* byPixel) {
+  const bool wideLevel = block.plan->level >= YUV8_REPLAY_WIDE;
   BlockRows rows;
   rows.rows = 0;
   for (int32_t r = 0; r < block.rows; ++r) {
-    const Replay one = {block.plan, src, block.srcShift[r], dst, block.dstShift[r]};
-    if (counts.chunks == 0 || block.srcShift[r] + counts.lowestRead < 0) {
+    const int32_t shift = block.srcShift[r];
+    const Replay one = {block.plan, src, shift, dst, block.dstShift[r]};
+    if ((counts.chunks && shift + counts.lowestRead < 0) ||
+        (wideLevel && wideCounts.chunks && shift + wideCounts.lowestRead < 0)) {
       replay(one, chunks, counts, wide, wideCounts, byPixel);
       continue;
     }
-    replayWidePlain(one, wide, wideCounts.chunks);
-    rows.src[rows.rows] = src + block.srcShift[r];
+    if (!wideLevel) replayWidePlain(one, wide, wideCounts.chunks);
+    rows.src[rows.rows] = src + shift;
     rows.dst[rows.rows] = dst + block.dstShift[r];
     rows.row[rows.rows++] = r;
   }
   if (rows.rows == 0) return;
+  if (wideLevel && wideCounts.chunks) wideBlock(rows, wide, wideCounts);
+  if (counts.chunks == 0) return;
   windowPairsBlock(rows, chunks, counts);
   for (int32_t k = kindEnds(counts).eight; k < counts.chunks; ++k) {
     if (chunks[k].windows) continue;
@@ -921,11 +964,11 @@ void replayBlockPaired(const RowBlock& block, const uint8_t* src, uint8_t* dst,
 }
 
 // Whether the block's luma and chroma go chunk by chunk over its rows: at
-// the window-pairs level, for short rows whose luma lies apart. Long rows
-// replay faster row by row, streaming through their lines.
+// the window-pairs level and above, for short rows whose luma lies apart.
+// Long rows replay faster row by row, streaming through their lines.
 bool replaysChunkByChunk(const RowBlock& b) {
   const Yuv8MappedRowPlan* plan = b.plan;
-  return plan->level == YUV8_REPLAY_WINDOW_PAIRS && plan->count <= kBlockPixels &&
+  return plan->level >= YUV8_REPLAY_WINDOW_PAIRS && plan->count <= kBlockPixels &&
          spansApart(b.dstShift, b.rows, plan->count);
 }
 
@@ -933,12 +976,12 @@ bool replaysChunkByChunk(const RowBlock& b) {
 // and the rows' pairs lie apart, else row by row.
 void copyBlockChroma(const RowBlock& b) {
   const Yuv8MappedRowPlan* plan = b.plan;
-  bool fit = plan->chromaCounts.chunks > 0 &&
+  bool fit = (plan->chromaCounts.chunks > 0 || plan->wideChromaCounts.chunks > 0) &&
              spansApart(b.dstShift, b.rows, 2 * (plan->endPairs - plan->firstPair));
   for (int32_t r = 0; r < b.rows; ++r) fit = fit && chunksFitChroma(b.srcShift[r], b.dstShift[r]);
   if (fit) {
-    replayBlockPaired(b, b.src + b.srcPlane, b.dst + b.dstPlane, plan->chroma, plan->chromaCounts,
-                      plan->wideChroma, plan->wideChromaCounts, chromaChunkByPair);
+    replayBlock(b, b.src + b.srcPlane, b.dst + b.dstPlane, plan->chroma, plan->chromaCounts,
+                plan->wideChroma, plan->wideChromaCounts, chromaChunkByPair);
     return;
   }
   for (int32_t r = 0; r < b.rows; ++r) {
@@ -954,9 +997,9 @@ void copyBlock(const RowBlock& b) {
   const Yuv8MappedRowPlan* plan = b.plan;
 #ifdef VX_ROW_SHUFFLE
   if (replaysChunkByChunk(b)) {
-    if (plan->lumaCounts.chunks) {
-      replayBlockPaired(b, b.src, b.dst, plan->luma, plan->lumaCounts, plan->wideLuma,
-                        plan->wideLumaCounts, lumaChunkByPixel);
+    if (plan->lumaCounts.chunks || plan->wideLumaCounts.chunks) {
+      replayBlock(b, b.src, b.dst, plan->luma, plan->lumaCounts, plan->wideLuma,
+                  plan->wideLumaCounts, lumaChunkByPixel);
     } else {
       for (int32_t r = 0; r < b.rows; ++r) {
         copyPlannedLuma(plan, b.src, b.srcShift[r], b.dst, b.dstShift[r]);
