@@ -453,7 +453,7 @@ void replayPlain(const Replay& r, const Yuv8GatherChunk* chunks, int32_t count,
 }
 
 // Wide chunks byte by byte, for the levels below the wide one.
-void replayWidePlain(const Replay& r, const Yuv8WideChunk* chunks, int32_t count) {
+inline void replayWidePlain(const Replay& r, const Yuv8WideChunk* chunks, int32_t count) {
   const uint8_t* s = r.src + r.srcShift;
   uint8_t* d = r.dst + r.dstShift;
   for (int32_t k = 0; k < count; ++k) {
@@ -750,8 +750,8 @@ void replay(const Replay& r, const Yuv8GatherChunk* chunks, const Yuv8GatherCoun
   replayPlain(r, chunks, counts.chunks, byPixel);
 }
 
-void copyPlannedLuma(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32_t srcShift,
-                     uint8_t* dst, int32_t dstShift) {
+inline void copyPlannedLuma(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32_t srcShift,
+                            uint8_t* dst, int32_t dstShift) {
   const Replay luma = {plan, src, srcShift, dst, dstShift};
   if (plan->lumaCounts.chunks || plan->wideLumaCounts.chunks) {
     replay(luma, plan->luma, plan->lumaCounts, plan->wideLuma, plan->wideLumaCounts,
@@ -768,8 +768,8 @@ bool chunksFitChroma(int32_t srcShift, int32_t dstShift) {
   return ((srcShift | dstShift) & 15) == 0;
 }
 
-void copyPlannedChroma(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32_t srcPlane,
-                       int32_t srcShift, uint8_t* dst, int32_t dstPlane, int32_t dstShift) {
+inline void copyPlannedChroma(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32_t srcPlane,
+                              int32_t srcShift, uint8_t* dst, int32_t dstPlane, int32_t dstShift) {
   if (chunksFitChroma(srcShift, dstShift)) {
     replay({plan, src + srcPlane, srcShift, dst + dstPlane, dstShift}, plan->chroma,
            plan->chromaCounts, plan->wideChroma, plan->wideChromaCounts, chromaChunkByPair);
