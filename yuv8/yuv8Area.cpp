@@ -89,11 +89,26 @@ bool asRuns(const ImageView* src, const CornerRect* s, const ImageView* dst, con
          yuv8UnscaledRowsAsRuns(src, s->y0 * src->width + s->x0, dst, d->y0 * dst->width + d->x0);
 }
 
+// Shifts of planned rows gathered to be replayed together.
+struct PlannedRows {
+  enum { kRows = 16 };
+  int32_t src[kRows], dst[kRows];
+  int32_t count;
+};
+
+void replayPlannedRows(const Yuv8StretchTables* t, const ImageView* src, const ImageView* dst,
+                       PlannedRows* rows) {
+  yuv8CopyPlannedRows(&t->rowPlan, src->data, src->width * src->height, rows->src, dst->data,
+                      dst->width * dst->height, rows->dst, rows->count);
+  rows->count = 0;
+}
+
 // Rows of a rectangle whose start columns and first row were accepted.
 // Row j reads source row offset j*R*sv/Q (the quotient truncated), stepped
 // as quotient and remainder of j*R by Q. Between two pictures each row
 // inside both is a shifted run (with rowsAsRuns, as decided for the prepared
-// row) or replays the planned row; yuv8StretchRow does the rest.
+// row) or replays the planned row, several rows at a time;
+// yuv8StretchRow does the rest.
 void stretchRows(const Yuv8StretchTables* t, const ImageView* src, const CornerRect* s,
                  const ImageView* dst, const CornerRect* d, bool rowsAsRuns) {
   const int32_t R = extent(s->y0, s->y1), Q = extent(d->y0, d->y1);
@@ -103,9 +118,10 @@ void stretchRows(const Yuv8StretchTables* t, const ImageView* src, const CornerR
   const bool runs = apart && rowsAsRuns && t->copiedCount > 0;
   const bool planned = apart && t->rowPlan.count > 0;
   const int32_t k0 = t->firstCopied;
-  const int32_t sPlane = src->width * src->height, dPlane = dst->width * dst->height;
   const int32_t wholeStep = R / Q, restStep = R % Q;
   int32_t quotient = 0, rest = 0;
+  PlannedRows rows;
+  rows.count = 0;
   for (int32_t j = 0; j < Q; ++j) {
     const int32_t srcRowOffset = sv * quotient, dstRowOffset = j * dv;
     quotient += wholeStep;
@@ -123,10 +139,12 @@ void stretchRows(const Yuv8StretchTables* t, const ImageView* src, const CornerR
       yuv8CopyPixelRun(src, t->yuv8StretchSrcIndex[k0] + srcRowOffset * src->width, dst,
                        t->yuv8StretchDstIndex[k0] + dstRowOffset * dst->width, t->copiedCount);
     } else {
-      yuv8CopyPlannedRow(&t->rowPlan, src->data, sPlane, srcRowOffset * src->width, dst->data,
-                         dPlane, dstRowOffset * dst->width);
+      rows.src[rows.count] = srcRowOffset * src->width;
+      rows.dst[rows.count++] = dstRowOffset * dst->width;
+      if (rows.count == PlannedRows::kRows) replayPlannedRows(t, src, dst, &rows);
     }
   }
+  if (rows.count) replayPlannedRows(t, src, dst, &rows);
 }
 
 void translate(CornerRect* r, const ImageArea* area) {

@@ -453,7 +453,7 @@ void replayPlain(const Replay& r, const Yuv8GatherChunk* chunks, int32_t count,
 }
 
 // Wide chunks byte by byte, for the levels below the wide one.
-void replayWidePlain(const Replay& r, const Yuv8WideChunk* chunks, int32_t count) {
+inline void replayWidePlain(const Replay& r, const Yuv8WideChunk* chunks, int32_t count) {
   const uint8_t* s = r.src + r.srcShift;
   uint8_t* d = r.dst + r.dstShift;
   for (int32_t k = 0; k < count; ++k) {
@@ -620,7 +620,8 @@ VX_WINDOW_PAIRS inline void gatherPairedKind(const uint8_t* s, uint8_t* d,
 // (they lie in the same chroma group, inside the picture); its windows are
 // taken in pairs, a single one alone (its offsets are below 16 or 0xFF,
 // which the shuffle turns into a zero).
-VX_WINDOW_PAIRS void gatherAnyPaired(const uint8_t* s, uint8_t* d, const Yuv8GatherChunk& c) {
+VX_WINDOW_PAIRS inline void gatherAnyPaired(const uint8_t* s, uint8_t* d,
+                                            const Yuv8GatherChunk& c) {
   const __m128i offset = offsetsOf(c);
   __m128i bytes;
   if (c.windows == 1) {
@@ -749,6 +750,270 @@ void replay(const Replay& r, const Yuv8GatherChunk* chunks, const Yuv8GatherCoun
   replayPlain(r, chunks, counts.chunks, byPixel);
 }
 
+inline void copyPlannedLuma(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32_t srcShift,
+                            uint8_t* dst, int32_t dstShift) {
+  const Replay luma = {plan, src, srcShift, dst, dstShift};
+  if (plan->lumaCounts.chunks || plan->wideLumaCounts.chunks) {
+    replay(luma, plan->luma, plan->lumaCounts, plan->wideLuma, plan->wideLumaCounts,
+           lumaChunkByPixel);
+  } else {
+    lumaByPixel(luma);
+  }
+}
+
+// The chroma chunks hold offsets of the planned row: they fit a row whose
+// shifts are whole groups of 16 pixels. Other rows pair their pixels
+// differently and take the last-writer rule pixel by pixel.
+bool chunksFitChroma(int32_t srcShift, int32_t dstShift) {
+  return ((srcShift | dstShift) & 15) == 0;
+}
+
+inline void copyPlannedChroma(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32_t srcPlane,
+                              int32_t srcShift, uint8_t* dst, int32_t dstPlane, int32_t dstShift) {
+  if (chunksFitChroma(srcShift, dstShift)) {
+    replay({plan, src + srcPlane, srcShift, dst + dstPlane, dstShift}, plan->chroma,
+           plan->chromaCounts, plan->wideChroma, plan->wideChromaCounts, chromaChunkByPair);
+    return;
+  }
+  const MappedRun run = {src,
+                         src + srcPlane,
+                         srcShift,
+                         plan->source,
+                         dst,
+                         dst + dstPlane,
+                         plan->dstFirst + dstShift,
+                         plan->count,
+                         plan->step};
+  copyRunChroma(run);
+}
+
+// Rows replayed together: each chunk is decoded once and stored on every
+// row of the block while the rows' lines stay in the first-level cache.
+const int32_t kBlockRows = 16;
+// Rows up to this many pixels replay chunk by chunk over a block; longer
+// ones replay faster row by row (measured).
+const int32_t kBlockPixels = 256;
+
+struct RowBlock {
+  const Yuv8MappedRowPlan* plan;
+  const uint8_t* src;
+  int32_t srcPlane;
+  const int32_t* srcShift;
+  uint8_t* dst;
+  int32_t dstPlane;
+  const int32_t* dstShift;
+  int32_t rows;
+};
+
+#ifdef VX_ROW_SHUFFLE
+
+// The rows' destination spans of `extent` bytes from each shift follow each
+// other one way without overlapping: the order in which the rows are
+// written then does not matter.
+bool spansApart(const int32_t* shifts, int32_t rows, int32_t extent) {
+  if (rows < 2) return true;
+  const bool up = shifts[1] > shifts[0];
+  for (int32_t r = 1; r < rows; ++r) {
+    const int32_t gap = up ? shifts[r] - shifts[r - 1] : shifts[r - 1] - shifts[r];
+    if (gap < extent) return false;
+  }
+  return true;
+}
+
+// A block's rows that replay without reading before the buffer: where each
+// one's windows and destination bytes start, and its row in the block.
+struct BlockRows {
+  const uint8_t* src[kBlockRows];
+  uint8_t* dst[kBlockRows];
+  int32_t row[kBlockRows];
+  int32_t rows;
+};
+
+// Whole chunks of one window on every row: one shuffle each.
+VX_WINDOW_PAIRS inline void oneWindowRows(const BlockRows& b, const Yuv8GatherChunk* chunks,
+                                          int32_t k, int32_t end) {
+  for (; k < end; ++k) {
+    // Locals: the stores could alias the chunk.
+    const __m128i offset = offsetsOf(chunks[k]);
+    const int32_t from = chunks[k].src, to = chunks[k].dst, rows = b.rows;
+    for (int32_t r = 0; r < rows; ++r) {
+      const __m128i window = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.src[r] + from));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(b.dst[r] + to), _mm_shuffle_epi8(window, offset));
+    }
+  }
+}
+
+// Whole chunks of 2 * kPairs windows on every row, their selectors (see
+// gatherWindowPairs) made once per chunk.
+template <int32_t kPairs>
+VX_WINDOW_PAIRS inline void windowPairRows(const BlockRows& b, const Yuv8GatherChunk* chunks,
+                                           int32_t k, int32_t end) {
+  const __m256i upperLane = _mm256_setr_epi64x(0, 0, 0x1010101010101010, 0x1010101010101010);
+  const __m256i nextPair = _mm256_set1_epi8(32), toSelector = _mm256_set1_epi8(0x70);
+  for (; k < end; ++k) {
+    const Yuv8GatherChunk& c = chunks[k];
+    __m256i selector[kPairs];
+    __m256i offset = _mm256_sub_epi8(_mm256_broadcastsi128_si256(offsetsOf(c)), upperLane);
+    for (int32_t p = 0; p < kPairs; ++p) {
+      selector[p] = _mm256_adds_epu8(offset, toSelector);
+      offset = _mm256_sub_epi8(offset, nextPair);
+    }
+    const int32_t from = c.src, to = c.dst, rows = b.rows;
+    for (int32_t r = 0; r < rows; ++r) {
+      const uint8_t* s = b.src[r] + from;
+      __m256i gathered =
+          _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)), selector[0]);
+      for (int32_t p = 1; p < kPairs; ++p) {
+        const __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * p));
+        gathered = _mm256_or_si256(gathered, _mm256_shuffle_epi8(window, selector[p]));
+      }
+      _mm_storeu_si128(
+          reinterpret_cast<__m128i*>(b.dst[r] + to),
+          _mm_or_si128(_mm256_castsi256_si128(gathered), _mm256_extracti128_si256(gathered, 1)));
+    }
+  }
+}
+
+// The whole chunks chunk by chunk over the rows, then the rest row by row
+// as replayWindowPairs does them.
+VX_WINDOW_PAIRS void windowPairsBlock(const BlockRows& b, const Yuv8GatherChunk* chunks,
+                                      const Yuv8GatherCounts& counts) {
+  const KindEnds ends = kindEnds(counts);
+  oneWindowRows(b, chunks, 0, ends.one);
+  windowPairRows<1>(b, chunks, ends.one, ends.two);
+  windowPairRows<2>(b, chunks, ends.two, ends.four);
+  windowPairRows<4>(b, chunks, ends.four, ends.eight);
+  for (int32_t k = ends.eight; k < counts.chunks; ++k) {
+    if (!chunks[k].windows) continue;
+    for (int32_t r = 0; r < b.rows; ++r) gatherAnyPaired(b.src[r], b.dst[r], chunks[k]);
+  }
+  _mm256_zeroupper();
+}
+
+#ifdef VX_ROW_PERMUTE
+
+// The wide chunks chunk by chunk over the rows, each one's indexes loaded
+// once (as replayWide does them on rows whose windows start inside the
+// buffer).
+VX_PERMUTES void wideBlock(const BlockRows& b, const Yuv8WideChunk* chunks,
+                           const Yuv8WideCounts& counts) {
+  const int32_t rows = b.rows;
+  for (int32_t k = 0; k < counts.oneWindow; ++k) {
+    const Yuv8WideChunk& c = chunks[k];
+    const __m512i index = indexesOf(c);
+    const int32_t from = c.src + 64;
+    for (int32_t r = 0; r < rows; ++r) {
+      const __m512i high = _mm512_loadu_si512(b.src[r] + from);
+      storeWide(b.dst[r], c, _mm512_permutex2var_epi8(high, index, high));
+    }
+  }
+  for (int32_t k = counts.oneWindow; k < counts.chunks; ++k) {
+    const Yuv8WideChunk& c = chunks[k];
+    const __m512i index = indexesOf(c);
+    const int32_t from = c.src, to = c.dst;
+    const __mmask64 store = c.store;
+    for (int32_t r = 0; r < rows; ++r) {
+      const __m512i low = _mm512_loadu_si512(b.src[r] + from);
+      const __m512i high = _mm512_loadu_si512(b.src[r] + from + 64);
+      _mm512_mask_storeu_epi8(b.dst[r] + to, store, _mm512_permutex2var_epi8(low, index, high));
+    }
+  }
+  _mm256_zeroupper();
+}
+
+#else
+
+void wideBlock(const BlockRows&, const Yuv8WideChunk*, const Yuv8WideCounts&) {}
+
+#endif
+
+// One plane's chunks on the rows of a block, at the window-pairs level or
+// the wide one. Rows whose windows would start before the buffer replay
+// alone.
+void replayBlock(const RowBlock& block, const uint8_t* src, uint8_t* dst,
+                 const Yuv8GatherChunk* chunks, const Yuv8GatherCounts& counts,
+                 const Yuv8WideChunk* wide, const Yuv8WideCounts& wideCounts,
+                 ChunkByPixel* byPixel) {
+  const bool wideLevel = block.plan->level >= YUV8_REPLAY_WIDE;
+  BlockRows rows;
+  rows.rows = 0;
+  for (int32_t r = 0; r < block.rows; ++r) {
+    const int32_t shift = block.srcShift[r];
+    const Replay one = {block.plan, src, shift, dst, block.dstShift[r]};
+    if ((counts.chunks && shift + counts.lowestRead < 0) ||
+        (wideLevel && wideCounts.chunks && shift + wideCounts.lowestRead < 0)) {
+      replay(one, chunks, counts, wide, wideCounts, byPixel);
+      continue;
+    }
+    if (!wideLevel) replayWidePlain(one, wide, wideCounts.chunks);
+    rows.src[rows.rows] = src + shift;
+    rows.dst[rows.rows] = dst + block.dstShift[r];
+    rows.row[rows.rows++] = r;
+  }
+  if (rows.rows == 0) return;
+  if (wideLevel && wideCounts.chunks) wideBlock(rows, wide, wideCounts);
+  if (counts.chunks == 0) return;
+  windowPairsBlock(rows, chunks, counts);
+  for (int32_t k = kindEnds(counts).eight; k < counts.chunks; ++k) {
+    if (chunks[k].windows) continue;
+    for (int32_t f = 0; f < rows.rows; ++f) {
+      const int32_t r = rows.row[f];
+      byPixel({block.plan, src, block.srcShift[r], dst, block.dstShift[r]}, chunks[k]);
+    }
+  }
+}
+
+// Whether the block's luma and chroma go chunk by chunk over its rows: at
+// the window-pairs level and above, for short rows whose luma lies apart.
+// Long rows replay faster row by row, streaming through their lines.
+bool replaysChunkByChunk(const RowBlock& b) {
+  const Yuv8MappedRowPlan* plan = b.plan;
+  return plan->level >= YUV8_REPLAY_WINDOW_PAIRS && plan->count <= kBlockPixels &&
+         spansApart(b.dstShift, b.rows, plan->count);
+}
+
+// The chroma chunks over the block's rows when every row's shifts fit them
+// and the rows' pairs lie apart, else row by row.
+void copyBlockChroma(const RowBlock& b) {
+  const Yuv8MappedRowPlan* plan = b.plan;
+  bool fit = (plan->chromaCounts.chunks > 0 || plan->wideChromaCounts.chunks > 0) &&
+             spansApart(b.dstShift, b.rows, 2 * (plan->endPairs - plan->firstPair));
+  for (int32_t r = 0; r < b.rows; ++r) fit = fit && chunksFitChroma(b.srcShift[r], b.dstShift[r]);
+  if (fit) {
+    replayBlock(b, b.src + b.srcPlane, b.dst + b.dstPlane, plan->chroma, plan->chromaCounts,
+                plan->wideChroma, plan->wideChromaCounts, chromaChunkByPair);
+    return;
+  }
+  for (int32_t r = 0; r < b.rows; ++r) {
+    copyPlannedChroma(plan, b.src, b.srcPlane, b.srcShift[r], b.dst, b.dstPlane, b.dstShift[r]);
+  }
+}
+
+#endif
+
+// yuv8CopyPlannedRow on each row of the block in turn, or the same bytes
+// chunk by chunk over the rows.
+void copyBlock(const RowBlock& b) {
+  const Yuv8MappedRowPlan* plan = b.plan;
+#ifdef VX_ROW_SHUFFLE
+  if (replaysChunkByChunk(b)) {
+    if (plan->lumaCounts.chunks || plan->wideLumaCounts.chunks) {
+      replayBlock(b, b.src, b.dst, plan->luma, plan->lumaCounts, plan->wideLuma,
+                  plan->wideLumaCounts, lumaChunkByPixel);
+    } else {
+      for (int32_t r = 0; r < b.rows; ++r) {
+        copyPlannedLuma(plan, b.src, b.srcShift[r], b.dst, b.dstShift[r]);
+      }
+    }
+    copyBlockChroma(b);
+    return;
+  }
+#endif
+  for (int32_t r = 0; r < b.rows; ++r) {
+    yuv8CopyPlannedRow(plan, b.src, b.srcPlane, b.srcShift[r], b.dst, b.dstPlane, b.dstShift[r]);
+  }
+}
+
 }  // namespace
 
 void yuv8CopyMappedRow(const uint8_t* src, int32_t srcPlane, int32_t srcShift,
@@ -810,29 +1075,17 @@ int32_t yuv8PlanMappedRowAt(Yuv8MappedRowPlan* plan, const int32_t* srcIndex, in
 void yuv8CopyPlannedRow(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32_t srcPlane,
                         int32_t srcShift, uint8_t* dst, int32_t dstPlane, int32_t dstShift) {
   if (plan->count <= 0) return;
-  const Replay luma = {plan, src, srcShift, dst, dstShift};
-  if (plan->lumaCounts.chunks || plan->wideLumaCounts.chunks) {
-    replay(luma, plan->luma, plan->lumaCounts, plan->wideLuma, plan->wideLumaCounts,
-           lumaChunkByPixel);
-  } else {
-    lumaByPixel(luma);
+  copyPlannedLuma(plan, src, srcShift, dst, dstShift);
+  copyPlannedChroma(plan, src, srcPlane, srcShift, dst, dstPlane, dstShift);
+}
+
+void yuv8CopyPlannedRows(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32_t srcPlane,
+                         const int32_t* srcShifts, uint8_t* dst, int32_t dstPlane,
+                         const int32_t* dstShifts, int32_t rows) {
+  if (plan->count <= 0) return;
+  for (int32_t first = 0; first < rows; first += kBlockRows) {
+    const RowBlock block = {plan, src,      srcPlane,          srcShifts + first,
+                            dst,  dstPlane, dstShifts + first, minimum(kBlockRows, rows - first)};
+    copyBlock(block);
   }
-  // The chroma chunks hold offsets of the planned row: they fit a row whose
-  // shifts are whole groups of 16 pixels. Other rows pair their pixels
-  // differently and take the last-writer rule pixel by pixel.
-  if (((srcShift | dstShift) & 15) == 0) {
-    replay({plan, src + srcPlane, srcShift, dst + dstPlane, dstShift}, plan->chroma,
-           plan->chromaCounts, plan->wideChroma, plan->wideChromaCounts, chromaChunkByPair);
-    return;
-  }
-  const MappedRun run = {src,
-                         src + srcPlane,
-                         srcShift,
-                         plan->source,
-                         dst,
-                         dst + dstPlane,
-                         plan->dstFirst + dstShift,
-                         plan->count,
-                         plan->step};
-  copyRunChroma(run);
 }

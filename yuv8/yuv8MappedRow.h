@@ -136,6 +136,12 @@ int32_t yuv8PlanMappedRowAt(Yuv8MappedRowPlan* plan, const int32_t* srcIndex, in
 // dst share no bytes; every shifted index lies inside its picture.
 void yuv8CopyPlannedRow(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32_t srcPlane,
                         int32_t srcShift, uint8_t* dst, int32_t dstPlane, int32_t dstShift);
+// yuv8CopyPlannedRow on rows k = 0, 1, ... rows - 1 in turn, row k shifted
+// by srcShifts[k] and dstShifts[k]: the same bytes, but rows whose luma and
+// chroma pairs lie apart replay each chunk on several rows in a row.
+void yuv8CopyPlannedRows(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32_t srcPlane,
+                         const int32_t* srcShifts, uint8_t* dst, int32_t dstPlane,
+                         const int32_t* dstShifts, int32_t rows);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -186,6 +186,69 @@ TEST(PlannedRow, EveryRowMatchesPixelByPixelCopies) {
   }
 }
 
+// Destination rows for a block replay: a stretch's rows (each once, one
+// way), or any rows in any order, some repeated.
+std::vector<int32_t> randomDestinationRows(std::mt19937& gen, int32_t height, int32_t count) {
+  std::vector<int32_t> rows;
+  if (between(gen, 0, 2) != 0) {
+    const int32_t dir = between(gen, 0, 1) ? 1 : -1;
+    for (int32_t y = between(gen, 0, height - 1);
+         y >= 0 && y < height && static_cast<int32_t>(rows.size()) < count; y += dir) {
+      rows.push_back(y);
+    }
+    return rows;
+  }
+  for (int32_t k = 0; k < count; ++k) rows.push_back(between(gen, 0, height - 1));
+  return rows;
+}
+
+// Plans one run for a random level the processor has and replays it on a
+// list of rows at that level and every one below, against the pixel by
+// pixel copy of each row in list order: rows of pictures whose widths are
+// and are not multiples of 16 (so rows whose shifts are not whole groups,
+// and rows whose chroma pairs meet), source rows from the buffer's first to
+// its last, lists longer than a block, and lists whose rows overlap.
+TEST(PlannedRows, MatchPixelByPixelCopiesRowAfterRow) {
+  std::mt19937 gen(34);
+  const auto plan = std::make_unique<Yuv8MappedRowPlan>();
+  const int32_t top = yuv8RowReplayLevel();
+  const int32_t kRowsWidths[] = {720, 256, 130, 100, 64, 48, 33, 31, 17, 16, 3};
+  for (int round = 0; round < 600; ++round) {
+    Picture src(pick(gen, kRowsWidths), between(gen, 1, 40));
+    Picture dst(pick(gen, kRowsWidths), between(gen, 1, 40));
+    src.fillRandom(static_cast<uint32_t>(round));
+    dst.fillRandom(static_cast<uint32_t>(round + 7000));
+    const Mapping m = randomMapping(gen, src.view.width, dst.view.width, /*innerSkips=*/false);
+    const int32_t planLevel = round % (top + 1);
+    if (!yuv8PlanMappedRowAt(plan.get(), m.srcIndex.data(), 0, m.di, m.step,
+                             static_cast<int32_t>(m.srcIndex.size()), planLevel)) {
+      continue;
+    }
+    const std::vector<int32_t> dstRows =
+        randomDestinationRows(gen, dst.view.height, between(gen, 1, 40));
+    std::vector<int32_t> srcShifts, dstShifts;
+    Picture expected = dst;
+    for (const int32_t dy : dstRows) {
+      const int32_t edge = between(gen, 0, 3);
+      const int32_t sy = edge == 0   ? 0
+                         : edge == 1 ? src.view.height - 1
+                                     : between(gen, 0, src.view.height - 1);
+      srcShifts.push_back(sy * src.view.width);
+      dstShifts.push_back(dy * dst.view.width);
+      refMappedRow(&src.view, srcShifts.back(), m, &expected.view, dstShifts.back());
+    }
+    for (int32_t level = planLevel; level >= 0; --level) {
+      plan->level = level;
+      Picture out = dst;
+      yuv8CopyPlannedRows(plan.get(), src.view.data, src.lumaSize(), srcShifts.data(),
+                          out.view.data, out.lumaSize(), dstShifts.data(),
+                          static_cast<int32_t>(dstRows.size()));
+      ASSERT_EQ(out.bytes, expected.bytes)
+          << "round " << round << " plan level " << planLevel << " replayed at " << level;
+    }
+  }
+}
+
 // Pages of memory between two inaccessible pages: a read before the first
 // byte or past the last one of the usable pages faults.
 class GuardedBytes {
@@ -253,6 +316,20 @@ TEST(PlannedRow, ReadsNothingOutsideTheSourcePicture) {
             ASSERT_EQ(out.bytes, expected.bytes)
                 << "width " << width << " round " << round << " row " << row << " level " << level;
           }
+        }
+        // The first and last rows together onto both destination rows.
+        const int32_t srcShifts[] = {0, 2 * width}, dstShifts[] = {0, dst.view.width};
+        Picture expected = dst;
+        for (int32_t k = 0; k < 2; ++k) {
+          refMappedRow(&src.view, srcShifts[k], m, &expected.view, dstShifts[k]);
+        }
+        for (int32_t level = planLevel; level >= 0; --level) {
+          plan->level = level;
+          Picture out = dst;
+          yuv8CopyPlannedRows(plan.get(), placed.data, width * 3, srcShifts, out.view.data,
+                              out.lumaSize(), dstShifts, 2);
+          ASSERT_EQ(out.bytes, expected.bytes)
+              << "width " << width << " round " << round << " both rows, level " << level;
         }
       }
     }
