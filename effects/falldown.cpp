@@ -883,20 +883,25 @@ VX_FALLDOWN_AVX2 bool falldownMakePairs(const FalldownPlanes& p, FalldownColumns
   const uint32_t controlBytes[2] = {
       static_cast<uint32_t>(groups * 3 * steps[0] * falldownControlBytes),
       static_cast<uint32_t>(groups * 3 * steps[1] * falldownControlBytes)};
-  uint8_t* block = static_cast<uint8_t*>(
-      malloc(controlBytes[0] + controlBytes[1] + static_cast<uint32_t>(rows * stride)));
+  // The controls start on a 32-byte boundary, so that no load of one
+  // straddles two cache lines.
+  uint8_t* block =
+      static_cast<uint8_t*>(malloc(falldownControlBytes + controlBytes[0] + controlBytes[1] +
+                                   static_cast<uint32_t>(rows * stride)));
   if (!block) return false;
+  uint8_t* const controlsAt =
+      block + ((falldownControlBytes - (reinterpret_cast<uintptr_t>(block) & 31u)) & 31u);
   const int32_t skew = stride - p.srcWidth;
-  uint8_t* bytes = block + controlBytes[0] + controlBytes[1];
+  uint8_t* bytes = controlsAt + controlBytes[0] + controlBytes[1];
   *pairs = {block,
             bytes,
             falldownPairsLead - firstRow * stride - c0,
             skew,
             stride,
-            {block, block + controlBytes[0]},
+            {controlsAt, controlsAt + controlBytes[0]},
             {steps[0], steps[1]}};
   for (int32_t parity = 0; parity < 2; ++parity) {
-    uint8_t* controls = block + (parity ? controlBytes[0] : 0);
+    uint8_t* controls = controlsAt + (parity ? controlBytes[0] : 0);
     for (int32_t i = 0; i < groups && steps[parity] > 0; ++i) {
       FalldownGroup& group = c->groups[parity][i];
       group.pairSkew = group.firstLine * skew;
