@@ -877,6 +877,10 @@ VX_FALLDOWN_AVX2 bool falldownMakePairs(const FalldownPlanes& p, FalldownColumns
                           &lastColumn)) {
     return false;
   }
+  // Lines whose windows would pass input 0's last line are left to the
+  // other kernels (see falldownLineGroupsPaired).
+  const int32_t lastSourceRow = p.srcPixels / p.srcWidth - 1;
+  if (lastRow > lastSourceRow) lastRow = lastSourceRow;
   const int32_t c0 = firstColumn & ~1, width = lastColumn + 16 - c0;
   const int32_t stride = falldownPairsLead + ((width + 15) & ~15) + falldownPairsTail;
   const int32_t rows = lastRow - firstRow + 1, groups = (W - c->groupsFrom) / 16;
@@ -959,9 +963,8 @@ VX_FALLDOWN_AVX2 void falldownGroupsPaired(const FalldownPlanes& p, const Falldo
 }
 
 // The line's whole groups from the chroma pairs when they are planned and
-// every luma window they read lies inside input 0's planes; false
-// otherwise. The luma windows may run on from the luma plane into the
-// chroma plane that follows it.
+// every luma window they read lies inside input 0's luma plane; false
+// otherwise.
 VX_FALLDOWN_AVX2 bool falldownLineGroupsPaired(const FalldownPlanes& p, const FalldownColumns& c,
                                                const FalldownLine& line, int32_t* g0,
                                                int32_t* count) {
@@ -977,7 +980,7 @@ VX_FALLDOWN_AVX2 bool falldownLineGroupsPaired(const FalldownPlanes& p, const Fa
       first->firstColumn < last.firstColumn ? last.firstColumn : first->firstColumn;
   const int32_t start = line.base + lineLo * p.srcWidth + columnLo;
   const int32_t lastStart = line.base + (lineHi + 2 * steps - 1) * p.srcWidth + columnHi;
-  if (start < 0 || lastStart + 16 > 2 * p.srcPixels) return false;
+  if (start < 0 || lastStart + 16 > p.srcPixels) return false;
   const FalldownPairs& pairs = *c.pairs;
   const uint8_t* controls = pairs.controls[line.parity] +
                             (first - c.groups[line.parity]) * 3 * steps * falldownControlBytes;
