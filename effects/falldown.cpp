@@ -931,19 +931,24 @@ VX_FALLDOWN_AVX2 void falldownGroupsPaired(const FalldownPlanes& p, const Falldo
                                            const FalldownLine& line, const FalldownGroup* group,
                                            const uint8_t* controls, int32_t count, uint8_t* dst,
                                            uint8_t* dstChroma) {
+  // Copied to locals: the stores below may alias anything, which would
+  // reload them for every group.
   const ptrdiff_t srcWidth = p.srcWidth, stride = pairs.stride;
-  const int32_t lineAt = pairs.at + line.sourceRow * pairs.skew;
+  const uint8_t* const src = p.src;
+  const uint8_t* const pairBytes = pairs.bytes + (pairs.at + line.sourceRow * pairs.skew);
+  const int32_t base = line.base;
   const int32_t perGroup = 3 * steps * falldownControlBytes;
-  for (const FalldownGroup* end = group + count; group < end; ++group) {
-    const uint8_t* luma = p.src + (line.base + group->origin);
-    const int32_t odd = line.base + group->oddOrigin;
-    const uint8_t* chroma = pairs.bytes + (lineAt + group->pairSkew + (odd & ~1));
+  for (const FalldownGroup* const end = group + count; group < end; ++group) {
+    const int32_t odd = base + group->oddOrigin;
+    const uint8_t* luma = src + (base + group->origin);
+    const uint8_t* chroma = pairBytes + (group->pairSkew + (odd & ~1));
     const __m256i* lumaControl = reinterpret_cast<const __m256i*>(controls);
     const __m256i* chromaControl = lumaControl + (1 + (odd & 1)) * steps;
     __m256i y = _mm256_shuffle_epi8(falldownTwoWindows(luma, luma + srcWidth),
                                     _mm256_loadu_si256(lumaControl));
     __m256i uv = _mm256_shuffle_epi8(falldownTwoWindows(chroma, chroma + stride),
                                      _mm256_loadu_si256(chromaControl));
+#pragma GCC unroll 8
     for (int32_t t = 1; t < steps; ++t) {
       const uint8_t* lumaPair = luma + 2 * t * srcWidth;
       const uint8_t* chromaPair = chroma + 2 * t * stride;
