@@ -935,13 +935,13 @@ VX_FALLDOWN_AVX2 void falldownGroupsPaired(const FalldownPlanes& p, const Falldo
   // reload them for every group.
   const ptrdiff_t srcWidth = p.srcWidth, stride = pairs.stride;
   const uint8_t* const src = p.src;
-  const uint8_t* const pairBytes = pairs.bytes + (pairs.at + line.sourceRow * pairs.skew);
-  const int32_t base = line.base;
+  const uint8_t* const pairBytes = pairs.bytes;
+  const int32_t base = line.base, lineAt = pairs.at + line.sourceRow * pairs.skew;
   const int32_t perGroup = 3 * steps * falldownControlBytes;
   for (const FalldownGroup* const end = group + count; group < end; ++group) {
     const int32_t odd = base + group->oddOrigin;
     const uint8_t* luma = src + (base + group->origin);
-    const uint8_t* chroma = pairBytes + (group->pairSkew + (odd & ~1));
+    const uint8_t* chroma = pairBytes + (lineAt + group->pairSkew + (odd & ~1));
     const __m256i* lumaControl = reinterpret_cast<const __m256i*>(controls);
     const __m256i* chromaControl = lumaControl + (1 + (odd & 1)) * steps;
     __m256i y = _mm256_shuffle_epi8(falldownTwoWindows(luma, luma + srcWidth),
