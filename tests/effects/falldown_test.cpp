@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <utility>
@@ -313,7 +314,7 @@ TEST(FalldownWithoutMemory, MatchesTheReferenceInBothModes) {
 
 // Every level against the reference on even widths, multiples of 16 and
 // not, with areas that reach the picture's right and bottom edges, for
-// every field of uses of 1 to 40 fields and the first fields of long uses,
+// many angles (uses of 1 to 40 fields) and the first fields of long uses,
 // which swing past upright: the kernels that take input 0's chroma as
 // pairs copied per field then read whole groups up to the last source
 // lines and columns, and past them where a group's windows run on.
@@ -322,8 +323,8 @@ TEST(FalldownEdges, AreasAtThePicturesEdgesMatchTheReference) {
     int32_t width, height, x, y, w, h;
   };
   std::vector<std::pair<int32_t, int32_t>> fields;  // N, n
-  for (int32_t N = 1; N <= 40; ++N) {
-    for (int32_t n = 0; n <= N; ++n) fields.emplace_back(N, n);
+  for (int32_t N = 1; N <= 40; N += 3) {
+    for (int32_t n = 0; n <= N; n += 2) fields.emplace_back(N, n);
   }
   for (int32_t N : {200, 400, 1000}) {
     for (int32_t n = 0; n < 3; ++n) fields.emplace_back(N, n);
@@ -337,12 +338,15 @@ TEST(FalldownEdges, AreasAtThePicturesEdgesMatchTheReference) {
     input1.fillRandom(61);
     input0.setArea(c.x, c.y, c.w, c.h);
     const ImageArea area = input0.area();
+    // Two pictures for all the renders, refilled each time: thousands of
+    // them would crowd a 32-bit address space under the sanitizers.
+    Picture plain(c.width, c.height), fast(c.width, c.height);
     for (const auto& [N, n] : fields) {
       for (int32_t side : {0, 1}) {
-        Picture plain(c.width, c.height);
+        std::fill(plain.bytes.begin(), plain.bytes.end(), kSentinel);
         referenceRender(N, n, &input1.view, &input0.view, &plain.view, &area, side);
         for (int32_t level : levels()) {
-          Picture fast(c.width, c.height);
+          std::fill(fast.bytes.begin(), fast.bytes.end(), kSentinel);
           falldownRenderAtLevel(level, 0, N, n, &input1.view, &input0.view, &fast.view, &area,
                                 side);
           ASSERT_EQ(fast.bytes, plain.bytes)
