@@ -804,9 +804,10 @@ bool falldownPairsReach(const FalldownColumns& c, int32_t H, int32_t srcWidth,
 }
 
 // The chroma pairs of input 0's pixels [a0, a1) (a0 even) as U, V byte
-// pairs from dst on; pixels past input 0's end give zeros. Whole chroma
-// groups are turned round, so dst has room for 14 bytes before and 31
-// after.
+// pairs from dst on, two whole chroma groups at a time, so dst has room for
+// 14 bytes before and 31 after. Pairs within 32 pixels of input 0's end
+// may be left out; they are never taken (see falldownLineGroupsPaired), and
+// zeros stand for them.
 VX_FALLDOWN_AVX2 void falldownCopyPairs(const FalldownPlanes& p, int32_t a0, int32_t a1,
                                         uint8_t* dst) {
   const __m256i interleave = _mm256_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15,
@@ -817,12 +818,7 @@ VX_FALLDOWN_AVX2 void falldownCopyPairs(const FalldownPlanes& p, int32_t a0, int
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + (g - a0)),
                         _mm256_shuffle_epi8(groups, interleave));
   }
-  for (int32_t a = g > a0 ? g : a0; a < a1; a += 2) {
-    const bool inside = a < p.srcPixels;
-    const int32_t s = inside ? yuv8PairOffset(a) : 0;
-    dst[a - a0] = inside ? p.srcChroma[s] : 0;
-    dst[a - a0 + 1] = inside ? p.srcChroma[s + 8] : 0;
-  }
+  for (int32_t a = g > a0 ? g : a0; a < a1; ++a) dst[a - a0] = 0;
 }
 
 // The shuffle controls of one planned group, `steps` steps (see
@@ -967,9 +963,9 @@ VX_FALLDOWN_AVX2 void falldownGroupsPaired(const FalldownPlanes& p, const Falldo
   }
 }
 
-// The line's whole groups from the chroma pairs when they are planned and
-// every luma window they read lies inside input 0's luma plane; false
-// otherwise.
+// The line's whole groups from the chroma pairs when they are planned,
+// every luma window they read lies inside input 0's luma plane and every
+// pair window inside its whole chroma groups; false otherwise.
 VX_FALLDOWN_AVX2 bool falldownLineGroupsPaired(const FalldownPlanes& p, const FalldownColumns& c,
                                                const FalldownLine& line, int32_t* g0,
                                                int32_t* count) {
@@ -985,7 +981,10 @@ VX_FALLDOWN_AVX2 bool falldownLineGroupsPaired(const FalldownPlanes& p, const Fa
       first->firstColumn < last.firstColumn ? last.firstColumn : first->firstColumn;
   const int32_t start = line.base + lineLo * p.srcWidth + columnLo;
   const int32_t lastStart = line.base + (lineHi + 2 * steps - 1) * p.srcWidth + columnHi;
-  if (start < 0 || lastStart + 16 > p.srcPixels) return false;
+  // A group's pair windows start at most one column after its luma
+  // windows: the last one ends by lastStart + 17, and must end before the
+  // last 32 pixels, which the pairs copy may leave out.
+  if (start < 0 || lastStart + 17 > (p.srcPixels & ~15) - 16) return false;
   const FalldownPairs& pairs = *c.pairs;
   const uint8_t* controls = pairs.controls[line.parity] +
                             (first - c.groups[line.parity]) * 3 * steps * falldownControlBytes;
