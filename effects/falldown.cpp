@@ -88,12 +88,14 @@ struct FalldownRun {
 
 // One output line of input 0: its covered run, the table of source offsets
 // and the base they are added to, the work picture's index of its column 0,
-// and whether its last pixel's chroma pair is its own to write for a kernel
-// that writes each pair once (see falldownLinePairOwner).
+// the source line of its table line 0 in input 0 (base less that line's
+// start is then its column shift), and whether its last pixel's chroma
+// pair is its own to write for a kernel that writes each pair once (see
+// falldownLinePairOwner).
 struct FalldownLine {
   FalldownRun run;
   const int32_t* offset;
-  int32_t base, rowStart, parity;
+  int32_t base, rowStart, parity, sourceRow;
   bool lastPairOwned;
 };
 
@@ -107,9 +109,12 @@ struct FalldownLine {
 // less the first ones, and those of its odd columns twice (for U and for
 // V); for the permutes (see falldownGroupPermutes), the luma index of each
 // column and the chroma index bits of each odd column that do not depend
-// on where its windows start.
+// on where its windows start. oddFirstColumn is the first source column of
+// its odd columns and oddOrigin the offset of that column on its first
+// line, as origin; pairSkew places its first line in the chroma pairs (see
+// FalldownPairs).
 struct FalldownGroup {
-  int32_t origin, lines, firstLine, firstColumn;
+  int32_t origin, lines, firstLine, firstColumn, oddOrigin, oddFirstColumn, pairSkew;
   uint8_t column[16], line[16], columnOdd[16], lineOdd[16], lumaIndex[16], chromaLine[16];
 };
 
@@ -118,6 +123,8 @@ struct FalldownGroup {
 // groups has room for the whole groups of 16 columns of a line that start
 // at column groupsFrom, for both parities; groupsFrom is -1 until they are
 // planned.
+struct FalldownPairs;
+
 struct FalldownColumns {
   FalldownLine* lines;
   int32_t* column;
@@ -127,7 +134,8 @@ struct FalldownColumns {
   uint8_t* lineByte[2];
   FalldownGroup* groups[2];
   int32_t groupsFrom;
-  int32_t mostLines[2];  // the most source lines a planned group spans, by parity
+  int32_t mostLines[2];        // the most source lines a planned group spans, by parity
+  const FalldownPairs* pairs;  // when they could be made for the field's groups
 };
 
 // The offset tables are read 16 columns at a time from their groups of 16
@@ -203,7 +211,8 @@ bool falldownMakeColumns(const FalldownMotion& m, int32_t W, int32_t H, int32_t 
         {bytes + W, bytes + 2 * W},
         {groups, groups + groupCount},
         -1,
-        {0, 0}};
+        {0, 0},
+        0};
   // Values computed once and stored through local pointers: the byte
   // tables could alias the others, which would reload them.
   int32_t* const column = c->column;
@@ -451,6 +460,7 @@ void falldownPlanLines(const FalldownColumns& columns, const FalldownMotion& m,
     line.offset = columns.offset[line.parity];
     line.base = at.srcOrigin + (map.rowY >> 1) * at.srcWidth + (rightHinge ? map.rowX : -map.rowX);
     line.rowStart = at.rowStart;
+    line.sourceRow = area->top + (map.rowY >> 1);
   }
   for (int32_t dy = 0; dy < H; ++dy) {
     lines[dy].lastPairOwned =
@@ -618,6 +628,10 @@ VX_FALLDOWN_AVX2 void falldownPlanGroup(const FalldownColumns& c, int32_t parity
   group->origin = srcWidth * firstLine + firstColumn;
   group->firstLine = firstLine;
   group->firstColumn = firstColumn;
+  const int32_t oddFirstColumn = column[g + 1] < column[g + 15] ? column[g + 1] : column[g + 15];
+  group->oddFirstColumn = oddFirstColumn;
+  group->oddOrigin = srcWidth * firstLine + oddFirstColumn;
+  group->pairSkew = 0;
   const __m128i column16 = falldownRelative(c.columnByte, g, firstColumn);
   const __m128i line16 = falldownRelative(c.lineByte[parity], g, firstLine);
   const __m128i oddTwice = _mm_setr_epi8(1, 3, 5, 7, 9, 11, 13, 15, 1, 3, 5, 7, 9, 11, 13, 15);
@@ -725,6 +739,278 @@ VX_FALLDOWN_AVX2 bool falldownGroupWindows(const FalldownPlanes& p, const Falldo
   return true;
 }
 
+// Input 0's chroma for the field's planned groups, one U, V byte pair per
+// chroma pair in pixel order (input 0's width even), so that the pairs a
+// group's odd pixels take from one source line lie in one 16-byte window,
+// as their luma does. It holds the source lines and columns those groups
+// read, each line `stride` bytes after the one above: the pair of source
+// pixel a on source line r is at bytes + at + r * skew + (a & ~1), skew
+// being stride less input 0's width. For each line parity, each planned
+// group has `steps` steps of two source lines, 3 * steps 32-byte byte
+// shuffle controls: the luma ones, then the chroma ones for windows that
+// start on an even pixel, then for an odd one; each puts the bytes of the
+// pixels on the step's line of its half and zeros the others.
+struct FalldownPairs {
+  void* block;
+  const uint8_t* bytes;
+  int32_t at, skew, stride;
+  const uint8_t* controls[2];
+  int32_t steps[2];
+};
+
+const int32_t falldownPairsMostSteps = 5, falldownControlBytes = 32;
+// Bytes a line of the pairs has before and after its columns: the copy
+// writes whole chroma groups, up to 14 bytes early and 31 late.
+const int32_t falldownPairsLead = 16, falldownPairsTail = 32;
+
+// The planned groups of the line's whole groups, its first column of them
+// in *g0 and their number in *count; none when they are not planned for it.
+inline const FalldownGroup* falldownLineGroups(const FalldownColumns& c, const FalldownLine& line,
+                                               int32_t* g0, int32_t* count) {
+  const int32_t x0 = line.run.start, x1 = line.run.end;
+  *g0 = x0 + ((16 - ((line.rowStart + x0) & 15)) & 15);
+  *count = *g0 + 16 <= x1 ? (x1 - *g0) / 16 : 0;
+  if (*count <= 0 || c.groupsFrom != (16 - (line.rowStart & 15)) % 16) return 0;
+  return c.groups[line.parity] + (*g0 - c.groupsFrom) / 16;
+}
+
+// The source lines and columns that the paired groups of every line may
+// read: lines [*firstRow, *lastRow], odd columns' first columns
+// [*firstColumn, *lastColumn]. False when no line has such groups.
+bool falldownPairsReach(const FalldownColumns& c, int32_t H, int32_t srcWidth,
+                        const int32_t steps[2], int32_t* firstRow, int32_t* lastRow,
+                        int32_t* firstColumn, int32_t* lastColumn) {
+  bool any = false;
+  for (int32_t dy = 0; dy < H; ++dy) {
+    const FalldownLine& line = c.lines[dy];
+    int32_t g0, count;
+    const FalldownGroup* first = falldownLineGroups(c, line, &g0, &count);
+    if (!first || steps[line.parity] == 0) continue;
+    // A group's first line and column move one way only along a line.
+    const FalldownGroup& last = first[count - 1];
+    const int32_t shift = line.base - line.sourceRow * srcWidth;
+    const int32_t rowA = line.sourceRow + first->firstLine, rowB = line.sourceRow + last.firstLine;
+    const int32_t colA = shift + first->oddFirstColumn, colB = shift + last.oddFirstColumn;
+    const int32_t rowLo = rowA < rowB ? rowA : rowB, rowHi = rowA < rowB ? rowB : rowA;
+    const int32_t colLo = colA < colB ? colA : colB, colHi = colA < colB ? colB : colA;
+    const int32_t rowEnd = rowHi + 2 * steps[line.parity] - 1;
+    if (!any || rowLo < *firstRow) *firstRow = rowLo;
+    if (!any || rowEnd > *lastRow) *lastRow = rowEnd;
+    if (!any || colLo < *firstColumn) *firstColumn = colLo;
+    if (!any || colHi > *lastColumn) *lastColumn = colHi;
+    any = true;
+  }
+  return any;
+}
+
+// The chroma pairs of input 0's pixels [a0, a1) (a0 even) as U, V byte
+// pairs from dst on, two whole chroma groups at a time, so dst has room for
+// 14 bytes before and 31 after. Pairs within 32 pixels of input 0's end
+// may be left out; they are never taken (see falldownLineGroupsPaired), and
+// zeros stand for them.
+VX_FALLDOWN_AVX2 void falldownCopyPairs(const FalldownPlanes& p, int32_t a0, int32_t a1,
+                                        uint8_t* dst) {
+  const __m256i interleave = _mm256_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15,
+                                              0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+  int32_t g = a0 & ~15;
+  for (; g < a1 && g + 32 <= p.srcPixels; g += 32) {
+    const __m256i groups = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.srcChroma + g));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + (g - a0)),
+                        _mm256_shuffle_epi8(groups, interleave));
+  }
+  for (int32_t a = g > a0 ? g : a0; a < a1; ++a) dst[a - a0] = 0;
+}
+
+// The shuffle controls of one planned group, `steps` steps (see
+// FalldownPairs).
+VX_FALLDOWN_AVX2 void falldownPairControls(const FalldownGroup& group, int32_t steps,
+                                           uint8_t* controls) {
+  const __m256i column16 = falldownBothHalves(group.column);
+  const __m256i line16 = falldownBothHalves(group.line);
+  const __m256i lineOdd = falldownBothHalves(group.lineOdd);
+  // The odd pixels' columns from the first of them, for U and for V.
+  const __m256i oddColumn = _mm256_sub_epi8(
+      falldownBothHalves(group.columnOdd),
+      _mm256_set1_epi8(static_cast<char>(group.oddFirstColumn - group.firstColumn)));
+  const __m256i toV = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0,
+                                       0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
+  const __m256i zero = _mm256_set1_epi8(static_cast<char>(0x80)), evenByte = _mm256_set1_epi8(-2);
+  // A pair's U byte: (column + the window's first pixel's parity) & ~1.
+  const __m256i chroma[2] = {
+      _mm256_or_si256(_mm256_and_si256(oddColumn, evenByte), toV),
+      _mm256_or_si256(_mm256_and_si256(_mm256_add_epi8(oddColumn, _mm256_set1_epi8(1)), evenByte),
+                      toV)};
+  __m256i lineHere = _mm256_setr_m128i(_mm_setzero_si128(), _mm_set1_epi8(1));
+  for (int32_t t = 0; t < steps; ++t) {
+    uint8_t* at = controls + t * falldownControlBytes;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at),
+                        _mm256_blendv_epi8(zero, column16, _mm256_cmpeq_epi8(line16, lineHere)));
+    const __m256i oddHere = _mm256_cmpeq_epi8(lineOdd, lineHere);
+    for (int32_t parity = 0; parity < 2; ++parity) {
+      _mm256_storeu_si256(
+          reinterpret_cast<__m256i*>(at + (1 + parity) * steps * falldownControlBytes),
+          _mm256_blendv_epi8(zero, chroma[parity], oddHere));
+    }
+    lineHere = _mm256_add_epi8(lineHere, _mm256_set1_epi8(2));
+  }
+}
+
+// The chroma pairs and shuffle controls for the field's planned groups
+// (see FalldownPairs), in one block to be freed; false when they are not
+// to be had (input 0's width odd, groups of more than ten source lines, no
+// planned groups in a run) or there is no memory for them.
+VX_FALLDOWN_AVX2 bool falldownMakePairs(const FalldownPlanes& p, FalldownColumns* c, int32_t W,
+                                        int32_t H, FalldownPairs* pairs) {
+  if (c->groupsFrom < 0 || (p.srcWidth & 1) != 0) return false;
+  int32_t steps[2], mostSteps = 0;
+  for (int32_t parity = 0; parity < 2; ++parity) {
+    const int32_t lines = c->mostLines[parity];
+    steps[parity] = lines <= 2 * falldownPairsMostSteps ? (lines + 1) / 2 : 0;
+    mostSteps = steps[parity] > mostSteps ? steps[parity] : mostSteps;
+  }
+  int32_t firstRow, lastRow, firstColumn, lastColumn;
+  if (!falldownPairsReach(*c, H, p.srcWidth, steps, &firstRow, &lastRow, &firstColumn,
+                          &lastColumn)) {
+    return false;
+  }
+  // Lines whose windows would pass input 0's last line are left to the
+  // other kernels (see falldownLineGroupsPaired).
+  const int32_t lastSourceRow = p.srcPixels / p.srcWidth - 1;
+  if (lastRow > lastSourceRow) lastRow = lastSourceRow;
+  const int32_t c0 = firstColumn & ~1, width = lastColumn + 16 - c0;
+  const int32_t stride = falldownPairsLead + ((width + 15) & ~15) + falldownPairsTail;
+  const int32_t rows = lastRow - firstRow + 1, groups = (W - c->groupsFrom) / 16;
+  const uint32_t controlBytes[2] = {
+      static_cast<uint32_t>(groups * 3 * steps[0] * falldownControlBytes),
+      static_cast<uint32_t>(groups * 3 * steps[1] * falldownControlBytes)};
+  // The controls start on a 32-byte boundary, so that no load of one
+  // straddles two cache lines.
+  uint8_t* block =
+      static_cast<uint8_t*>(malloc(falldownControlBytes + controlBytes[0] + controlBytes[1] +
+                                   static_cast<uint32_t>(rows * stride)));
+  if (!block) return false;
+  uint8_t* const controlsAt =
+      block + ((falldownControlBytes - (reinterpret_cast<uintptr_t>(block) & 31u)) & 31u);
+  const int32_t skew = stride - p.srcWidth;
+  uint8_t* bytes = controlsAt + controlBytes[0] + controlBytes[1];
+  *pairs = {block,
+            bytes,
+            falldownPairsLead - firstRow * stride - c0,
+            skew,
+            stride,
+            {controlsAt, controlsAt + controlBytes[0]},
+            {steps[0], steps[1]}};
+  for (int32_t parity = 0; parity < 2; ++parity) {
+    uint8_t* controls = controlsAt + (parity ? controlBytes[0] : 0);
+    for (int32_t i = 0; i < groups && steps[parity] > 0; ++i) {
+      FalldownGroup& group = c->groups[parity][i];
+      group.pairSkew = group.firstLine * skew;
+      falldownPairControls(group, steps[parity], controls);
+      controls += 3 * steps[parity] * falldownControlBytes;
+    }
+  }
+  for (int32_t r = firstRow; r <= lastRow; ++r) {
+    const int32_t a0 = r * p.srcWidth + c0;
+    falldownCopyPairs(p, a0, a0 + width, bytes + (r - firstRow) * stride + falldownPairsLead);
+  }
+  _mm256_zeroupper();
+  return true;
+}
+
+// The count planned groups from `group` on of a line, their controls from
+// `controls` on, drawn at dst and dstChroma, each from `steps` steps of
+// two source lines: per step, the two lines' luma windows and pair windows
+// in the halves of a register, each shuffled by the group's control for
+// the step and merged in.
+template <int32_t steps>
+VX_FALLDOWN_AVX2 void falldownGroupsPaired(const FalldownPlanes& p, const FalldownPairs& pairs,
+                                           const FalldownLine& line, const FalldownGroup* group,
+                                           const uint8_t* controls, int32_t count, uint8_t* dst,
+                                           uint8_t* dstChroma) {
+  // Copied to locals: the stores below may alias anything, which would
+  // reload them for every group.
+  const ptrdiff_t srcWidth = p.srcWidth, stride = pairs.stride;
+  const uint8_t* const src = p.src;
+  const uint8_t* const pairBytes = pairs.bytes;
+  const int32_t base = line.base, lineAt = pairs.at + line.sourceRow * pairs.skew;
+  const int32_t perGroup = 3 * steps * falldownControlBytes;
+  for (const FalldownGroup* const end = group + count; group < end; ++group) {
+    const int32_t odd = base + group->oddOrigin;
+    const uint8_t* luma = src + (base + group->origin);
+    const uint8_t* chroma = pairBytes + (lineAt + group->pairSkew + (odd & ~1));
+    const __m256i* lumaControl = reinterpret_cast<const __m256i*>(controls);
+    const __m256i* chromaControl = lumaControl + (1 + (odd & 1)) * steps;
+    __m256i y = _mm256_shuffle_epi8(falldownTwoWindows(luma, luma + srcWidth),
+                                    _mm256_loadu_si256(lumaControl));
+    __m256i uv = _mm256_shuffle_epi8(falldownTwoWindows(chroma, chroma + stride),
+                                     _mm256_loadu_si256(chromaControl));
+#pragma GCC unroll 8
+    for (int32_t t = 1; t < steps; ++t) {
+      const uint8_t* lumaPair = luma + 2 * t * srcWidth;
+      const uint8_t* chromaPair = chroma + 2 * t * stride;
+      y = _mm256_or_si256(y, _mm256_shuffle_epi8(falldownTwoWindows(lumaPair, lumaPair + srcWidth),
+                                                 _mm256_loadu_si256(lumaControl + t)));
+      uv = _mm256_or_si256(uv,
+                           _mm256_shuffle_epi8(falldownTwoWindows(chromaPair, chromaPair + stride),
+                                               _mm256_loadu_si256(chromaControl + t)));
+    }
+    falldownStore16(dst, _mm_or_si128(_mm256_castsi256_si128(y), _mm256_extracti128_si256(y, 1)));
+    falldownStore16(dstChroma,
+                    _mm_or_si128(_mm256_castsi256_si128(uv), _mm256_extracti128_si256(uv, 1)));
+    controls += perGroup;
+    dst += 16;
+    dstChroma += 16;
+  }
+}
+
+// The line's whole groups from the chroma pairs when they are planned,
+// every luma window they read lies inside input 0's luma plane and every
+// pair window inside its whole chroma groups; false otherwise.
+VX_FALLDOWN_AVX2 bool falldownLineGroupsPaired(const FalldownPlanes& p, const FalldownColumns& c,
+                                               const FalldownLine& line, int32_t* g0,
+                                               int32_t* count) {
+  const FalldownGroup* first = falldownLineGroups(c, line, g0, count);
+  const int32_t steps = c.pairs->steps[line.parity];
+  if (!first || steps == 0) return false;
+  const FalldownGroup& last = first[*count - 1];
+  const int32_t lineLo = first->firstLine < last.firstLine ? first->firstLine : last.firstLine;
+  const int32_t lineHi = first->firstLine < last.firstLine ? last.firstLine : first->firstLine;
+  const int32_t columnLo =
+      first->firstColumn < last.firstColumn ? first->firstColumn : last.firstColumn;
+  const int32_t columnHi =
+      first->firstColumn < last.firstColumn ? last.firstColumn : first->firstColumn;
+  const int32_t start = line.base + lineLo * p.srcWidth + columnLo;
+  const int32_t lastStart = line.base + (lineHi + 2 * steps - 1) * p.srcWidth + columnHi;
+  // A group's pair windows start at most one column after its luma
+  // windows: the last one ends by lastStart + 17, and must end before the
+  // last 32 pixels, which the pairs copy may leave out.
+  if (start < 0 || lastStart + 17 > (p.srcPixels & ~15) - 16) return false;
+  const FalldownPairs& pairs = *c.pairs;
+  const uint8_t* controls = pairs.controls[line.parity] +
+                            (first - c.groups[line.parity]) * 3 * steps * falldownControlBytes;
+  uint8_t* dst = p.dst + line.rowStart + *g0;
+  uint8_t* dstChroma = p.dstChroma + line.rowStart + *g0;
+  switch (steps) {
+    case 1:
+      falldownGroupsPaired<1>(p, pairs, line, first, controls, *count, dst, dstChroma);
+      break;
+    case 2:
+      falldownGroupsPaired<2>(p, pairs, line, first, controls, *count, dst, dstChroma);
+      break;
+    case 3:
+      falldownGroupsPaired<3>(p, pairs, line, first, controls, *count, dst, dstChroma);
+      break;
+    case 4:
+      falldownGroupsPaired<4>(p, pairs, line, first, controls, *count, dst, dstChroma);
+      break;
+    default:
+      falldownGroupsPaired<falldownPairsMostSteps>(p, pairs, line, first, controls, *count, dst,
+                                                   dstChroma);
+      break;
+  }
+  return true;
+}
+
 // A kernel for the parts of a run that the windows leave, as falldownRunRange.
 typedef void (*FalldownRangeKernel)(const FalldownPlanes& p, const FalldownLine& line, int32_t x0,
                                     int32_t x1);
@@ -732,6 +1018,13 @@ typedef void (*FalldownRangeKernel)(const FalldownPlanes& p, const FalldownLine&
 VX_FALLDOWN_AVX2 void falldownLineRunWindows(const FalldownPlanes& p, const FalldownColumns& c,
                                              const FalldownLine& line, FalldownRangeKernel rest) {
   const int32_t x0 = line.run.start, x1 = line.run.end;
+  int32_t paired0, pairedCount;
+  if (c.pairs && falldownLineGroupsPaired(p, c, line, &paired0, &pairedCount)) {
+    _mm256_zeroupper();
+    rest(p, line, x0, paired0);
+    rest(p, line, paired0 + 16 * pairedCount, x1);
+    return;
+  }
   // The first column of a whole group of the work picture.
   const int32_t g0 = x0 + ((16 - ((line.rowStart + x0) & 15)) & 15);
   int32_t done = x0;  // columns before this one are drawn
@@ -1073,16 +1366,11 @@ void falldownRenderSpans(const FalldownPlanes& planes, const FalldownColumns& co
 // a line's input 1 part is written before input 0's run of the line above,
 // whose last pair the line may share (odd widths), and after the runs of
 // the lines above that, which share no pair with it.
-void falldownRenderTables(const FalldownColumns& columns, const FalldownMotion& m,
-                          const ImageView* input1, const ImageView* input0, const ImageView* out,
-                          const ImageArea* area, bool rightHinge, int32_t level) {
+void falldownDrawLines(const FalldownPlanes& planes, const FalldownColumns& columns,
+                       const ImageView* input1, const ImageView* out, const ImageArea* area,
+                       int32_t level) {
   const int32_t H = area->height;
   const FalldownLine* lines = columns.lines;
-  falldownPlanLines(columns, m, input0, out, area, rightHinge, level, columns.lines);
-  const int32_t srcPixels = input0->width * input0->height;
-  const FalldownPlanes planes = {input0->data,  input0->data + srcPixels,
-                                 out->data,     out->data + out->width * out->height,
-                                 input0->width, srcPixels};
   if (out->width == area->width) {
     falldownRenderSpans(planes, columns, input1, out, area, level);
     return;
@@ -1092,6 +1380,42 @@ void falldownRenderTables(const FalldownColumns& columns, const FalldownMotion& 
     if (dy + 1 < H) falldownInput1Around(input1, out, area, dy + 1, lines[dy + 1].run);
     falldownInput0Line(planes, columns, lines[dy], level);
   }
+}
+
+#if defined(YUV8_CPU_DISPATCH)
+// Whether the kernels of `level` draw whole groups with the AVX2 windows,
+// which read input 0's chroma as pairs when it can be had.
+bool falldownLevelUsesPairs(int32_t level, int32_t srcWidth) {
+#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
+  if (level >= falldownLevelPermutes && srcWidth % 16 == 0) return false;
+#endif
+  (void)srcWidth;
+  return level >= falldownLevelWindows;
+}
+#endif
+
+// The render with the tables: the lines planned, input 0's chroma pairs
+// made where the kernels use them, then every line drawn.
+void falldownRenderTables(FalldownColumns* columns, const FalldownMotion& m,
+                          const ImageView* input1, const ImageView* input0, const ImageView* out,
+                          const ImageArea* area, bool rightHinge, int32_t level) {
+  falldownPlanLines(*columns, m, input0, out, area, rightHinge, level, columns->lines);
+  const int32_t srcPixels = input0->width * input0->height;
+  const FalldownPlanes planes = {input0->data,  input0->data + srcPixels,
+                                 out->data,     out->data + out->width * out->height,
+                                 input0->width, srcPixels};
+#if defined(YUV8_CPU_DISPATCH)
+  FalldownPairs pairs;
+  if (falldownLevelUsesPairs(level, input0->width) &&
+      falldownMakePairs(planes, columns, area->width, area->height, &pairs)) {
+    columns->pairs = &pairs;
+    falldownDrawLines(planes, *columns, input1, out, area, level);
+    columns->pairs = 0;
+    free(pairs.block);
+    return;
+  }
+#endif
+  falldownDrawLines(planes, *columns, input1, out, area, level);
 }
 
 }  // namespace
@@ -1162,7 +1486,7 @@ int32_t falldownRenderAtLevel(int32_t level, int32_t first, int32_t N, int32_t n
       falldownPlanGroups(&columns, W, input0->width, (16 - (firstRow & 15)) % 16);
     }
 #endif
-    falldownRenderTables(columns, m, input1, input0, out, area, rightHinge, level);
+    falldownRenderTables(&columns, m, input1, input0, out, area, rightHinge, level);
     free(columns.lines);
     return 0;
   }

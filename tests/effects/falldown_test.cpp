@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <utility>
@@ -16,10 +17,16 @@
 extern "C" void* __real_malloc(size_t size);
 namespace {
 bool failMalloc = false;
+int mallocsLeft = -1;  // when not negative, the allocations that may still succeed
 }  // namespace
 
-// Link-time seam: allocations can be made to fail.
-extern "C" void* __wrap_malloc(size_t size) { return failMalloc ? nullptr : __real_malloc(size); }
+// Link-time seam: allocations can be made to fail, all of them or all after
+// the first few.
+extern "C" void* __wrap_malloc(size_t size) {
+  if (failMalloc || mallocsLeft == 0) return nullptr;
+  if (mallocsLeft > 0) --mallocsLeft;
+  return __real_malloc(size);
+}
 
 namespace {
 
@@ -301,6 +308,73 @@ TEST(FalldownWithoutMemory, MatchesTheReferenceInBothModes) {
       failMalloc = false;
       referenceRender(25, n, &input1.view, &input0.view, &plain.view, &area, side);
       ASSERT_EQ(fast.bytes, plain.bytes) << "n " << n << " side " << side;
+    }
+  }
+}
+
+// Every level against the reference on even widths, multiples of 16 and
+// not, with areas that reach the picture's right and bottom edges, for
+// many angles (uses of 1 to 40 fields) and the first fields of long uses,
+// which swing past upright: the kernels that take input 0's chroma as
+// pairs copied per field then read whole groups up to the last source
+// lines and columns, and past them where a group's windows run on.
+TEST(FalldownEdges, AreasAtThePicturesEdgesMatchTheReference) {
+  struct EdgeCase {
+    int32_t width, height, x, y, w, h;
+  };
+  std::vector<std::pair<int32_t, int32_t>> fields;  // N, n
+  for (int32_t N = 1; N <= 40; N += 3) {
+    for (int32_t n = 0; n <= N; n += 2) fields.emplace_back(N, n);
+  }
+  for (int32_t N : {200, 400, 1000}) {
+    for (int32_t n = 0; n < 3; ++n) fields.emplace_back(N, n);
+  }
+  for (const EdgeCase& c : {EdgeCase{64, 24, 0, 0, 64, 24}, EdgeCase{98, 30, 2, 6, 96, 24},
+                            EdgeCase{130, 17, 0, 3, 130, 14}, EdgeCase{80, 40, 31, 1, 49, 39},
+                            EdgeCase{112, 12, 16, 0, 96, 12}, EdgeCase{722, 16, 0, 0, 722, 16},
+                            EdgeCase{256, 20, 6, 4, 250, 16}}) {
+    Picture input0(c.width, c.height), input1(c.width, c.height);
+    input0.fillRandom(60);
+    input1.fillRandom(61);
+    input0.setArea(c.x, c.y, c.w, c.h);
+    const ImageArea area = input0.area();
+    // Two pictures for all the renders, refilled each time: thousands of
+    // them would crowd a 32-bit address space under the sanitizers.
+    Picture plain(c.width, c.height), fast(c.width, c.height);
+    for (const auto& [N, n] : fields) {
+      for (int32_t side : {0, 1}) {
+        std::fill(plain.bytes.begin(), plain.bytes.end(), kSentinel);
+        referenceRender(N, n, &input1.view, &input0.view, &plain.view, &area, side);
+        for (int32_t level : levels()) {
+          std::fill(fast.bytes.begin(), fast.bytes.end(), kSentinel);
+          falldownRenderAtLevel(level, 0, N, n, &input1.view, &input0.view, &fast.view, &area,
+                                side);
+          ASSERT_EQ(fast.bytes, plain.bytes)
+              << c.width << "x" << c.height << " field " << n << " of " << N << " side " << side
+              << " level " << level;
+        }
+      }
+    }
+  }
+}
+
+// With memory for the column tables but not for what the wider kernels
+// make per field, every level still gives every byte.
+TEST(FalldownWithoutMemory, MatchesTheReferenceWhenOnlyTheTablesAreHad) {
+  Picture input0(720, 96), input1(720, 96);
+  input0.fillRandom(70);
+  input1.fillRandom(71);
+  input0.setArea(0, 0, 720, 96);
+  const ImageArea area = input0.area();
+  for (int32_t n : {0, 6, 12}) {
+    Picture plain(720, 96);
+    referenceRender(25, n, &input1.view, &input0.view, &plain.view, &area, 0);
+    for (int32_t level : levels()) {
+      Picture fast(720, 96);
+      mallocsLeft = 1;
+      falldownRenderAtLevel(level, 0, 25, n, &input1.view, &input0.view, &fast.view, &area, 0);
+      mallocsLeft = -1;
+      ASSERT_EQ(fast.bytes, plain.bytes) << "n " << n << " level " << level;
     }
   }
 }
