@@ -763,6 +763,23 @@ const int32_t falldownPairsMostSteps = 5, falldownControlBytes = 32;
 // writes whole chroma groups, up to 14 bytes early and 31 late.
 const int32_t falldownPairsLead = 16, falldownPairsTail = 32;
 
+// Where the first and the last windows start that the planned groups
+// [first, last] of a line read, `lines` source lines each. A group's first
+// line and column move one way only from one group to the next, so the
+// outer groups bound them.
+inline void falldownGroupsStarts(const FalldownPlanes& p, const FalldownLine& line,
+                                 const FalldownGroup& first, const FalldownGroup& last,
+                                 int32_t lines, int32_t* start, int32_t* lastStart) {
+  const int32_t lineLo = first.firstLine < last.firstLine ? first.firstLine : last.firstLine;
+  const int32_t lineHi = first.firstLine < last.firstLine ? last.firstLine : first.firstLine;
+  const int32_t columnLo =
+      first.firstColumn < last.firstColumn ? first.firstColumn : last.firstColumn;
+  const int32_t columnHi =
+      first.firstColumn < last.firstColumn ? last.firstColumn : first.firstColumn;
+  *start = line.base + lineLo * p.srcWidth + columnLo;
+  *lastStart = line.base + (lineHi + lines - 1) * p.srcWidth + columnHi;
+}
+
 // The planned groups of the line's whole groups, its first column of them
 // in *g0 and their number in *count; none when they are not planned for it.
 inline const FalldownGroup* falldownLineGroups(const FalldownColumns& c, const FalldownLine& line,
@@ -963,24 +980,17 @@ VX_FALLDOWN_AVX2 void falldownGroupsPaired(const FalldownPlanes& p, const Falldo
   }
 }
 
-// The line's whole groups from the chroma pairs when they are planned,
-// every luma window they read lies inside input 0's luma plane and every
-// pair window inside its whole chroma groups; false otherwise.
+// The line's count whole groups from column g0 on, planned from `first`
+// on (none when they are not planned), from the chroma pairs when every
+// luma window they read lies inside input 0's luma plane and every pair
+// window inside its whole chroma groups; false otherwise.
 VX_FALLDOWN_AVX2 bool falldownLineGroupsPaired(const FalldownPlanes& p, const FalldownColumns& c,
-                                               const FalldownLine& line, int32_t* g0,
-                                               int32_t* count) {
-  const FalldownGroup* first = falldownLineGroups(c, line, g0, count);
+                                               const FalldownLine& line, const FalldownGroup* first,
+                                               int32_t g0, int32_t count) {
   const int32_t steps = c.pairs->steps[line.parity];
   if (!first || steps == 0) return false;
-  const FalldownGroup& last = first[*count - 1];
-  const int32_t lineLo = first->firstLine < last.firstLine ? first->firstLine : last.firstLine;
-  const int32_t lineHi = first->firstLine < last.firstLine ? last.firstLine : first->firstLine;
-  const int32_t columnLo =
-      first->firstColumn < last.firstColumn ? first->firstColumn : last.firstColumn;
-  const int32_t columnHi =
-      first->firstColumn < last.firstColumn ? last.firstColumn : first->firstColumn;
-  const int32_t start = line.base + lineLo * p.srcWidth + columnLo;
-  const int32_t lastStart = line.base + (lineHi + 2 * steps - 1) * p.srcWidth + columnHi;
+  int32_t start, lastStart;
+  falldownGroupsStarts(p, line, first[0], first[count - 1], 2 * steps, &start, &lastStart);
   // A group's pair windows start at most one column after its luma
   // windows: the last one ends by lastStart + 17, and must end before the
   // last 32 pixels, which the pairs copy may leave out.
@@ -988,23 +998,23 @@ VX_FALLDOWN_AVX2 bool falldownLineGroupsPaired(const FalldownPlanes& p, const Fa
   const FalldownPairs& pairs = *c.pairs;
   const uint8_t* controls = pairs.controls[line.parity] +
                             (first - c.groups[line.parity]) * 3 * steps * falldownControlBytes;
-  uint8_t* dst = p.dst + line.rowStart + *g0;
-  uint8_t* dstChroma = p.dstChroma + line.rowStart + *g0;
+  uint8_t* dst = p.dst + line.rowStart + g0;
+  uint8_t* dstChroma = p.dstChroma + line.rowStart + g0;
   switch (steps) {
     case 1:
-      falldownGroupsPaired<1>(p, pairs, line, first, controls, *count, dst, dstChroma);
+      falldownGroupsPaired<1>(p, pairs, line, first, controls, count, dst, dstChroma);
       break;
     case 2:
-      falldownGroupsPaired<2>(p, pairs, line, first, controls, *count, dst, dstChroma);
+      falldownGroupsPaired<2>(p, pairs, line, first, controls, count, dst, dstChroma);
       break;
     case 3:
-      falldownGroupsPaired<3>(p, pairs, line, first, controls, *count, dst, dstChroma);
+      falldownGroupsPaired<3>(p, pairs, line, first, controls, count, dst, dstChroma);
       break;
     case 4:
-      falldownGroupsPaired<4>(p, pairs, line, first, controls, *count, dst, dstChroma);
+      falldownGroupsPaired<4>(p, pairs, line, first, controls, count, dst, dstChroma);
       break;
     default:
-      falldownGroupsPaired<falldownPairsMostSteps>(p, pairs, line, first, controls, *count, dst,
+      falldownGroupsPaired<falldownPairsMostSteps>(p, pairs, line, first, controls, count, dst,
                                                    dstChroma);
       break;
   }
@@ -1018,23 +1028,19 @@ typedef void (*FalldownRangeKernel)(const FalldownPlanes& p, const FalldownLine&
 VX_FALLDOWN_AVX2 void falldownLineRunWindows(const FalldownPlanes& p, const FalldownColumns& c,
                                              const FalldownLine& line, FalldownRangeKernel rest) {
   const int32_t x0 = line.run.start, x1 = line.run.end;
-  int32_t paired0, pairedCount;
-  if (c.pairs && falldownLineGroupsPaired(p, c, line, &paired0, &pairedCount)) {
+  int32_t g0, count;
+  const FalldownGroup* planned = falldownLineGroups(c, line, &g0, &count);
+  if (c.pairs && falldownLineGroupsPaired(p, c, line, planned, g0, count)) {
     _mm256_zeroupper();
-    rest(p, line, x0, paired0);
-    rest(p, line, paired0 + 16 * pairedCount, x1);
+    rest(p, line, x0, g0);
+    rest(p, line, g0 + 16 * count, x1);
     return;
   }
-  // The first column of a whole group of the work picture.
-  const int32_t g0 = x0 + ((16 - ((line.rowStart + x0) & 15)) & 15);
   int32_t done = x0;  // columns before this one are drawn
-  // The planned groups, when they start where this line's do.
-  const FalldownGroup* planned =
-      c.groupsFrom == (16 - (line.rowStart & 15)) % 16 ? c.groups[line.parity] : 0;
   for (int32_t g = g0; g + 16 <= x1; g += 16) {
     FalldownGroup unplanned;
     if (!planned) falldownPlanGroup(c, line.parity, p.srcWidth, g, &unplanned);
-    const FalldownGroup& group = planned ? planned[(g - c.groupsFrom) / 16] : unplanned;
+    const FalldownGroup& group = planned ? planned[(g - g0) / 16] : unplanned;
     const bool drawn = p.srcWidth % 16 == 0 ? falldownGroupWindows<true>(p, line, g, group)
                                             : falldownGroupWindows<false>(p, line, g, group);
     if (!drawn) continue;
@@ -1240,32 +1246,25 @@ VX_FALLDOWN_PERMUTES inline bool falldownGroupPermuted(const FalldownPlanes& p,
 
 // Whether every window the permutes read for the planned groups
 // [first, last] of a line, `lines` source lines each, lies inside input
-// 0's planes. A group's first line and column move one way only from one
-// group to the next, so the outer groups bound them.
+// 0's planes.
 inline bool falldownGroupsInside(const FalldownPlanes& p, const FalldownLine& line,
                                  const FalldownGroup& first, const FalldownGroup& last,
                                  int32_t lines) {
-  const int32_t lineLo = first.firstLine < last.firstLine ? first.firstLine : last.firstLine;
-  const int32_t lineHi = first.firstLine < last.firstLine ? last.firstLine : first.firstLine;
-  const int32_t columnLo =
-      first.firstColumn < last.firstColumn ? first.firstColumn : last.firstColumn;
-  const int32_t columnHi =
-      first.firstColumn < last.firstColumn ? last.firstColumn : first.firstColumn;
-  const int32_t start = line.base + lineLo * p.srcWidth + columnLo;
-  const int32_t lastStart = line.base + (lineHi + lines - 1) * p.srcWidth + columnHi;
+  int32_t start, lastStart;
+  falldownGroupsStarts(p, line, first, last, lines, &start, &lastStart);
   return start >= 0 && (lastStart & ~15) + 32 <= p.srcPixels;
 }
 
-// The whole groups of a line in one pass when they are planned, span at
-// most 12 source lines and read inside the planes; false otherwise.
+// The line's count whole groups from column g0 on in one pass when they
+// are planned from `first` on, span at most 12 source lines and read
+// inside the planes; false otherwise.
 VX_FALLDOWN_PERMUTES bool falldownLineGroupsPermuted(const FalldownPlanes& p,
                                                      const FalldownColumns& c,
-                                                     const FalldownLine& line, int32_t g0,
+                                                     const FalldownLine& line,
+                                                     const FalldownGroup* first, int32_t g0,
                                                      int32_t count) {
-  if (count <= 0 || c.groupsFrom != (16 - (line.rowStart & 15)) % 16) return false;
   const int32_t lines = c.mostLines[line.parity];
-  if (lines > 12) return false;
-  const FalldownGroup* first = c.groups[line.parity] + (g0 - c.groupsFrom) / 16;
+  if (!first || lines > 12) return false;
   const int32_t read = falldownPermuteReads(lines);
   if (!falldownGroupsInside(p, line, first[0], first[count - 1], read)) return false;
   falldownGroupsReading(read, p, line, first, count, g0);
@@ -1278,21 +1277,19 @@ VX_FALLDOWN_PERMUTES bool falldownLineGroupsPermuted(const FalldownPlanes& p,
 VX_FALLDOWN_PERMUTES void falldownLineRunPermutes(const FalldownPlanes& p, const FalldownColumns& c,
                                                   const FalldownLine& line) {
   const int32_t x0 = line.run.start, x1 = line.run.end;
-  const int32_t g0 = x0 + ((16 - ((line.rowStart + x0) & 15)) & 15);
-  const int32_t count = g0 + 16 <= x1 ? (x1 - g0) / 16 : 0;
-  if (falldownLineGroupsPermuted(p, c, line, g0, count)) {
+  int32_t g0, count;
+  const FalldownGroup* planned = falldownLineGroups(c, line, &g0, &count);
+  if (falldownLineGroupsPermuted(p, c, line, planned, g0, count)) {
     falldownRangeWide(p, line, x0, g0);
     falldownRangeWide(p, line, g0 + 16 * count, x1);
     _mm256_zeroupper();
     return;
   }
   int32_t done = x0;  // columns before this one are drawn
-  const FalldownGroup* planned =
-      c.groupsFrom == (16 - (line.rowStart & 15)) % 16 ? c.groups[line.parity] : 0;
   for (int32_t g = g0; g + 16 <= x1; g += 16) {
     FalldownGroup unplanned;
     if (!planned) falldownPlanGroup(c, line.parity, p.srcWidth, g, &unplanned);
-    const FalldownGroup& group = planned ? planned[(g - c.groupsFrom) / 16] : unplanned;
+    const FalldownGroup& group = planned ? planned[(g - g0) / 16] : unplanned;
     if (!falldownGroupPermuted(p, line, g, group)) continue;
     if (done < g) falldownRangeWide(p, line, done, g);
     done = g + 16;
