@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "yuv8/yuv8Cpu.h"
+#include "yuv8/yuv8PairRun.h"
 #include "yuv8/yuv8fastcopyline.h"
 
 #if defined(__SSE2__)
@@ -349,6 +350,30 @@ void groupSources(const Yuv8MappedRowPlan* p, int32_t g, int32_t* from) {
   }
 }
 
+// The source pairs the chroma chunks take, and the bytes their windows
+// and those pairs' groups span.
+void findChromaReads(Yuv8MappedRowPlan* p) {
+  Yuv8ChromaReads* reads = &p->chromaReads;
+  const int32_t pairs = p->endPairs - p->firstPair;
+  reads->firstPair = reads->lastPair = p->pairSource[0] >> 1;
+  for (int32_t k = 1; k < pairs; ++k) {
+    reads->firstPair = minimum(reads->firstPair, p->pairSource[k] >> 1);
+    reads->lastPair = maximum(reads->lastPair, p->pairSource[k] >> 1);
+  }
+  reads->first = 16 * (reads->firstPair >> 3);
+  reads->end = 16 * (reads->lastPair >> 3) + 16;
+  for (int32_t k = 0; k < p->chromaCounts.chunks; ++k) {
+    const Yuv8GatherChunk& c = p->chroma[k];
+    if (!c.windows) continue;
+    reads->first = minimum(reads->first, c.src);
+    reads->end = maximum(reads->end, c.src + 16 * c.windows);
+  }
+  for (int32_t k = 0; k < p->wideChromaCounts.chunks; ++k) {
+    reads->first = minimum(reads->first, p->wideChroma[k].src);
+    reads->end = maximum(reads->end, p->wideChroma[k].src + 128);
+  }
+}
+
 // The source pixel whose chroma ends in each destination pair (its last
 // writer), and a chunk for every group of 8 pairs the run touches.
 void planChroma(Yuv8MappedRowPlan* p) {
@@ -385,6 +410,7 @@ void planChroma(Yuv8MappedRowPlan* p) {
   }
   countChunks(p->chroma, count, &p->chromaCounts);
   countWide(p->wideChroma, wide, &p->wideChromaCounts);
+  findChromaReads(p);
 }
 
 int32_t processorLevel() {
@@ -768,11 +794,75 @@ bool chunksFitChroma(int32_t srcShift, int32_t dstShift) {
   return ((srcShift | dstShift) & 15) == 0;
 }
 
+inline void replayChroma(const Replay& r) {
+  replay(r, r.plan->chroma, r.plan->chromaCounts, r.plan->wideChroma, r.plan->wideChromaCounts,
+         chromaChunkByPair);
+}
+
+// Rows whose shifts are even but not whole groups move their pairs by part
+// of a group. Their chunks replay between staging rows whose pairs sit as
+// the planned row's do: the source pairs the chunks take are first moved
+// into one that starts at the group of the chunks' first window, and the
+// chunks write the destination's pairs into another, from which they are
+// moved onto the row. Rows with odd shifts pair their pixels differently.
+const int32_t kStagedSourceBytes = 8192 + 128;
+const int32_t kStagedRowBytes = 16 * YUV8_ROW_PLAN_CHROMA_CHUNKS;
+
+bool stagesChroma(const Yuv8MappedRowPlan* plan, int32_t srcShift, int32_t dstShift) {
+  const Yuv8ChromaReads& reads = plan->chromaReads;
+  return ((srcShift | dstShift) & 1) == 0 &&
+         reads.end - 16 * (reads.first >> 4) <= kStagedSourceBytes;
+}
+
+// The source pairs the chunks take, from the chroma plane of srcPlane bytes
+// onto a staging row whose byte 0 is the planned row's byte 16 * firstGroup.
+// The window bytes around them are zeroed: the chunks read but never take
+// them.
+void stageSourcePairs(const Yuv8MappedRowPlan* plan, const uint8_t* srcChroma, int32_t srcPlane,
+                      int32_t srcShift, int32_t firstGroup, uint8_t* row) {
+  const Yuv8ChromaReads& reads = plan->chromaReads;
+  const int32_t origin = 16 * firstGroup;
+  memset(row, 0, static_cast<uint32_t>(16 * (reads.firstPair >> 3) + 16 - origin));
+  const int32_t lastGroup = 16 * (reads.lastPair >> 3);
+  memset(row + lastGroup - origin, 0, static_cast<uint32_t>(reads.end - lastGroup));
+  yuv8CopyShiftedPairs(srcChroma, srcPlane, row, reads.firstPair - origin / 2,
+                       reads.lastPair - origin / 2, origin / 2 + srcShift / 2);
+}
+
+void copyStagedChroma(const Yuv8MappedRowPlan* plan, const uint8_t* srcChroma, int32_t srcPlane,
+                      int32_t srcShift, uint8_t* dstChroma, int32_t dstShift) {
+  uint8_t sourceRow[kStagedSourceBytes], destinationRow[kStagedRowBytes];
+  Replay r = {plan, srcChroma, srcShift, dstChroma, dstShift};
+  if (srcShift & 15) {
+    const int32_t firstGroup = plan->chromaReads.first >> 4;
+    stageSourcePairs(plan, srcChroma, srcPlane, srcShift, firstGroup, sourceRow);
+    r.src = sourceRow;
+    r.srcShift = -16 * firstGroup;
+  }
+  if (!(dstShift & 15)) {
+    replayChroma(r);
+    return;
+  }
+  // The first and last groups' other pairs are read by partial chunks.
+  const int32_t firstGroup = plan->firstPair >> 3, groups = ((plan->endPairs - 1) >> 3) + 1;
+  memset(destinationRow, 0, 16);
+  memset(destinationRow + 16 * (groups - 1 - firstGroup), 0, 16);
+  r.dst = destinationRow;
+  r.dstShift = -16 * firstGroup;
+  replayChroma(r);
+  const int32_t moved = dstShift / 2;
+  yuv8CopyShiftedPairs(destinationRow, kStagedRowBytes, dstChroma, plan->firstPair + moved,
+                       plan->endPairs - 1 + moved, -moved - 8 * firstGroup);
+}
+
 inline void copyPlannedChroma(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32_t srcPlane,
                               int32_t srcShift, uint8_t* dst, int32_t dstPlane, int32_t dstShift) {
   if (chunksFitChroma(srcShift, dstShift)) {
-    replay({plan, src + srcPlane, srcShift, dst + dstPlane, dstShift}, plan->chroma,
-           plan->chromaCounts, plan->wideChroma, plan->wideChromaCounts, chromaChunkByPair);
+    replayChroma({plan, src + srcPlane, srcShift, dst + dstPlane, dstShift});
+    return;
+  }
+  if (stagesChroma(plan, srcShift, dstShift)) {
+    copyStagedChroma(plan, src + srcPlane, srcPlane, srcShift, dst + dstPlane, dstShift);
     return;
   }
   const MappedRun run = {src,

@@ -87,6 +87,15 @@ typedef struct Yuv8GatherCounts {
   int32_t lowestRead;  // lowest source byte a window reads (0 when none reads)
 } Yuv8GatherCounts;
 
+// What the chroma chunks of a plan read, in the planned row's chroma
+// offsets: their windows lie in [first, end) (empty when no chunk has
+// windows), and the source pairs whose bytes they take are firstPair ..
+// lastPair.
+typedef struct Yuv8ChromaReads {
+  int32_t first, end;
+  int32_t firstPair, lastPair;
+} Yuv8ChromaReads;
+
 // One mapped row without skips, planned for replay on rows shifted by any
 // offsets. count 0: nothing planned.
 typedef struct Yuv8MappedRowPlan {
@@ -102,6 +111,7 @@ typedef struct Yuv8MappedRowPlan {
   Yuv8GatherCounts chromaCounts;
   Yuv8WideCounts wideLumaCounts;
   Yuv8WideCounts wideChromaCounts;
+  Yuv8ChromaReads chromaReads;
   int32_t source[YUV8_ROW_PLAN_PIXELS];     // source pixel of run pixel j
   int32_t pairSource[YUV8_ROW_PLAN_PAIRS];  // source pixel whose pair ends in pair firstPair + k
   Yuv8GatherChunk luma[YUV8_ROW_PLAN_LUMA_CHUNKS];

@@ -279,12 +279,13 @@ class GuardedBytes {
 
 // A source picture right after, then right before, an inaccessible page:
 // runs over its first and last rows, reaching its first and last columns,
-// replay at every level without reading outside it.
+// replay at every level without reading outside it (width 36 puts the last
+// row's pairs part of a group along, so they are staged).
 TEST(PlannedRow, ReadsNothingOutsideTheSourcePicture) {
   std::mt19937 gen(21);
   const auto plan = std::make_unique<Yuv8MappedRowPlan>();
   const int32_t top = yuv8RowReplayLevel();
-  for (const int32_t width : {16, 40, 64, 208, 720}) {
+  for (const int32_t width : {16, 36, 40, 64, 208, 720}) {
     Picture src(width, 3);
     src.fillRandom(static_cast<uint32_t>(width));
     const GuardedBytes guarded(src.bytes.size());
