@@ -808,6 +808,44 @@ inline void replayChroma(const Replay& r) {
 const int32_t kStagedSourceBytes = 8192 + 128;
 const int32_t kStagedRowBytes = 16 * YUV8_ROW_PLAN_CHROMA_CHUNKS;
 
+#ifdef VX_ROW_SHUFFLE
+// yuv8CopyShiftedPairs two groups a step: each 128-bit lane does what its
+// 16-byte step does.
+VX_WINDOW_PAIRS void copyShiftedPairsTwoGroups(const uint8_t* src, int32_t srcEnd, uint8_t* dst,
+                                               int32_t q0, int32_t q1, int32_t shift) {
+  int32_t q = q0;
+  for (; (q & 7) != 0 && q <= q1; ++q) yuv8CopyShiftedPair(src, dst, q, shift);
+  const int32_t r = shift & 7;
+  const __m128i up = _mm_cvtsi32_si128(8 * (8 - r));
+  const __m256i fromNext = _mm256_sll_epi64(_mm256_set1_epi8(-1), up);
+  for (; q + 15 <= q1; q += 16) {
+    const int32_t g = 16 * ((q + shift) >> 3);
+    if (g + 48 > srcEnd) break;
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + g + r));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + g + 16));
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(dst + 2 * q),
+        _mm256_or_si256(_mm256_andnot_si256(fromNext, first), _mm256_sll_epi64(next, up)));
+  }
+  _mm256_zeroupper();
+  yuv8CopyShiftedPairs(src, srcEnd, dst, q, q1, shift);
+}
+#endif
+
+// yuv8CopyShiftedPairs, two groups a step where the plan's level has AVX2.
+void moveStagedPairs(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32_t srcEnd,
+                     uint8_t* dst, int32_t q0, int32_t q1, int32_t shift) {
+#ifdef VX_ROW_SHUFFLE
+  if (plan->level >= YUV8_REPLAY_WINDOW_PAIRS) {
+    copyShiftedPairsTwoGroups(src, srcEnd, dst, q0, q1, shift);
+    return;
+  }
+#else
+  (void)plan;
+#endif
+  yuv8CopyShiftedPairs(src, srcEnd, dst, q0, q1, shift);
+}
+
 bool stagesChroma(const Yuv8MappedRowPlan* plan, int32_t srcShift, int32_t dstShift) {
   const Yuv8ChromaReads& reads = plan->chromaReads;
   return ((srcShift | dstShift) & 1) == 0 &&
@@ -825,8 +863,8 @@ void stageSourcePairs(const Yuv8MappedRowPlan* plan, const uint8_t* srcChroma, i
   memset(row, 0, static_cast<uint32_t>(16 * (reads.firstPair >> 3) + 16 - origin));
   const int32_t lastGroup = 16 * (reads.lastPair >> 3);
   memset(row + lastGroup - origin, 0, static_cast<uint32_t>(reads.end - lastGroup));
-  yuv8CopyShiftedPairs(srcChroma, srcPlane, row, reads.firstPair - origin / 2,
-                       reads.lastPair - origin / 2, origin / 2 + srcShift / 2);
+  moveStagedPairs(plan, srcChroma, srcPlane, row, reads.firstPair - origin / 2,
+                  reads.lastPair - origin / 2, origin / 2 + srcShift / 2);
 }
 
 void copyStagedChroma(const Yuv8MappedRowPlan* plan, const uint8_t* srcChroma, int32_t srcPlane,
@@ -851,8 +889,8 @@ void copyStagedChroma(const Yuv8MappedRowPlan* plan, const uint8_t* srcChroma, i
   r.dstShift = -16 * firstGroup;
   replayChroma(r);
   const int32_t moved = dstShift / 2;
-  yuv8CopyShiftedPairs(destinationRow, kStagedRowBytes, dstChroma, plan->firstPair + moved,
-                       plan->endPairs - 1 + moved, -moved - 8 * firstGroup);
+  moveStagedPairs(plan, destinationRow, kStagedRowBytes, dstChroma, plan->firstPair + moved,
+                  plan->endPairs - 1 + moved, -moved - 8 * firstGroup);
 }
 
 inline void copyPlannedChroma(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32_t srcPlane,
@@ -1130,7 +1168,10 @@ int32_t yuv8RowReplayLevel(void) { return processorLevel(); }
 
 int32_t yuv8UnscaledRowsAsRuns(const ImageView* src, int32_t si, const ImageView* dst, int32_t di) {
   if (processorLevel() < YUV8_REPLAY_WIDE) return 1;
-  return src->width % 16 == 0 && dst->width % 16 == 0 && yuv8PixelRunMovesGroups(si, di);
+  // Where the widths are not whole groups some rows would replay through
+  // staging rows, which costs more than a run.
+  if (src->width % 16 != 0 || dst->width % 16 != 0) return 1;
+  return yuv8PixelRunMovesGroups(si, di);
 }
 
 int32_t yuv8PlanMappedRow(Yuv8MappedRowPlan* plan, const int32_t* srcIndex, int32_t srcBias,

@@ -126,8 +126,9 @@ int32_t yuv8RowReplayLevel(void);
 // Whether unscaled rows, pixel si of src onto pixel di of dst and the other
 // rows shifted alike by whole rows, copy faster as shifted runs
 // (yuv8CopyPixelRun) than by replaying a plan: always below the wide level;
-// at the wide level only when their pairs move by whole groups on every
-// row, as the wide replay regroups pairs faster than a run does.
+// at the wide level when a width is not a multiple of 16 or their pairs
+// move by whole groups on every row, as otherwise the wide replay regroups
+// pairs faster than a run does.
 int32_t yuv8UnscaledRowsAsRuns(const ImageView* src, int32_t si, const ImageView* dst, int32_t di);
 
 // Plans the mapped row of destination pixels di, di + step, ... (count of
