@@ -1,7 +1,9 @@
-// Render time per field of every operator of libvxfx, at 720 x 288 and
-// 1920 x 540, driven as the native vxhost drives it (field-layout inputs,
-// a separate output picture, the whole picture as area), beside a memcpy of
-// one field picture in the same run. The vs_memcpy counter is the ratio.
+// Render time per field of every operator of libvxfx, at 720 x 288,
+// 1920 x 540 and 854 x 240 (a width that is not a multiple of 16, so rows
+// do not start on whole groups of pixels), driven as the native vxhost
+// drives it (field-layout inputs, a separate output picture, the whole
+// picture as area), beside a memcpy of one field picture in the same run.
+// The vs_memcpy counter is the ratio.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,7 +22,7 @@ struct Size {
   int width, height;
   std::string label() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
-const Size kSizes[] = {{720, 288}, {1920, 540}};
+const Size kSizes[] = {{720, 288}, {1920, 540}, {854, 240}};
 constexpr int kLastField = 49;
 
 // Seconds per memcpy of one field picture, by size label, measured first.
