@@ -808,77 +808,13 @@ inline void replayChroma(const Replay& r) {
 const int32_t kStagedSourceBytes = 8192 + 128;
 const int32_t kStagedRowBytes = 16 * YUV8_ROW_PLAN_CHROMA_CHUNKS;
 
-#ifdef VX_ROW_SHUFFLE
-// yuv8CopyShiftedPairs two groups a step: each 128-bit lane does what its
-// 16-byte step does.
-VX_WINDOW_PAIRS void copyShiftedPairsTwoGroups(const uint8_t* src, int32_t srcEnd, uint8_t* dst,
-                                               int32_t q0, int32_t q1, int32_t shift) {
-  int32_t q = q0;
-  for (; (q & 7) != 0 && q <= q1; ++q) yuv8CopyShiftedPair(src, dst, q, shift);
-  const int32_t r = shift & 7;
-  const __m128i up = _mm_cvtsi32_si128(8 * (8 - r));
-  const __m256i fromNext = _mm256_sll_epi64(_mm256_set1_epi8(-1), up);
-  for (; q + 15 <= q1; q += 16) {
-    const int32_t g = 16 * ((q + shift) >> 3);
-    if (g + 48 > srcEnd) break;
-    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + g + r));
-    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + g + 16));
-    _mm256_storeu_si256(
-        reinterpret_cast<__m256i*>(dst + 2 * q),
-        _mm256_or_si256(_mm256_andnot_si256(fromNext, first), _mm256_sll_epi64(next, up)));
-  }
-  _mm256_zeroupper();
-  yuv8CopyShiftedPairs(src, srcEnd, dst, q, q1, shift);
-}
-#endif
-
-#ifdef VX_ROW_PERMUTE
-// And four groups a step, in 512-bit registers. GCC 12's 512-bit
-// broadcasts and shifts start from an undefined vector it then calls
-// uninitialised.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
-VX_PERMUTES void copyShiftedPairsFourGroups(const uint8_t* src, int32_t srcEnd, uint8_t* dst,
-                                            int32_t q0, int32_t q1, int32_t shift) {
-  int32_t q = q0;
-  for (; (q & 7) != 0 && q <= q1; ++q) yuv8CopyShiftedPair(src, dst, q, shift);
-  const int32_t r = shift & 7;
-  const __m128i up = _mm_cvtsi32_si128(8 * (8 - r));
-  const __m512i fromNext = _mm512_sll_epi64(_mm512_set1_epi8(-1), up);
-  for (; q + 31 <= q1; q += 32) {
-    const int32_t g = 16 * ((q + shift) >> 3);
-    if (g + 80 > srcEnd) break;
-    const __m512i first = _mm512_loadu_si512(src + g + r);
-    const __m512i next = _mm512_loadu_si512(src + g + 16);
-    _mm512_storeu_si512(dst + 2 * q, _mm512_or_si512(_mm512_andnot_si512(fromNext, first),
-                                                     _mm512_sll_epi64(next, up)));
-  }
-  _mm256_zeroupper();
-  copyShiftedPairsTwoGroups(src, srcEnd, dst, q, q1, shift);
-}
-#pragma GCC diagnostic pop
-#endif
-
-// yuv8CopyShiftedPairs, two or four groups a step where the plan's level
-// has AVX2 or AVX-512.
+// yuv8CopyShiftedPairs as wide as the plan's level goes.
 void moveStagedPairs(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32_t srcEnd,
                      uint8_t* dst, int32_t q0, int32_t q1, int32_t shift) {
-#ifdef VX_ROW_PERMUTE
-  if (plan->level >= YUV8_REPLAY_WIDE) {
-    copyShiftedPairsFourGroups(src, srcEnd, dst, q0, q1, shift);
-    return;
-  }
-#endif
-#ifdef VX_ROW_SHUFFLE
-  if (plan->level >= YUV8_REPLAY_WINDOW_PAIRS) {
-    copyShiftedPairsTwoGroups(src, srcEnd, dst, q0, q1, shift);
-    return;
-  }
-#else
-  (void)plan;
-#endif
-  yuv8CopyShiftedPairs(src, srcEnd, dst, q0, q1, shift);
+  const int32_t simd = plan->level >= YUV8_REPLAY_WIDE           ? YUV8_SIMD_AVX512
+                       : plan->level >= YUV8_REPLAY_WINDOW_PAIRS ? YUV8_SIMD_AVX2
+                                                                 : YUV8_SIMD_SSE2;
+  yuv8CopyShiftedPairsAt(src, srcEnd, dst, q0, q1, shift, simd);
 }
 
 bool stagesChroma(const Yuv8MappedRowPlan* plan, int32_t srcShift, int32_t dstShift) {
