@@ -1120,13 +1120,13 @@ VX_FALLDOWN_AVX2 void falldownLineRunWindows(const FalldownPlanes& p, const Fall
 #endif
 
 #if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
-// The library's group kernel for processors with AVX-512 VBMI, for input 0
-// widths that are multiples of 16: the windows of falldownGroupWindows,
-// four source lines to a 64-byte register (one per 128-bit lane), each
-// pixel's byte picked by one two-register byte permute over eight lines
-// (vpermi2b uses the low seven bits of an index: line * 16 + column), and
-// chroma likewise from two 32-byte chroma windows to a register. Groups of
-// more source lines merge a later permute where their line is that far on.
+// The library's group kernel for processors with AVX-512 VBMI: the windows
+// of falldownGroupWindows, four source lines to a 64-byte register (one per
+// 128-bit lane), each pixel's byte picked by one two-register byte permute
+// over eight lines (vpermi2b uses the low seven bits of an index: line * 16
+// + column), and chroma likewise from two 32-byte chroma windows to a
+// register. Groups of more source lines merge a later permute where their
+// line is that far on.
 #define VX_FALLDOWN_PERMUTES __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,bmi2")))
 // GCC 12's 512-bit permutes and casts start from an undefined vector too.
 #pragma GCC diagnostic push
@@ -1193,6 +1193,33 @@ struct FalldownChromaLoad {
   }
 };
 
+// The 32-byte chroma windows of n (1..2) source lines whose windows start
+// at `at` and srcWidth on, each from its own line's chroma group in
+// `plane`: for input 0 widths that are not multiples of 16, whose lines
+// start at different places in their chroma groups.
+struct FalldownChromaLoadEachLine {
+  const uint8_t* plane;
+  template <int32_t n>
+  VX_FALLDOWN_PERMUTES __m512i operator()(const uint8_t* at, ptrdiff_t srcWidth) const {
+    const ptrdiff_t offset = at - plane;
+    const __m512i v = _mm512_castsi256_si512(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plane + (offset & ~15))));
+    if constexpr (n == 1) return v;
+    return _mm512_inserti64x4(
+        v,
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plane + ((offset + srcWidth) & ~15))),
+        1);
+  }
+};
+
+// Byte i: where the windows of a group's source line i start within their
+// chroma group, less where its line 0's do, mod 16.
+inline __m128i falldownLineShifts(int32_t srcWidth) {
+  uint8_t shift[16];
+  for (int32_t i = 0; i < 16; ++i) shift[i] = static_cast<uint8_t>((i * srcWidth) & 15);
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(shift));
+}
+
 // The bytes of a group that spans L (1..12) source lines, picked as
 // falldownPermuteLines does, `perStep` lines a permute.
 template <int32_t L, int32_t perStep, int32_t lines, typename Load>
@@ -1221,11 +1248,13 @@ VX_FALLDOWN_PERMUTES inline __m128i falldownPickLines(const Load& load, const ui
 // One group of work pixels, at dst and dstChroma, whose windows start at
 // `start`, from source lines 0..L - 1 of the group (L even, at most 12, all
 // inside input 0's planes; lines past the group's own are read and not
-// picked).
-template <int32_t L>
+// picked). With anyWidth (input 0's width not a multiple of 16) each
+// line's chroma windows start where lineShifts (falldownLineShifts) says.
+template <int32_t L, bool anyWidth>
 VX_FALLDOWN_PERMUTES inline void falldownGroupPermutes(const FalldownPlanes& p,
                                                        const FalldownGroup& group, int32_t start,
-                                                       uint8_t* dst, uint8_t* dstChroma) {
+                                                       __m128i lineShifts, uint8_t* dst,
+                                                       uint8_t* dstChroma) {
   const ptrdiff_t srcWidth = p.srcWidth;
   const __m128i line16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.line));
   const __m128i columnOdd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.columnOdd));
@@ -1234,15 +1263,27 @@ VX_FALLDOWN_PERMUTES inline void falldownGroupPermutes(const FalldownPlanes& p,
   const __m128i chromaLine = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.chromaLine));
   // An odd pixel's chroma lies `at` bytes on from its window's chroma group:
   // in the second group from 16 on, U at (at / 2) mod 8 within it, V 8 on.
-  const __m128i at = _mm_add_epi8(columnOdd, _mm_set1_epi8(static_cast<char>(start & 15)));
+  __m128i startInGroup = _mm_set1_epi8(static_cast<char>(start & 15));
+  if constexpr (anyWidth) {
+    startInGroup = _mm_and_si128(_mm_add_epi8(startInGroup, _mm_shuffle_epi8(lineShifts, lineOdd)),
+                                 _mm_set1_epi8(15));
+  }
+  const __m128i at = _mm_add_epi8(columnOdd, startInGroup);
   const __m128i inPair = _mm_and_si128(_mm_srli_epi16(at, 1), _mm_set1_epi8(7));
   const __m128i chromaIndex =
       _mm_ternarylogic_epi32(_mm_and_si128(at, _mm_set1_epi8(16)), inPair, chromaLine, 0xFE);
   const __m128i luma = falldownPickLines<L, 8, 4>(FalldownLumaLoad(), p.src + start, srcWidth,
                                                   _mm512_castsi128_si512(lumaIndex), line16);
-  const __m128i chroma =
-      falldownPickLines<L, 4, 2>(FalldownChromaLoad(), p.srcChroma + (start & ~15), srcWidth,
-                                 _mm512_castsi128_si512(chromaIndex), lineOdd);
+  __m128i chroma;
+  if constexpr (anyWidth) {
+    chroma =
+        falldownPickLines<L, 4, 2>(FalldownChromaLoadEachLine{p.srcChroma}, p.srcChroma + start,
+                                   srcWidth, _mm512_castsi128_si512(chromaIndex), lineOdd);
+  } else {
+    (void)lineShifts;
+    chroma = falldownPickLines<L, 4, 2>(FalldownChromaLoad(), p.srcChroma + (start & ~15), srcWidth,
+                                        _mm512_castsi128_si512(chromaIndex), lineOdd);
+  }
   _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), luma);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(dstChroma), chroma);
 }
@@ -1254,48 +1295,52 @@ inline int32_t falldownPermuteReads(int32_t lines) { return lines <= 2 ? 2 : (li
 // The planned groups [first, first + count) of a line at columns from g on,
 // each reading L source lines, when all their windows lie inside input 0's
 // planes.
-template <int32_t L>
+template <int32_t L, bool anyWidth>
 VX_FALLDOWN_PERMUTES void falldownGroupsPermuted(const FalldownPlanes& p, const FalldownLine& line,
                                                  const FalldownGroup* first, int32_t count,
                                                  int32_t g) {
   uint8_t* dst = p.dst + line.rowStart + g;
   uint8_t* dstChroma = p.dstChroma + line.rowStart + g;
+  const __m128i lineShifts = anyWidth ? falldownLineShifts(p.srcWidth) : _mm_setzero_si128();
   for (const FalldownGroup* group = first; group < first + count; ++group) {
-    falldownGroupPermutes<L>(p, *group, line.base + group->origin, dst, dstChroma);
+    falldownGroupPermutes<L, anyWidth>(p, *group, line.base + group->origin, lineShifts, dst,
+                                       dstChroma);
     dst += 16;
     dstChroma += 16;
   }
 }
 
 // falldownGroupsPermuted for the `read` (2..12, even) source lines each.
+template <bool anyWidth>
 VX_FALLDOWN_PERMUTES inline void falldownGroupsReading(int32_t read, const FalldownPlanes& p,
                                                        const FalldownLine& line,
                                                        const FalldownGroup* first, int32_t count,
                                                        int32_t g) {
   switch (read) {
     case 2:
-      falldownGroupsPermuted<2>(p, line, first, count, g);
+      falldownGroupsPermuted<2, anyWidth>(p, line, first, count, g);
       break;
     case 4:
-      falldownGroupsPermuted<4>(p, line, first, count, g);
+      falldownGroupsPermuted<4, anyWidth>(p, line, first, count, g);
       break;
     case 6:
-      falldownGroupsPermuted<6>(p, line, first, count, g);
+      falldownGroupsPermuted<6, anyWidth>(p, line, first, count, g);
       break;
     case 8:
-      falldownGroupsPermuted<8>(p, line, first, count, g);
+      falldownGroupsPermuted<8, anyWidth>(p, line, first, count, g);
       break;
     case 10:
-      falldownGroupsPermuted<10>(p, line, first, count, g);
+      falldownGroupsPermuted<10, anyWidth>(p, line, first, count, g);
       break;
     default:
-      falldownGroupsPermuted<12>(p, line, first, count, g);
+      falldownGroupsPermuted<12, anyWidth>(p, line, first, count, g);
       break;
   }
 }
 
 // Draws the group with the permutes when the windows of the source lines
 // it reads lie inside input 0's planes; false when they do not.
+template <bool anyWidth>
 VX_FALLDOWN_PERMUTES inline bool falldownGroupPermuted(const FalldownPlanes& p,
                                                        const FalldownLine& line, int32_t g,
                                                        const FalldownGroup& group) {
@@ -1303,7 +1348,7 @@ VX_FALLDOWN_PERMUTES inline bool falldownGroupPermuted(const FalldownPlanes& p,
   const int32_t read = falldownPermuteReads(lines);
   const int32_t lastStart = start + (read - 1) * p.srcWidth;
   if (lines > 12 || start < 0 || (lastStart & ~15) + 32 > p.srcPixels) return false;
-  falldownGroupsReading(read, p, line, &group, 1, g);
+  falldownGroupsReading<anyWidth>(read, p, line, &group, 1, g);
   return true;
 }
 
@@ -1321,6 +1366,7 @@ inline bool falldownGroupsInside(const FalldownPlanes& p, const FalldownLine& li
 // The line's count whole groups from column g0 on in one pass when they
 // are planned from `first` on, span at most 12 source lines and read
 // inside the planes; false otherwise.
+template <bool anyWidth>
 VX_FALLDOWN_PERMUTES bool falldownLineGroupsPermuted(const FalldownPlanes& p,
                                                      const FalldownColumns& c,
                                                      const FalldownLine& line,
@@ -1331,19 +1377,20 @@ VX_FALLDOWN_PERMUTES bool falldownLineGroupsPermuted(const FalldownPlanes& p,
   if (lines > 12) return false;
   const int32_t read = falldownPermuteReads(lines);
   if (!falldownGroupsInside(p, line, first[0], first[count - 1], read)) return false;
-  falldownGroupsReading(read, p, line, first, count, g0);
+  falldownGroupsReading<anyWidth>(read, p, line, first, count, g0);
   return true;
 }
 
 // As falldownLineRunWindows with the permutes for the groups and the
 // gathers for the rest (and for groups whose windows would leave the
-// planes). Input 0's width is a multiple of 16.
+// planes); anyWidth unless input 0's width is a multiple of 16.
+template <bool anyWidth>
 VX_FALLDOWN_PERMUTES void falldownLineRunPermutes(const FalldownPlanes& p, const FalldownColumns& c,
                                                   const FalldownLine& line) {
   const int32_t x0 = line.run.start, x1 = line.run.end;
   int32_t g0, count;
   const FalldownGroup* planned = falldownLineGroups(c, line, &g0, &count);
-  if (falldownLineGroupsPermuted(p, c, line, planned, g0, count)) {
+  if (falldownLineGroupsPermuted<anyWidth>(p, c, line, planned, g0, count)) {
     falldownRangeWide(p, line, x0, g0);
     falldownRangeWide(p, line, g0 + 16 * count, x1);
     _mm256_zeroupper();
@@ -1354,7 +1401,7 @@ VX_FALLDOWN_PERMUTES void falldownLineRunPermutes(const FalldownPlanes& p, const
     FalldownGroup unplanned;
     if (!planned) falldownPlanGroup(c, line.parity, p.srcWidth, g, &unplanned);
     const FalldownGroup& group = planned ? planned[(g - g0) / 16] : unplanned;
-    if (!falldownGroupPermuted(p, line, g, group)) continue;
+    if (!falldownGroupPermuted<anyWidth>(p, line, g, group)) continue;
     if (done < g) falldownRangeWide(p, line, done, g);
     done = g + 16;
   }
@@ -1370,8 +1417,12 @@ void falldownInput0Line(const FalldownPlanes& p, const FalldownColumns& c, const
                         int32_t level) {
   if (line.run.end <= line.run.start) return;
 #if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
-  if (level >= falldownLevelPermutes && p.srcWidth % 16 == 0) {
-    falldownLineRunPermutes(p, c, line);
+  if (level >= falldownLevelPermutes) {
+    if (p.srcWidth % 16 == 0) {
+      falldownLineRunPermutes<false>(p, c, line);
+    } else {
+      falldownLineRunPermutes<true>(p, c, line);
+    }
     return;
   }
   if (level >= falldownLevelGathers) {
@@ -1446,11 +1497,10 @@ void falldownDrawLines(const FalldownPlanes& planes, const FalldownColumns& colu
 #if defined(YUV8_CPU_DISPATCH)
 // Whether the kernels of `level` draw whole groups with the AVX2 windows,
 // which read input 0's chroma as pairs when it can be had.
-bool falldownLevelUsesPairs(int32_t level, int32_t srcWidth) {
+bool falldownLevelUsesPairs(int32_t level) {
 #if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
-  if (level >= falldownLevelPermutes && srcWidth % 16 == 0) return false;
+  if (level >= falldownLevelPermutes) return false;
 #endif
-  (void)srcWidth;
   return level >= falldownLevelWindows;
 }
 #endif
@@ -1469,8 +1519,7 @@ void falldownRenderTables(FalldownColumns* columns, const FalldownMotion& m,
 #if defined(YUV8_CPU_DISPATCH)
   if (level >= falldownLevelWindows) falldownPlanPhases(columns, area->height, input0->width);
   FalldownPairs pairs;
-  if (falldownLevelUsesPairs(level, input0->width) &&
-      falldownMakePairs(planes, columns, area->height, &pairs)) {
+  if (falldownLevelUsesPairs(level) && falldownMakePairs(planes, columns, area->height, &pairs)) {
     columns->pairs = &pairs;
     falldownDrawLines(planes, *columns, input1, out, area, level);
     columns->pairs = 0;
