@@ -947,7 +947,7 @@ VX_FALLDOWN_AVX2 bool falldownMakePairs(const FalldownPlanes& p, FalldownColumns
                                                falldownControlBytes);
     }
   }
-  int32_t firstRow, lastRow, firstColumn, lastColumn;
+  int32_t firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
   if (!falldownPairsReach(*c, H, p.srcWidth, steps, &firstRow, &lastRow, &firstColumn,
                           &lastColumn)) {
     return false;
