@@ -118,11 +118,35 @@ struct FalldownGroup {
   uint8_t column[16], line[16], columnOdd[16], lineOdd[16], lumaIndex[16], chromaLine[16];
 };
 
+// The whole groups of 16 columns from column `from` on, for the lines
+// whose groups start there (lines starting at work picture index -from
+// mod 16): groups[parity] holds them for lines of that parity, or is null
+// when no such line has a whole group or they could not be planned, and
+// mostLines[parity] is the most source lines one of them spans.
+struct FalldownPhase {
+  FalldownGroup* groups[2];
+  int32_t firstGroup[2];  // the index among the phase's groups of groups[parity][0]
+  int32_t count[2];       // the groups planned from there on
+  int32_t mostLines[2];
+};
+
+// The column from which a line's whole groups start.
+inline int32_t falldownLinePhase(const FalldownLine& line) {
+  return (16 - (line.rowStart & 15)) & 15;
+}
+
+// The whole groups of the line's run: the first column of them in *g0 and
+// their number in *count.
+inline void falldownLineWholeGroups(const FalldownLine& line, int32_t* g0, int32_t* count) {
+  const int32_t x0 = line.run.start, x1 = line.run.end;
+  *g0 = x0 + ((16 - ((line.rowStart + x0) & 15)) & 15);
+  *count = *g0 + 16 <= x1 ? (x1 - *g0) / 16 : 0;
+}
+
 // lines has room for the area's lines. columnByte and lineByte hold the low
 // bytes of column and line, for kernels that work on differences below 256.
-// groups has room for the whole groups of 16 columns of a line that start
-// at column groupsFrom, for both parities; groupsFrom is -1 until they are
-// planned.
+// phases, by the column their groups start from, hold the planned groups,
+// all in groupBlock (null until they are planned).
 struct FalldownPairs;
 
 struct FalldownColumns {
@@ -132,9 +156,8 @@ struct FalldownColumns {
   int32_t* offset[2];
   uint8_t* columnByte;
   uint8_t* lineByte[2];
-  FalldownGroup* groups[2];
-  int32_t groupsFrom;
-  int32_t mostLines[2];        // the most source lines a planned group spans, by parity
+  FalldownPhase phases[16];
+  void* groupBlock;
   const FalldownPairs* pairs;  // when they could be made for the field's groups
 };
 
@@ -194,24 +217,20 @@ bool falldownMakeColumns(const FalldownMotion& m, int32_t W, int32_t H, int32_t 
   const uint32_t lineBytes = static_cast<uint32_t>(H) * sizeof(FalldownLine);
   const int32_t pad = falldownOffsetMargin, offsets = 3 * W + pad;
   const uint32_t tableInts = 5u * static_cast<uint32_t>(W) + 3u * pad;
-  const uint32_t groupCount = static_cast<uint32_t>(W) / 16u + 1u;
-  void* block = malloc(lineBytes + tableInts * sizeof(int32_t) +
-                       2u * groupCount * sizeof(FalldownGroup) + 3u * static_cast<uint32_t>(W));
+  void* block = malloc(lineBytes + tableInts * sizeof(int32_t) + 3u * static_cast<uint32_t>(W));
   if (!block) return false;
-  // FalldownLine's alignment is at least int32_t's, and so is FalldownGroup's:
-  // the tables follow it, then the groups, then the bytes.
+  // FalldownLine's alignment is at least int32_t's: the tables follow it,
+  // then the bytes.
   int32_t* tables = reinterpret_cast<int32_t*>(static_cast<uint8_t*>(block) + lineBytes);
-  FalldownGroup* groups = reinterpret_cast<FalldownGroup*>(tables + tableInts);
-  uint8_t* bytes = reinterpret_cast<uint8_t*>(groups + 2u * groupCount);
+  uint8_t* bytes = reinterpret_cast<uint8_t*>(tables + tableInts);
   *c = {static_cast<FalldownLine*>(block),
         tables,
         {tables + W, tables + 2 * W},
         {tables + offsets, tables + offsets + W + pad},
         bytes,
         {bytes + W, bytes + 2 * W},
-        {groups, groups + groupCount},
-        -1,
-        {0, 0},
+        {},
+        0,
         0};
   // Values computed once and stored through local pointers: the byte
   // tables could alias the others, which would reload them.
@@ -648,20 +667,56 @@ VX_FALLDOWN_AVX2 void falldownPlanGroup(const FalldownColumns& c, int32_t parity
                   _mm_or_si128(_mm_slli_epi16(_mm_and_si128(lineOdd, _mm_set1_epi8(3)), 5), toV));
 }
 
-// Plans the groups of both parities for lines whose whole groups start at
-// column `from`.
-VX_FALLDOWN_AVX2 void falldownPlanGroups(FalldownColumns* c, int32_t W, int32_t srcWidth,
-                                         int32_t from) {
-  for (int32_t parity = 0; parity < 2; ++parity) {
-    int32_t most = 0;
-    for (int32_t g = from; g + 16 <= W; g += 16) {
-      FalldownGroup* group = c->groups[parity] + (g - from) / 16;
-      falldownPlanGroup(*c, parity, srcWidth, g, group);
-      most = group->lines > most ? group->lines : most;
+// Plans, for each phase and parity, the groups that the lines of that
+// phase and parity take, all in one block (groupBlock, to be freed); where
+// there is no memory for them, lines plan their groups one by one.
+VX_FALLDOWN_AVX2 void falldownPlanPhases(FalldownColumns* c, int32_t H, int32_t srcWidth) {
+  // The groups of each phase and parity that lines take: [first, end).
+  int32_t first[16][2], end[16][2];
+  for (int32_t from = 0; from < 16; ++from) {
+    for (int32_t parity = 0; parity < 2; ++parity) {
+      first[from][parity] = 1 << 30;
+      end[from][parity] = 0;
     }
-    c->mostLines[parity] = most;
   }
-  c->groupsFrom = from;
+  for (int32_t dy = 0; dy < H; ++dy) {
+    const FalldownLine& line = c->lines[dy];
+    int32_t g0, count;
+    falldownLineWholeGroups(line, &g0, &count);
+    if (count <= 0) continue;
+    const int32_t from = falldownLinePhase(line), i = (g0 - from) / 16;
+    int32_t& lo = first[from][line.parity];
+    int32_t& hi = end[from][line.parity];
+    lo = i < lo ? i : lo;
+    hi = i + count > hi ? i + count : hi;
+  }
+  uint32_t total = 0;
+  for (int32_t from = 0; from < 16; ++from) {
+    for (int32_t parity = 0; parity < 2; ++parity) {
+      if (end[from][parity] > 0) total += end[from][parity] - first[from][parity];
+    }
+  }
+  if (total == 0) return;
+  FalldownGroup* block = static_cast<FalldownGroup*>(malloc(total * sizeof(FalldownGroup)));
+  if (!block) return;
+  c->groupBlock = block;
+  for (int32_t from = 0; from < 16; ++from) {
+    FalldownPhase& phase = c->phases[from];
+    for (int32_t parity = 0; parity < 2; ++parity) {
+      if (end[from][parity] == 0) continue;
+      const int32_t count = end[from][parity] - first[from][parity];
+      int32_t most = 0;
+      for (int32_t i = 0; i < count; ++i) {
+        falldownPlanGroup(*c, parity, srcWidth, from + 16 * (first[from][parity] + i), block + i);
+        most = block[i].lines > most ? block[i].lines : most;
+      }
+      phase.groups[parity] = block;
+      phase.firstGroup[parity] = first[from][parity];
+      phase.count[parity] = count;
+      phase.mostLines[parity] = most;
+      block += count;
+    }
+  }
 }
 
 VX_FALLDOWN_AVX2 inline __m256i falldownBothHalves(const uint8_t* bytes) {
@@ -745,17 +800,18 @@ VX_FALLDOWN_AVX2 bool falldownGroupWindows(const FalldownPlanes& p, const Falldo
 // as their luma does. It holds the source lines and columns those groups
 // read, each line `stride` bytes after the one above: the pair of source
 // pixel a on source line r is at bytes + at + r * skew + (a & ~1), skew
-// being stride less input 0's width. For each line parity, each planned
-// group has `steps` steps of two source lines, 3 * steps 32-byte byte
-// shuffle controls: the luma ones, then the chroma ones for windows that
-// start on an even pixel, then for an odd one; each puts the bytes of the
-// pixels on the step's line of its half and zeros the others.
+// being stride less input 0's width. For each phase and line parity
+// (indexed as FalldownColumns' phases), each planned group has `steps`
+// steps of two source lines (none where they are not had), 3 * steps
+// 32-byte byte shuffle controls: the luma ones, then the chroma ones for
+// windows that start on an even pixel, then for an odd one; each puts the
+// bytes of the pixels on the step's line of its half and zeros the others.
 struct FalldownPairs {
   void* block;
   const uint8_t* bytes;
   int32_t at, skew, stride;
-  const uint8_t* controls[2];
-  int32_t steps[2];
+  const uint8_t* controls[16][2];
+  int32_t steps[16][2];
 };
 
 const int32_t falldownPairsMostSteps = 5, falldownControlBytes = 32;
@@ -784,25 +840,26 @@ inline void falldownGroupsStarts(const FalldownPlanes& p, const FalldownLine& li
 // in *g0 and their number in *count; none when they are not planned for it.
 inline const FalldownGroup* falldownLineGroups(const FalldownColumns& c, const FalldownLine& line,
                                                int32_t* g0, int32_t* count) {
-  const int32_t x0 = line.run.start, x1 = line.run.end;
-  *g0 = x0 + ((16 - ((line.rowStart + x0) & 15)) & 15);
-  *count = *g0 + 16 <= x1 ? (x1 - *g0) / 16 : 0;
-  if (*count <= 0 || c.groupsFrom != (16 - (line.rowStart & 15)) % 16) return 0;
-  return c.groups[line.parity] + (*g0 - c.groupsFrom) / 16;
+  falldownLineWholeGroups(line, g0, count);
+  const int32_t from = falldownLinePhase(line);
+  const FalldownPhase& phase = c.phases[from];
+  if (*count <= 0 || !phase.groups[line.parity]) return 0;
+  return phase.groups[line.parity] + ((*g0 - from) / 16 - phase.firstGroup[line.parity]);
 }
 
 // The source lines and columns that the paired groups of every line may
 // read: lines [*firstRow, *lastRow], odd columns' first columns
 // [*firstColumn, *lastColumn]. False when no line has such groups.
 bool falldownPairsReach(const FalldownColumns& c, int32_t H, int32_t srcWidth,
-                        const int32_t steps[2], int32_t* firstRow, int32_t* lastRow,
+                        const int32_t (*steps)[2], int32_t* firstRow, int32_t* lastRow,
                         int32_t* firstColumn, int32_t* lastColumn) {
   bool any = false;
   for (int32_t dy = 0; dy < H; ++dy) {
     const FalldownLine& line = c.lines[dy];
     int32_t g0, count;
     const FalldownGroup* first = falldownLineGroups(c, line, &g0, &count);
-    if (!first || steps[line.parity] == 0) continue;
+    const int32_t lineSteps = steps[falldownLinePhase(line)][line.parity];
+    if (!first || lineSteps == 0) continue;
     // A group's first line and column move one way only along a line.
     const FalldownGroup& last = first[count - 1];
     const int32_t shift = line.base - line.sourceRow * srcWidth;
@@ -810,7 +867,7 @@ bool falldownPairsReach(const FalldownColumns& c, int32_t H, int32_t srcWidth,
     const int32_t colA = shift + first->oddFirstColumn, colB = shift + last.oddFirstColumn;
     const int32_t rowLo = rowA < rowB ? rowA : rowB, rowHi = rowA < rowB ? rowB : rowA;
     const int32_t colLo = colA < colB ? colA : colB, colHi = colA < colB ? colB : colA;
-    const int32_t rowEnd = rowHi + 2 * steps[line.parity] - 1;
+    const int32_t rowEnd = rowHi + 2 * lineSteps - 1;
     if (!any || rowLo < *firstRow) *firstRow = rowLo;
     if (!any || rowEnd > *lastRow) *lastRow = rowEnd;
     if (!any || colLo < *firstColumn) *firstColumn = colLo;
@@ -876,16 +933,21 @@ VX_FALLDOWN_AVX2 void falldownPairControls(const FalldownGroup& group, int32_t s
 // (see FalldownPairs), in one block to be freed; false when they are not
 // to be had (input 0's width odd, groups of more than ten source lines, no
 // planned groups in a run) or there is no memory for them.
-VX_FALLDOWN_AVX2 bool falldownMakePairs(const FalldownPlanes& p, FalldownColumns* c, int32_t W,
-                                        int32_t H, FalldownPairs* pairs) {
-  if (c->groupsFrom < 0 || (p.srcWidth & 1) != 0) return false;
-  int32_t steps[2], mostSteps = 0;
-  for (int32_t parity = 0; parity < 2; ++parity) {
-    const int32_t lines = c->mostLines[parity];
-    steps[parity] = lines <= 2 * falldownPairsMostSteps ? (lines + 1) / 2 : 0;
-    mostSteps = steps[parity] > mostSteps ? steps[parity] : mostSteps;
+VX_FALLDOWN_AVX2 bool falldownMakePairs(const FalldownPlanes& p, FalldownColumns* c, int32_t H,
+                                        FalldownPairs* pairs) {
+  if ((p.srcWidth & 1) != 0) return false;
+  int32_t steps[16][2];
+  uint32_t allControlBytes = 0;
+  for (int32_t from = 0; from < 16; ++from) {
+    for (int32_t parity = 0; parity < 2; ++parity) {
+      const FalldownPhase& phase = c->phases[from];
+      const int32_t lines = phase.groups[parity] ? phase.mostLines[parity] : 0;
+      steps[from][parity] = lines <= 2 * falldownPairsMostSteps ? (lines + 1) / 2 : 0;
+      allControlBytes += static_cast<uint32_t>(phase.count[parity] * 3 * steps[from][parity] *
+                                               falldownControlBytes);
+    }
   }
-  int32_t firstRow, lastRow, firstColumn, lastColumn;
+  int32_t firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
   if (!falldownPairsReach(*c, H, p.srcWidth, steps, &firstRow, &lastRow, &firstColumn,
                           &lastColumn)) {
     return false;
@@ -896,34 +958,33 @@ VX_FALLDOWN_AVX2 bool falldownMakePairs(const FalldownPlanes& p, FalldownColumns
   if (lastRow > lastSourceRow) lastRow = lastSourceRow;
   const int32_t c0 = firstColumn & ~1, width = lastColumn + 16 - c0;
   const int32_t stride = falldownPairsLead + ((width + 15) & ~15) + falldownPairsTail;
-  const int32_t rows = lastRow - firstRow + 1, groups = (W - c->groupsFrom) / 16;
-  const uint32_t controlBytes[2] = {
-      static_cast<uint32_t>(groups * 3 * steps[0] * falldownControlBytes),
-      static_cast<uint32_t>(groups * 3 * steps[1] * falldownControlBytes)};
+  const int32_t rows = lastRow - firstRow + 1;
   // The controls start on a 32-byte boundary, so that no load of one
   // straddles two cache lines.
-  uint8_t* block =
-      static_cast<uint8_t*>(malloc(falldownControlBytes + controlBytes[0] + controlBytes[1] +
-                                   static_cast<uint32_t>(rows * stride)));
+  uint8_t* block = static_cast<uint8_t*>(
+      malloc(falldownControlBytes + allControlBytes + static_cast<uint32_t>(rows * stride)));
   if (!block) return false;
-  uint8_t* const controlsAt =
+  uint8_t* controls =
       block + ((falldownControlBytes - (reinterpret_cast<uintptr_t>(block) & 31u)) & 31u);
   const int32_t skew = stride - p.srcWidth;
-  uint8_t* bytes = controlsAt + controlBytes[0] + controlBytes[1];
-  *pairs = {block,
-            bytes,
-            falldownPairsLead - firstRow * stride - c0,
-            skew,
-            stride,
-            {controlsAt, controlsAt + controlBytes[0]},
-            {steps[0], steps[1]}};
-  for (int32_t parity = 0; parity < 2; ++parity) {
-    uint8_t* controls = controlsAt + (parity ? controlBytes[0] : 0);
-    for (int32_t i = 0; i < groups && steps[parity] > 0; ++i) {
-      FalldownGroup& group = c->groups[parity][i];
-      group.pairSkew = group.firstLine * skew;
-      falldownPairControls(group, steps[parity], controls);
-      controls += 3 * steps[parity] * falldownControlBytes;
+  uint8_t* bytes = controls + allControlBytes;
+  pairs->block = block;
+  pairs->bytes = bytes;
+  pairs->at = falldownPairsLead - firstRow * stride - c0;
+  pairs->skew = skew;
+  pairs->stride = stride;
+  for (int32_t from = 0; from < 16; ++from) {
+    for (int32_t parity = 0; parity < 2; ++parity) {
+      const int32_t groupSteps = steps[from][parity];
+      pairs->steps[from][parity] = groupSteps;
+      pairs->controls[from][parity] = controls;
+      if (groupSteps == 0) continue;
+      FalldownGroup* const groups = c->phases[from].groups[parity];
+      for (int32_t i = 0; i < c->phases[from].count[parity]; ++i) {
+        groups[i].pairSkew = groups[i].firstLine * skew;
+        falldownPairControls(groups[i], groupSteps, controls);
+        controls += 3 * groupSteps * falldownControlBytes;
+      }
     }
   }
   for (int32_t r = firstRow; r <= lastRow; ++r) {
@@ -987,7 +1048,8 @@ VX_FALLDOWN_AVX2 void falldownGroupsPaired(const FalldownPlanes& p, const Falldo
 VX_FALLDOWN_AVX2 bool falldownLineGroupsPaired(const FalldownPlanes& p, const FalldownColumns& c,
                                                const FalldownLine& line, const FalldownGroup* first,
                                                int32_t g0, int32_t count) {
-  const int32_t steps = c.pairs->steps[line.parity];
+  const int32_t from = falldownLinePhase(line);
+  const int32_t steps = c.pairs->steps[from][line.parity];
   if (!first || steps == 0) return false;
   int32_t start, lastStart;
   falldownGroupsStarts(p, line, first[0], first[count - 1], 2 * steps, &start, &lastStart);
@@ -996,8 +1058,9 @@ VX_FALLDOWN_AVX2 bool falldownLineGroupsPaired(const FalldownPlanes& p, const Fa
   // last 32 pixels, which the pairs copy may leave out.
   if (start < 0 || lastStart + 17 > (p.srcPixels & ~15) - 16) return false;
   const FalldownPairs& pairs = *c.pairs;
-  const uint8_t* controls = pairs.controls[line.parity] +
-                            (first - c.groups[line.parity]) * 3 * steps * falldownControlBytes;
+  const uint8_t* controls =
+      pairs.controls[from][line.parity] +
+      (first - c.phases[from].groups[line.parity]) * 3 * steps * falldownControlBytes;
   uint8_t* dst = p.dst + line.rowStart + g0;
   uint8_t* dstChroma = p.dstChroma + line.rowStart + g0;
   switch (steps) {
@@ -1057,13 +1120,13 @@ VX_FALLDOWN_AVX2 void falldownLineRunWindows(const FalldownPlanes& p, const Fall
 #endif
 
 #if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
-// The library's group kernel for processors with AVX-512 VBMI, for input 0
-// widths that are multiples of 16: the windows of falldownGroupWindows,
-// four source lines to a 64-byte register (one per 128-bit lane), each
-// pixel's byte picked by one two-register byte permute over eight lines
-// (vpermi2b uses the low seven bits of an index: line * 16 + column), and
-// chroma likewise from two 32-byte chroma windows to a register. Groups of
-// more source lines merge a later permute where their line is that far on.
+// The library's group kernel for processors with AVX-512 VBMI: the windows
+// of falldownGroupWindows, four source lines to a 64-byte register (one per
+// 128-bit lane), each pixel's byte picked by one two-register byte permute
+// over eight lines (vpermi2b uses the low seven bits of an index: line * 16
+// + column), and chroma likewise from two 32-byte chroma windows to a
+// register. Groups of more source lines merge a later permute where their
+// line is that far on.
 #define VX_FALLDOWN_PERMUTES __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,bmi2")))
 // GCC 12's 512-bit permutes and casts start from an undefined vector too.
 #pragma GCC diagnostic push
@@ -1130,6 +1193,33 @@ struct FalldownChromaLoad {
   }
 };
 
+// The 32-byte chroma windows of n (1..2) source lines whose windows start
+// at `at` and srcWidth on, each from its own line's chroma group in
+// `plane`: for input 0 widths that are not multiples of 16, whose lines
+// start at different places in their chroma groups.
+struct FalldownChromaLoadEachLine {
+  const uint8_t* plane;
+  template <int32_t n>
+  VX_FALLDOWN_PERMUTES __m512i operator()(const uint8_t* at, ptrdiff_t srcWidth) const {
+    const ptrdiff_t offset = at - plane;
+    const __m512i v = _mm512_castsi256_si512(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plane + (offset & ~15))));
+    if constexpr (n == 1) return v;
+    return _mm512_inserti64x4(
+        v,
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plane + ((offset + srcWidth) & ~15))),
+        1);
+  }
+};
+
+// Byte i: where the windows of a group's source line i start within their
+// chroma group, less where its line 0's do, mod 16.
+inline __m128i falldownLineShifts(int32_t srcWidth) {
+  uint8_t shift[16];
+  for (int32_t i = 0; i < 16; ++i) shift[i] = static_cast<uint8_t>((i * srcWidth) & 15);
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(shift));
+}
+
 // The bytes of a group that spans L (1..12) source lines, picked as
 // falldownPermuteLines does, `perStep` lines a permute.
 template <int32_t L, int32_t perStep, int32_t lines, typename Load>
@@ -1158,11 +1248,13 @@ VX_FALLDOWN_PERMUTES inline __m128i falldownPickLines(const Load& load, const ui
 // One group of work pixels, at dst and dstChroma, whose windows start at
 // `start`, from source lines 0..L - 1 of the group (L even, at most 12, all
 // inside input 0's planes; lines past the group's own are read and not
-// picked).
-template <int32_t L>
+// picked). With anyWidth (input 0's width not a multiple of 16) each
+// line's chroma windows start where lineShifts (falldownLineShifts) says.
+template <int32_t L, bool anyWidth>
 VX_FALLDOWN_PERMUTES inline void falldownGroupPermutes(const FalldownPlanes& p,
                                                        const FalldownGroup& group, int32_t start,
-                                                       uint8_t* dst, uint8_t* dstChroma) {
+                                                       __m128i lineShifts, uint8_t* dst,
+                                                       uint8_t* dstChroma) {
   const ptrdiff_t srcWidth = p.srcWidth;
   const __m128i line16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.line));
   const __m128i columnOdd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.columnOdd));
@@ -1171,15 +1263,27 @@ VX_FALLDOWN_PERMUTES inline void falldownGroupPermutes(const FalldownPlanes& p,
   const __m128i chromaLine = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.chromaLine));
   // An odd pixel's chroma lies `at` bytes on from its window's chroma group:
   // in the second group from 16 on, U at (at / 2) mod 8 within it, V 8 on.
-  const __m128i at = _mm_add_epi8(columnOdd, _mm_set1_epi8(static_cast<char>(start & 15)));
+  __m128i startInGroup = _mm_set1_epi8(static_cast<char>(start & 15));
+  if constexpr (anyWidth) {
+    startInGroup = _mm_and_si128(_mm_add_epi8(startInGroup, _mm_shuffle_epi8(lineShifts, lineOdd)),
+                                 _mm_set1_epi8(15));
+  }
+  const __m128i at = _mm_add_epi8(columnOdd, startInGroup);
   const __m128i inPair = _mm_and_si128(_mm_srli_epi16(at, 1), _mm_set1_epi8(7));
   const __m128i chromaIndex =
       _mm_ternarylogic_epi32(_mm_and_si128(at, _mm_set1_epi8(16)), inPair, chromaLine, 0xFE);
   const __m128i luma = falldownPickLines<L, 8, 4>(FalldownLumaLoad(), p.src + start, srcWidth,
                                                   _mm512_castsi128_si512(lumaIndex), line16);
-  const __m128i chroma =
-      falldownPickLines<L, 4, 2>(FalldownChromaLoad(), p.srcChroma + (start & ~15), srcWidth,
-                                 _mm512_castsi128_si512(chromaIndex), lineOdd);
+  __m128i chroma;
+  if constexpr (anyWidth) {
+    chroma =
+        falldownPickLines<L, 4, 2>(FalldownChromaLoadEachLine{p.srcChroma}, p.srcChroma + start,
+                                   srcWidth, _mm512_castsi128_si512(chromaIndex), lineOdd);
+  } else {
+    (void)lineShifts;
+    chroma = falldownPickLines<L, 4, 2>(FalldownChromaLoad(), p.srcChroma + (start & ~15), srcWidth,
+                                        _mm512_castsi128_si512(chromaIndex), lineOdd);
+  }
   _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), luma);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(dstChroma), chroma);
 }
@@ -1191,48 +1295,52 @@ inline int32_t falldownPermuteReads(int32_t lines) { return lines <= 2 ? 2 : (li
 // The planned groups [first, first + count) of a line at columns from g on,
 // each reading L source lines, when all their windows lie inside input 0's
 // planes.
-template <int32_t L>
+template <int32_t L, bool anyWidth>
 VX_FALLDOWN_PERMUTES void falldownGroupsPermuted(const FalldownPlanes& p, const FalldownLine& line,
                                                  const FalldownGroup* first, int32_t count,
                                                  int32_t g) {
   uint8_t* dst = p.dst + line.rowStart + g;
   uint8_t* dstChroma = p.dstChroma + line.rowStart + g;
+  const __m128i lineShifts = anyWidth ? falldownLineShifts(p.srcWidth) : _mm_setzero_si128();
   for (const FalldownGroup* group = first; group < first + count; ++group) {
-    falldownGroupPermutes<L>(p, *group, line.base + group->origin, dst, dstChroma);
+    falldownGroupPermutes<L, anyWidth>(p, *group, line.base + group->origin, lineShifts, dst,
+                                       dstChroma);
     dst += 16;
     dstChroma += 16;
   }
 }
 
 // falldownGroupsPermuted for the `read` (2..12, even) source lines each.
+template <bool anyWidth>
 VX_FALLDOWN_PERMUTES inline void falldownGroupsReading(int32_t read, const FalldownPlanes& p,
                                                        const FalldownLine& line,
                                                        const FalldownGroup* first, int32_t count,
                                                        int32_t g) {
   switch (read) {
     case 2:
-      falldownGroupsPermuted<2>(p, line, first, count, g);
+      falldownGroupsPermuted<2, anyWidth>(p, line, first, count, g);
       break;
     case 4:
-      falldownGroupsPermuted<4>(p, line, first, count, g);
+      falldownGroupsPermuted<4, anyWidth>(p, line, first, count, g);
       break;
     case 6:
-      falldownGroupsPermuted<6>(p, line, first, count, g);
+      falldownGroupsPermuted<6, anyWidth>(p, line, first, count, g);
       break;
     case 8:
-      falldownGroupsPermuted<8>(p, line, first, count, g);
+      falldownGroupsPermuted<8, anyWidth>(p, line, first, count, g);
       break;
     case 10:
-      falldownGroupsPermuted<10>(p, line, first, count, g);
+      falldownGroupsPermuted<10, anyWidth>(p, line, first, count, g);
       break;
     default:
-      falldownGroupsPermuted<12>(p, line, first, count, g);
+      falldownGroupsPermuted<12, anyWidth>(p, line, first, count, g);
       break;
   }
 }
 
 // Draws the group with the permutes when the windows of the source lines
 // it reads lie inside input 0's planes; false when they do not.
+template <bool anyWidth>
 VX_FALLDOWN_PERMUTES inline bool falldownGroupPermuted(const FalldownPlanes& p,
                                                        const FalldownLine& line, int32_t g,
                                                        const FalldownGroup& group) {
@@ -1240,7 +1348,7 @@ VX_FALLDOWN_PERMUTES inline bool falldownGroupPermuted(const FalldownPlanes& p,
   const int32_t read = falldownPermuteReads(lines);
   const int32_t lastStart = start + (read - 1) * p.srcWidth;
   if (lines > 12 || start < 0 || (lastStart & ~15) + 32 > p.srcPixels) return false;
-  falldownGroupsReading(read, p, line, &group, 1, g);
+  falldownGroupsReading<anyWidth>(read, p, line, &group, 1, g);
   return true;
 }
 
@@ -1258,28 +1366,31 @@ inline bool falldownGroupsInside(const FalldownPlanes& p, const FalldownLine& li
 // The line's count whole groups from column g0 on in one pass when they
 // are planned from `first` on, span at most 12 source lines and read
 // inside the planes; false otherwise.
+template <bool anyWidth>
 VX_FALLDOWN_PERMUTES bool falldownLineGroupsPermuted(const FalldownPlanes& p,
                                                      const FalldownColumns& c,
                                                      const FalldownLine& line,
                                                      const FalldownGroup* first, int32_t g0,
                                                      int32_t count) {
-  const int32_t lines = c.mostLines[line.parity];
-  if (!first || lines > 12) return false;
+  if (!first) return false;
+  const int32_t lines = c.phases[falldownLinePhase(line)].mostLines[line.parity];
+  if (lines > 12) return false;
   const int32_t read = falldownPermuteReads(lines);
   if (!falldownGroupsInside(p, line, first[0], first[count - 1], read)) return false;
-  falldownGroupsReading(read, p, line, first, count, g0);
+  falldownGroupsReading<anyWidth>(read, p, line, first, count, g0);
   return true;
 }
 
 // As falldownLineRunWindows with the permutes for the groups and the
 // gathers for the rest (and for groups whose windows would leave the
-// planes). Input 0's width is a multiple of 16.
+// planes); anyWidth unless input 0's width is a multiple of 16.
+template <bool anyWidth>
 VX_FALLDOWN_PERMUTES void falldownLineRunPermutes(const FalldownPlanes& p, const FalldownColumns& c,
                                                   const FalldownLine& line) {
   const int32_t x0 = line.run.start, x1 = line.run.end;
   int32_t g0, count;
   const FalldownGroup* planned = falldownLineGroups(c, line, &g0, &count);
-  if (falldownLineGroupsPermuted(p, c, line, planned, g0, count)) {
+  if (falldownLineGroupsPermuted<anyWidth>(p, c, line, planned, g0, count)) {
     falldownRangeWide(p, line, x0, g0);
     falldownRangeWide(p, line, g0 + 16 * count, x1);
     _mm256_zeroupper();
@@ -1290,7 +1401,7 @@ VX_FALLDOWN_PERMUTES void falldownLineRunPermutes(const FalldownPlanes& p, const
     FalldownGroup unplanned;
     if (!planned) falldownPlanGroup(c, line.parity, p.srcWidth, g, &unplanned);
     const FalldownGroup& group = planned ? planned[(g - g0) / 16] : unplanned;
-    if (!falldownGroupPermuted(p, line, g, group)) continue;
+    if (!falldownGroupPermuted<anyWidth>(p, line, g, group)) continue;
     if (done < g) falldownRangeWide(p, line, done, g);
     done = g + 16;
   }
@@ -1306,8 +1417,12 @@ void falldownInput0Line(const FalldownPlanes& p, const FalldownColumns& c, const
                         int32_t level) {
   if (line.run.end <= line.run.start) return;
 #if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
-  if (level >= falldownLevelPermutes && p.srcWidth % 16 == 0) {
-    falldownLineRunPermutes(p, c, line);
+  if (level >= falldownLevelPermutes) {
+    if (p.srcWidth % 16 == 0) {
+      falldownLineRunPermutes<false>(p, c, line);
+    } else {
+      falldownLineRunPermutes<true>(p, c, line);
+    }
     return;
   }
   if (level >= falldownLevelGathers) {
@@ -1382,17 +1497,17 @@ void falldownDrawLines(const FalldownPlanes& planes, const FalldownColumns& colu
 #if defined(YUV8_CPU_DISPATCH)
 // Whether the kernels of `level` draw whole groups with the AVX2 windows,
 // which read input 0's chroma as pairs when it can be had.
-bool falldownLevelUsesPairs(int32_t level, int32_t srcWidth) {
+bool falldownLevelUsesPairs(int32_t level) {
 #if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
-  if (level >= falldownLevelPermutes && srcWidth % 16 == 0) return false;
+  if (level >= falldownLevelPermutes) return false;
 #endif
-  (void)srcWidth;
   return level >= falldownLevelWindows;
 }
 #endif
 
-// The render with the tables: the lines planned, input 0's chroma pairs
-// made where the kernels use them, then every line drawn.
+// The render with the tables: the lines planned, then their groups by
+// phase and parity, input 0's chroma pairs made where the kernels use
+// them, then every line drawn.
 void falldownRenderTables(FalldownColumns* columns, const FalldownMotion& m,
                           const ImageView* input1, const ImageView* input0, const ImageView* out,
                           const ImageArea* area, bool rightHinge, int32_t level) {
@@ -1402,17 +1517,19 @@ void falldownRenderTables(FalldownColumns* columns, const FalldownMotion& m,
                                  out->data,     out->data + out->width * out->height,
                                  input0->width, srcPixels};
 #if defined(YUV8_CPU_DISPATCH)
+  if (level >= falldownLevelWindows) falldownPlanPhases(columns, area->height, input0->width);
   FalldownPairs pairs;
-  if (falldownLevelUsesPairs(level, input0->width) &&
-      falldownMakePairs(planes, columns, area->width, area->height, &pairs)) {
+  if (falldownLevelUsesPairs(level) && falldownMakePairs(planes, columns, area->height, &pairs)) {
     columns->pairs = &pairs;
     falldownDrawLines(planes, *columns, input1, out, area, level);
     columns->pairs = 0;
     free(pairs.block);
+    free(columns->groupBlock);
     return;
   }
 #endif
   falldownDrawLines(planes, *columns, input1, out, area, level);
+  free(columns->groupBlock);
 }
 
 }  // namespace
@@ -1475,14 +1592,6 @@ int32_t falldownRenderAtLevel(int32_t level, int32_t first, int32_t N, int32_t n
     if (input0->width * input0->height < 4 && level > falldownLevelWindows) {
       level = falldownLevelWindows;
     }
-#if defined(YUV8_CPU_DISPATCH)
-    if (level >= falldownLevelWindows) {
-      // The first line's groups; when the work picture's width is a multiple
-      // of 16, every line's.
-      const int32_t firstRow = area->top * out->width + area->left;
-      falldownPlanGroups(&columns, W, input0->width, (16 - (firstRow & 15)) % 16);
-    }
-#endif
     falldownRenderTables(&columns, m, input1, input0, out, area, rightHinge, level);
     free(columns.lines);
     return 0;

@@ -270,10 +270,13 @@ TEST(FalldownRandom, MatchesTheReferenceOnRandomAreasAndFields) {
 }
 
 // Whole fields of the sizes hosts use, every field of a short use: long
-// runs of whole groups at every angle of the swing and the drop.
+// runs of whole groups at every angle of the swing and the drop. Widths
+// that are not multiples of 16 start consecutive lines at different places
+// in their groups of 16 pixels: two (728), eight (722, 854) or sixteen
+// (721) of them, each with its own groups.
 TEST(FalldownFullSize, EveryFieldMatchesTheReference) {
-  for (const auto& [width, height] :
-       {std::pair{720, 288}, std::pair{722, 100}, std::pair{721, 101}}) {
+  for (const auto& [width, height] : {std::pair{720, 288}, std::pair{722, 100}, std::pair{721, 101},
+                                      std::pair{728, 48}, std::pair{854, 48}}) {
     Picture input0(width, height), input1(width, height);
     input0.fillRandom(50);
     input1.fillRandom(51);
@@ -359,22 +362,28 @@ TEST(FalldownEdges, AreasAtThePicturesEdgesMatchTheReference) {
 }
 
 // With memory for the column tables but not for what the wider kernels
-// make per field, every level still gives every byte.
+// make per field (their groups, or the chroma pairs after the groups),
+// every level still gives every byte.
 TEST(FalldownWithoutMemory, MatchesTheReferenceWhenOnlyTheTablesAreHad) {
-  Picture input0(720, 96), input1(720, 96);
-  input0.fillRandom(70);
-  input1.fillRandom(71);
-  input0.setArea(0, 0, 720, 96);
-  const ImageArea area = input0.area();
-  for (int32_t n : {0, 6, 12}) {
-    Picture plain(720, 96);
-    referenceRender(25, n, &input1.view, &input0.view, &plain.view, &area, 0);
-    for (int32_t level : levels()) {
-      Picture fast(720, 96);
-      mallocsLeft = 1;
-      falldownRenderAtLevel(level, 0, 25, n, &input1.view, &input0.view, &fast.view, &area, 0);
-      mallocsLeft = -1;
-      ASSERT_EQ(fast.bytes, plain.bytes) << "n " << n << " level " << level;
+  for (int32_t width : {720, 722}) {
+    Picture input0(width, 96), input1(width, 96);
+    input0.fillRandom(70);
+    input1.fillRandom(71);
+    input0.setArea(0, 0, width, 96);
+    const ImageArea area = input0.area();
+    for (int32_t n : {0, 6, 12}) {
+      Picture plain(width, 96);
+      referenceRender(25, n, &input1.view, &input0.view, &plain.view, &area, 0);
+      for (int32_t level : levels()) {
+        for (int32_t allowed : {1, 2}) {
+          Picture fast(width, 96);
+          mallocsLeft = allowed;
+          falldownRenderAtLevel(level, 0, 25, n, &input1.view, &input0.view, &fast.view, &area, 0);
+          mallocsLeft = -1;
+          ASSERT_EQ(fast.bytes, plain.bytes)
+              << width << " wide, n " << n << " level " << level << ", " << allowed << " mallocs";
+        }
+      }
     }
   }
 }
