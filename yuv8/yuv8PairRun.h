@@ -27,44 +27,20 @@ static inline void yuv8CopyShiftedPair(const uint8_t* src, uint8_t* dst, int32_t
 // (a group's first) while the groups end by q1 and the source's reads end
 // by srcEnd, and return the first pair they leave.
 #if defined(__SSE2__)
-// The whole group of dst from pair q (a group's first) on: its source groups
-// start at byte g.
-static inline __m128i yuv8ShiftedGroupAt(const uint8_t* src, int32_t g, int32_t shift) {
+static inline int32_t yuv8ShiftedGroups(const uint8_t* src, int32_t srcEnd, uint8_t* dst, int32_t q,
+                                        int32_t q1, int32_t shift) {
   const int32_t r = shift & 7;
   const __m128i up = _mm_cvtsi32_si128(8 * (8 - r));
   const __m128i fromNext = _mm_sll_epi64(_mm_set1_epi8(-1), up);
-  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + g + r));
-  const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + g + 16));
-  return _mm_or_si128(_mm_andnot_si128(fromNext, first), _mm_sll_epi64(next, up));
-}
-
-static inline int32_t yuv8ShiftedGroups(const uint8_t* src, int32_t srcEnd, uint8_t* dst, int32_t q,
-                                        int32_t q1, int32_t shift) {
   for (; q + 7 <= q1; q += 8) {
     const int32_t g = 16 * ((q + shift) >> 3);
     if (g + 32 > srcEnd) break;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * q), yuv8ShiftedGroupAt(src, g, shift));
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + g + r));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + g + 16));
+    const __m128i pairs = _mm_or_si128(_mm_andnot_si128(fromNext, first), _mm_sll_epi64(next, up));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * q), pairs);
   }
   return q;
-}
-
-// Pairs lo..hi of one group of dst (lo and hi within it) in one step: the
-// whole group is formed and merged into dst's bytes there, which the other
-// pairs keep. False, with nothing written, when the group's source groups
-// lie outside [0, srcEnd).
-static inline bool yuv8ShiftedGroupPart(const uint8_t* src, int32_t srcEnd, uint8_t* dst,
-                                        int32_t lo, int32_t hi, int32_t shift) {
-  const int32_t q = lo & ~7, g = 16 * ((q + shift) >> 3);
-  if (q + shift < 0 || g + 32 > srcEnd) return false;
-  const __m128i pairOfByte = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
-  const __m128i keep =
-      _mm_or_si128(_mm_cmplt_epi8(pairOfByte, _mm_set1_epi8(static_cast<char>(lo - q))),
-                   _mm_cmpgt_epi8(pairOfByte, _mm_set1_epi8(static_cast<char>(hi - q))));
-  __m128i* at = reinterpret_cast<__m128i*>(dst + 2 * q);
-  const __m128i old = _mm_loadu_si128(at);
-  _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, old),
-                                    _mm_andnot_si128(keep, yuv8ShiftedGroupAt(src, g, shift))));
-  return true;
 }
 #endif
 
@@ -117,20 +93,13 @@ __attribute__((target("avx512f,avx512bw"))) static inline int32_t yuv8ShiftedGro
 
 // Pairs q0..q1 of dst from pairs q0 + shift..q1 + shift of src (nothing when
 // q1 < q0); q0 + shift is not negative and the rows share no bytes. Only the
-// pairs' own bytes change (the other bytes of their groups may be read and
-// written back unchanged). Bytes of src from srcEnd on are never read;
+// pairs' own bytes are written. Bytes of src from srcEnd on are never read;
 // below it, whole groups around the pairs may be. Whole groups go up to
 // `simd` wide (a YUV8_SIMD_* level the processor has: AVX2 two groups a
 // step, AVX-512 four in x86-64 builds).
 static inline void yuv8CopyShiftedPairsAt(const uint8_t* src, int32_t srcEnd, uint8_t* dst,
                                           int32_t q0, int32_t q1, int32_t shift, int32_t simd) {
   int32_t q = q0;
-#if defined(__SSE2__)
-  if ((q & 7) != 0 && q <= q1) {
-    const int32_t last = q1 < (q | 7) ? q1 : (q | 7);
-    if (yuv8ShiftedGroupPart(src, srcEnd, dst, q, last, shift)) q = last + 1;
-  }
-#endif
   for (; (q & 7) != 0 && q <= q1; ++q) yuv8CopyShiftedPair(src, dst, q, shift);
 #if defined(YUV8_CPU_DISPATCH) && defined(__x86_64__)
   if (simd >= YUV8_SIMD_AVX512) q = yuv8ShiftedGroupQuads(src, srcEnd, dst, q, q1, shift);
@@ -140,7 +109,6 @@ static inline void yuv8CopyShiftedPairsAt(const uint8_t* src, int32_t srcEnd, ui
 #endif
 #if defined(__SSE2__)
   q = yuv8ShiftedGroups(src, srcEnd, dst, q, q1, shift);
-  if (q <= q1 && q1 - q < 8 && yuv8ShiftedGroupPart(src, srcEnd, dst, q, q1, shift)) q = q1 + 1;
 #endif
   (void)srcEnd;
   (void)simd;
