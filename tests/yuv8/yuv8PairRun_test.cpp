@@ -1,8 +1,9 @@
 // Shifted chroma pair runs against a pair-by-pair copy, at every width of
 // group steps the processor has: every shift phase, runs starting and ending
-// inside groups, and a source that ends right after the last pair read (its
-// buffer is exactly that long, so a sanitizer build catches a read beyond
-// it).
+// inside groups, and a source that ends right after the last pair read and
+// a destination that ends right after the last pair written (their buffers
+// exactly that long, so a sanitizer build catches an access beyond them; a
+// picture's last chroma group may be cut short so).
 #include "yuv8/yuv8PairRun.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,10 @@ TEST(CopyShiftedPairs, MatchesPairByPairCopiesForEveryShiftAndRun) {
         const int32_t srcEnd = needed + 48 * ((q1 - q0 + 1) % 3);
         std::vector<uint8_t> src(static_cast<size_t>(srcEnd));
         for (uint8_t& b : src) b = static_cast<uint8_t>(gen());
-        std::vector<uint8_t> dst(static_cast<size_t>(pairU(q0 + 80) + 16), 0xA5);
+        // The destination, likewise, now and then ends with the last pair.
+        const bool dstCut = q1 >= q0 && (q1 - q0) % 3 == 1;
+        std::vector<uint8_t> dst(static_cast<size_t>(dstCut ? pairU(q1) + 9 : pairU(q0 + 80) + 16),
+                                 0xA5);
         std::vector<uint8_t> expected = dst;
         for (int32_t q = q0; q <= q1; ++q) {
           expected[static_cast<size_t>(pairU(q))] = src[static_cast<size_t>(pairU(q + shift))];
