@@ -88,9 +88,9 @@ typedef struct Yuv8GatherCounts {
 } Yuv8GatherCounts;
 
 // What the chroma chunks of a plan read, in the planned row's chroma
-// offsets: their windows lie in [first, end) (empty when no chunk has
-// windows), and the source pairs whose bytes they take are firstPair ..
-// lastPair.
+// offsets: the source pairs whose bytes they take are firstPair ..
+// lastPair, and [first, end) holds those pairs' groups and every window
+// the chunks load.
 typedef struct Yuv8ChromaReads {
   int32_t first, end;
   int32_t firstPair, lastPair;
