@@ -111,10 +111,9 @@ struct FalldownLine {
 // column and the chroma index bits of each odd column that do not depend
 // on where its windows start. oddFirstColumn is the first source column of
 // its odd columns and oddOrigin the offset of that column on its first
-// line, as origin; pairSkew places its first line in the chroma pairs (see
-// FalldownPairs).
+// line, as origin.
 struct FalldownGroup {
-  int32_t origin, lines, firstLine, firstColumn, oddOrigin, oddFirstColumn, pairSkew;
+  int32_t origin, lines, firstLine, firstColumn, oddOrigin, oddFirstColumn;
   uint8_t column[16], line[16], columnOdd[16], lineOdd[16], lumaIndex[16], chromaLine[16];
 };
 
@@ -650,7 +649,6 @@ VX_FALLDOWN_AVX2 void falldownPlanGroup(const FalldownColumns& c, int32_t parity
   const int32_t oddFirstColumn = column[g + 1] < column[g + 15] ? column[g + 1] : column[g + 15];
   group->oddFirstColumn = oddFirstColumn;
   group->oddOrigin = srcWidth * firstLine + oddFirstColumn;
-  group->pairSkew = 0;
   const __m128i column16 = falldownRelative(c.columnByte, g, firstColumn);
   const __m128i line16 = falldownRelative(c.lineByte[parity], g, firstLine);
   const __m128i oddTwice = _mm_setr_epi8(1, 3, 5, 7, 9, 11, 13, 15, 1, 3, 5, 7, 9, 11, 13, 15);
@@ -800,21 +798,34 @@ VX_FALLDOWN_AVX2 bool falldownGroupWindows(const FalldownPlanes& p, const Falldo
 // as their luma does. It holds the source lines and columns those groups
 // read, each line `stride` bytes after the one above: the pair of source
 // pixel a on source line r is at bytes + at + r * skew + (a & ~1), skew
-// being stride less input 0's width. For each phase and line parity
-// (indexed as FalldownColumns' phases), each planned group has `steps`
-// steps of two source lines (none where they are not had), 3 * steps
-// 32-byte byte shuffle controls: the luma ones, then the chroma ones for
-// windows that start on an even pixel, then for an odd one; each puts the
-// bytes of the pixels on the step's line of its half and zeros the others.
+// being stride less input 0's width.
+//
+// For each phase and line parity (indexed as FalldownColumns' phases), the
+// planned groups take `lines` source lines each (none where they are not
+// had), and each group has a FalldownPairedGroup and 2 * lines 32-byte
+// byte shuffle controls: one per source line for lines whose base is even,
+// then one per source line for lines whose base is odd. A control's low
+// half takes the group's luma from that line's luma window and its high
+// half the group's chroma from that line's pair window; both zero the
+// pixels of other lines.
 struct FalldownPairs {
   void* block;
   const uint8_t* bytes;
   int32_t at, skew, stride;
+  const struct FalldownPairedGroup* groups[16][2];
   const uint8_t* controls[16][2];
-  int32_t steps[16][2];
+  int32_t lines[16][2];
 };
 
-const int32_t falldownPairsMostSteps = 5, falldownControlBytes = 32;
+// Where a planned group's windows start, from a line's base: its luma
+// window at base + luma, its pair window, for a line whose base is b mod 2,
+// at the line's first pair (base - b) + chroma[b] (see FalldownPairs).
+struct FalldownPairedGroup {
+  int32_t luma;
+  int32_t chroma[2];
+};
+
+const int32_t falldownPairsMostLines = 10, falldownControlBytes = 32;
 // Bytes a line of the pairs has before and after its columns: the copy
 // writes whole chroma groups, up to 14 bytes early and 31 late.
 const int32_t falldownPairsLead = 16, falldownPairsTail = 32;
@@ -851,15 +862,15 @@ inline const FalldownGroup* falldownLineGroups(const FalldownColumns& c, const F
 // read: lines [*firstRow, *lastRow], odd columns' first columns
 // [*firstColumn, *lastColumn]. False when no line has such groups.
 bool falldownPairsReach(const FalldownColumns& c, int32_t H, int32_t srcWidth,
-                        const int32_t (*steps)[2], int32_t* firstRow, int32_t* lastRow,
+                        const int32_t (*linesOf)[2], int32_t* firstRow, int32_t* lastRow,
                         int32_t* firstColumn, int32_t* lastColumn) {
   bool any = false;
   for (int32_t dy = 0; dy < H; ++dy) {
     const FalldownLine& line = c.lines[dy];
     int32_t g0, count;
     const FalldownGroup* first = falldownLineGroups(c, line, &g0, &count);
-    const int32_t lineSteps = steps[falldownLinePhase(line)][line.parity];
-    if (!first || lineSteps == 0) continue;
+    const int32_t groupLines = linesOf[falldownLinePhase(line)][line.parity];
+    if (!first || groupLines == 0) continue;
     // A group's first line and column move one way only along a line.
     const FalldownGroup& last = first[count - 1];
     const int32_t shift = line.base - line.sourceRow * srcWidth;
@@ -867,7 +878,7 @@ bool falldownPairsReach(const FalldownColumns& c, int32_t H, int32_t srcWidth,
     const int32_t colA = shift + first->oddFirstColumn, colB = shift + last.oddFirstColumn;
     const int32_t rowLo = rowA < rowB ? rowA : rowB, rowHi = rowA < rowB ? rowB : rowA;
     const int32_t colLo = colA < colB ? colA : colB, colHi = colA < colB ? colB : colA;
-    const int32_t rowEnd = rowHi + 2 * lineSteps - 1;
+    const int32_t rowEnd = rowHi + groupLines - 1;
     if (!any || rowLo < *firstRow) *firstRow = rowLo;
     if (!any || rowEnd > *lastRow) *lastRow = rowEnd;
     if (!any || colLo < *firstColumn) *firstColumn = colLo;
@@ -895,60 +906,63 @@ VX_FALLDOWN_AVX2 void falldownCopyPairs(const FalldownPlanes& p, int32_t a0, int
   for (int32_t a = g > a0 ? g : a0; a < a1; ++a) dst[a - a0] = 0;
 }
 
-// The shuffle controls of one planned group, `steps` steps (see
+// The window starts and shuffle controls of one planned group whose
+// source lines start `skew` bytes further on in the pairs each (see
 // FalldownPairs).
-VX_FALLDOWN_AVX2 void falldownPairControls(const FalldownGroup& group, int32_t steps,
-                                           uint8_t* controls) {
-  const __m256i column16 = falldownBothHalves(group.column);
-  const __m256i line16 = falldownBothHalves(group.line);
-  const __m256i lineOdd = falldownBothHalves(group.lineOdd);
+VX_FALLDOWN_AVX2 void falldownPairControls(const FalldownGroup& group, int32_t lines, int32_t skew,
+                                           FalldownPairedGroup* paired, uint8_t* controls) {
+  // A window that starts on an odd pixel starts at the pair's even one.
+  paired->luma = group.origin;
+  for (int32_t b = 0; b < 2; ++b) {
+    paired->chroma[b] = group.firstLine * skew + ((b + group.oddOrigin) & ~1);
+  }
+  const __m128i zero = _mm_set1_epi8(static_cast<char>(0x80)), evenByte = _mm_set1_epi8(-2);
+  const __m128i column16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.column));
+  const __m128i line16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.line));
+  const __m128i lineOdd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.lineOdd));
   // The odd pixels' columns from the first of them, for U and for V.
-  const __m256i oddColumn = _mm256_sub_epi8(
-      falldownBothHalves(group.columnOdd),
-      _mm256_set1_epi8(static_cast<char>(group.oddFirstColumn - group.firstColumn)));
-  const __m256i toV = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0,
-                                       0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
-  const __m256i zero = _mm256_set1_epi8(static_cast<char>(0x80)), evenByte = _mm256_set1_epi8(-2);
-  // A pair's U byte: (column + the window's first pixel's parity) & ~1.
-  const __m256i chroma[2] = {
-      _mm256_or_si256(_mm256_and_si256(oddColumn, evenByte), toV),
-      _mm256_or_si256(_mm256_and_si256(_mm256_add_epi8(oddColumn, _mm256_set1_epi8(1)), evenByte),
-                      toV)};
-  __m256i lineHere = _mm256_setr_m128i(_mm_setzero_si128(), _mm_set1_epi8(1));
-  for (int32_t t = 0; t < steps; ++t) {
-    uint8_t* at = controls + t * falldownControlBytes;
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at),
-                        _mm256_blendv_epi8(zero, column16, _mm256_cmpeq_epi8(line16, lineHere)));
-    const __m256i oddHere = _mm256_cmpeq_epi8(lineOdd, lineHere);
-    for (int32_t parity = 0; parity < 2; ++parity) {
+  const __m128i oddColumn =
+      _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(group.columnOdd)),
+                   _mm_set1_epi8(static_cast<char>(group.oddFirstColumn - group.firstColumn)));
+  const __m128i toV = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
+  for (int32_t b = 0; b < 2; ++b) {
+    // A pair's U byte: (column + the window's first pixel's parity) & ~1.
+    const __m128i startsOdd = _mm_set1_epi8(static_cast<char>((b + group.oddOrigin) & 1));
+    const __m128i chroma =
+        _mm_or_si128(_mm_and_si128(_mm_add_epi8(oddColumn, startsOdd), evenByte), toV);
+    for (int32_t i = 0; i < lines; ++i) {
+      const __m128i here = _mm_set1_epi8(static_cast<char>(i));
+      const __m256i control =
+          _mm256_setr_m128i(_mm_blendv_epi8(zero, column16, _mm_cmpeq_epi8(line16, here)),
+                            _mm_blendv_epi8(zero, chroma, _mm_cmpeq_epi8(lineOdd, here)));
       _mm256_storeu_si256(
-          reinterpret_cast<__m256i*>(at + (1 + parity) * steps * falldownControlBytes),
-          _mm256_blendv_epi8(zero, chroma[parity], oddHere));
+          reinterpret_cast<__m256i*>(controls + (b * lines + i) * falldownControlBytes), control);
     }
-    lineHere = _mm256_add_epi8(lineHere, _mm256_set1_epi8(2));
   }
 }
 
-// The chroma pairs and shuffle controls for the field's planned groups
-// (see FalldownPairs), in one block to be freed; false when they are not
-// to be had (input 0's width odd, groups of more than ten source lines, no
-// planned groups in a run) or there is no memory for them.
+// The chroma pairs, window starts and shuffle controls for the field's
+// planned groups (see FalldownPairs), in one block to be freed; false when
+// they are not to be had (input 0's width odd, groups of more than ten
+// source lines, no planned groups in a run) or there is no memory for them.
 VX_FALLDOWN_AVX2 bool falldownMakePairs(const FalldownPlanes& p, FalldownColumns* c, int32_t H,
                                         FalldownPairs* pairs) {
   if ((p.srcWidth & 1) != 0) return false;
-  int32_t steps[16][2];
-  uint32_t allControlBytes = 0;
+  int32_t linesOf[16][2];
+  uint32_t allControlBytes = 0, allGroups = 0;
   for (int32_t from = 0; from < 16; ++from) {
     for (int32_t parity = 0; parity < 2; ++parity) {
       const FalldownPhase& phase = c->phases[from];
       const int32_t lines = phase.groups[parity] ? phase.mostLines[parity] : 0;
-      steps[from][parity] = lines <= 2 * falldownPairsMostSteps ? (lines + 1) / 2 : 0;
-      allControlBytes += static_cast<uint32_t>(phase.count[parity] * 3 * steps[from][parity] *
-                                               falldownControlBytes);
+      linesOf[from][parity] = lines <= falldownPairsMostLines ? lines : 0;
+      if (linesOf[from][parity] == 0) continue;
+      allControlBytes +=
+          static_cast<uint32_t>(phase.count[parity] * 2 * lines * falldownControlBytes);
+      allGroups += static_cast<uint32_t>(phase.count[parity]);
     }
   }
   int32_t firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
-  if (!falldownPairsReach(*c, H, p.srcWidth, steps, &firstRow, &lastRow, &firstColumn,
+  if (!falldownPairsReach(*c, H, p.srcWidth, linesOf, &firstRow, &lastRow, &firstColumn,
                           &lastColumn)) {
     return false;
   }
@@ -961,13 +975,15 @@ VX_FALLDOWN_AVX2 bool falldownMakePairs(const FalldownPlanes& p, FalldownColumns
   const int32_t rows = lastRow - firstRow + 1;
   // The controls start on a 32-byte boundary, so that no load of one
   // straddles two cache lines.
-  uint8_t* block = static_cast<uint8_t*>(
-      malloc(falldownControlBytes + allControlBytes + static_cast<uint32_t>(rows * stride)));
+  uint8_t* block = static_cast<uint8_t*>(malloc(falldownControlBytes + allControlBytes +
+                                                static_cast<uint32_t>(rows * stride) +
+                                                allGroups * sizeof(FalldownPairedGroup)));
   if (!block) return false;
   uint8_t* controls =
       block + ((falldownControlBytes - (reinterpret_cast<uintptr_t>(block) & 31u)) & 31u);
   const int32_t skew = stride - p.srcWidth;
   uint8_t* bytes = controls + allControlBytes;
+  FalldownPairedGroup* paired = reinterpret_cast<FalldownPairedGroup*>(bytes + rows * stride);
   pairs->block = block;
   pairs->bytes = bytes;
   pairs->at = falldownPairsLead - firstRow * stride - c0;
@@ -975,15 +991,15 @@ VX_FALLDOWN_AVX2 bool falldownMakePairs(const FalldownPlanes& p, FalldownColumns
   pairs->stride = stride;
   for (int32_t from = 0; from < 16; ++from) {
     for (int32_t parity = 0; parity < 2; ++parity) {
-      const int32_t groupSteps = steps[from][parity];
-      pairs->steps[from][parity] = groupSteps;
+      const int32_t lines = linesOf[from][parity];
+      pairs->lines[from][parity] = lines;
       pairs->controls[from][parity] = controls;
-      if (groupSteps == 0) continue;
-      FalldownGroup* const groups = c->phases[from].groups[parity];
+      pairs->groups[from][parity] = paired;
+      if (lines == 0) continue;
+      const FalldownGroup* const groups = c->phases[from].groups[parity];
       for (int32_t i = 0; i < c->phases[from].count[parity]; ++i) {
-        groups[i].pairSkew = groups[i].firstLine * skew;
-        falldownPairControls(groups[i], groupSteps, controls);
-        controls += 3 * groupSteps * falldownControlBytes;
+        falldownPairControls(groups[i], lines, skew, paired++, controls);
+        controls += 2 * lines * falldownControlBytes;
       }
     }
   }
@@ -995,50 +1011,68 @@ VX_FALLDOWN_AVX2 bool falldownMakePairs(const FalldownPlanes& p, FalldownColumns
   return true;
 }
 
-// The count planned groups from `group` on of a line, their controls from
-// `controls` on, drawn at dst and dstChroma, each from `steps` steps of
-// two source lines: per step, the two lines' luma windows and pair windows
-// in the halves of a register, each shuffled by the group's control for
-// the step and merged in.
-template <int32_t steps>
-VX_FALLDOWN_AVX2 void falldownGroupsPaired(const FalldownPlanes& p, const FalldownPairs& pairs,
-                                           const FalldownLine& line, const FalldownGroup* group,
-                                           const uint8_t* controls, int32_t count, uint8_t* dst,
-                                           uint8_t* dstChroma) {
+// The planned groups of one line drawn from the pairs: count groups from
+// `group` on, their controls from `controls` on (those for the line's
+// base), their luma windows from `luma` and pair windows from `chroma` on
+// (see FalldownPairedGroup), drawn at dst and dstChroma.
+struct FalldownPairedRun {
+  const uint8_t* luma;
+  const uint8_t* chroma;
+  const FalldownPairedGroup* group;
+  const uint8_t* controls;
+  uint8_t* dst;
+  uint8_t* dstChroma;
+  ptrdiff_t srcWidth, stride;
+  int32_t count, baseOdd;
+};
+
+// Each group from `lines` source lines: per line, its luma window and its
+// pair window in the halves of a register, shuffled by the group's control
+// for the line and merged in.
+template <int32_t lines>
+VX_FALLDOWN_AVX2 void falldownGroupsPaired(const FalldownPairedRun& run) {
   // Copied to locals: the stores below may alias anything, which would
   // reload them for every group.
-  const ptrdiff_t srcWidth = p.srcWidth, stride = pairs.stride;
-  const uint8_t* const src = p.src;
-  const uint8_t* const pairBytes = pairs.bytes;
-  const int32_t base = line.base, lineAt = pairs.at + line.sourceRow * pairs.skew;
-  const int32_t perGroup = 3 * steps * falldownControlBytes;
-  for (const FalldownGroup* const end = group + count; group < end; ++group) {
-    const int32_t odd = base + group->oddOrigin;
-    const uint8_t* luma = src + (base + group->origin);
-    const uint8_t* chroma = pairBytes + (lineAt + group->pairSkew + (odd & ~1));
-    const __m256i* lumaControl = reinterpret_cast<const __m256i*>(controls);
-    const __m256i* chromaControl = lumaControl + (1 + (odd & 1)) * steps;
-    __m256i y = _mm256_shuffle_epi8(falldownTwoWindows(luma, luma + srcWidth),
-                                    _mm256_loadu_si256(lumaControl));
-    __m256i uv = _mm256_shuffle_epi8(falldownTwoWindows(chroma, chroma + stride),
-                                     _mm256_loadu_si256(chromaControl));
-#pragma GCC unroll 8
-    for (int32_t t = 1; t < steps; ++t) {
-      const uint8_t* lumaPair = luma + 2 * t * srcWidth;
-      const uint8_t* chromaPair = chroma + 2 * t * stride;
-      y = _mm256_or_si256(y, _mm256_shuffle_epi8(falldownTwoWindows(lumaPair, lumaPair + srcWidth),
-                                                 _mm256_loadu_si256(lumaControl + t)));
-      uv = _mm256_or_si256(uv,
-                           _mm256_shuffle_epi8(falldownTwoWindows(chromaPair, chromaPair + stride),
-                                               _mm256_loadu_si256(chromaControl + t)));
+  const ptrdiff_t srcWidth = run.srcWidth, stride = run.stride;
+  const uint8_t* const luma = run.luma;
+  const uint8_t* const chroma = run.chroma;
+  const FalldownPairedGroup* group = run.group;
+  const __m256i* control = reinterpret_cast<const __m256i*>(run.controls);
+  uint8_t* dst = run.dst;
+  uint8_t* dstChroma = run.dstChroma;
+  const int32_t baseOdd = run.baseOdd;
+  for (const FalldownPairedGroup* const end = group + run.count; group < end; ++group) {
+    const uint8_t* y = luma + group->luma;
+    const uint8_t* uv = chroma + group->chroma[baseOdd];
+    __m256i bytes = _mm256_shuffle_epi8(falldownTwoWindows(y, uv), _mm256_load_si256(control));
+#pragma GCC unroll 10
+    for (int32_t i = 1; i < lines; ++i) {
+      bytes = _mm256_or_si256(
+          bytes, _mm256_shuffle_epi8(falldownTwoWindows(y + i * srcWidth, uv + i * stride),
+                                     _mm256_load_si256(control + i)));
     }
-    falldownStore16(dst, _mm_or_si128(_mm256_castsi256_si128(y), _mm256_extracti128_si256(y, 1)));
-    falldownStore16(dstChroma,
-                    _mm_or_si128(_mm256_castsi256_si128(uv), _mm256_extracti128_si256(uv, 1)));
-    controls += perGroup;
+    falldownStore16(dst, _mm256_castsi256_si128(bytes));
+    falldownStore16(dstChroma, _mm256_extracti128_si256(bytes, 1));
+    control += 2 * lines;
     dst += 16;
     dstChroma += 16;
   }
+}
+
+// falldownGroupsPaired for groups of `lines` source lines, lines at most
+// `most`.
+template <int32_t most>
+VX_FALLDOWN_AVX2 void falldownGroupsPairedUpTo(int32_t lines, const FalldownPairedRun& run) {
+  if (lines == most) {
+    falldownGroupsPaired<most>(run);
+  } else {
+    falldownGroupsPairedUpTo<most - 1>(lines, run);
+  }
+}
+
+template <>
+VX_FALLDOWN_AVX2 void falldownGroupsPairedUpTo<1>(int32_t, const FalldownPairedRun& run) {
+  falldownGroupsPaired<1>(run);
 }
 
 // The line's count whole groups from column g0 on, planned from `first`
@@ -1049,38 +1083,29 @@ VX_FALLDOWN_AVX2 bool falldownLineGroupsPaired(const FalldownPlanes& p, const Fa
                                                const FalldownLine& line, const FalldownGroup* first,
                                                int32_t g0, int32_t count) {
   const int32_t from = falldownLinePhase(line);
-  const int32_t steps = c.pairs->steps[from][line.parity];
-  if (!first || steps == 0) return false;
+  const int32_t lines = c.pairs->lines[from][line.parity];
+  if (!first || lines == 0) return false;
   int32_t start, lastStart;
-  falldownGroupsStarts(p, line, first[0], first[count - 1], 2 * steps, &start, &lastStart);
+  falldownGroupsStarts(p, line, first[0], first[count - 1], lines, &start, &lastStart);
   // A group's pair windows start at most one column after its luma
   // windows: the last one ends by lastStart + 17, and must end before the
   // last 32 pixels, which the pairs copy may leave out.
   if (start < 0 || lastStart + 17 > (p.srcPixels & ~15) - 16) return false;
   const FalldownPairs& pairs = *c.pairs;
-  const uint8_t* controls =
-      pairs.controls[from][line.parity] +
-      (first - c.phases[from].groups[line.parity]) * 3 * steps * falldownControlBytes;
-  uint8_t* dst = p.dst + line.rowStart + g0;
-  uint8_t* dstChroma = p.dstChroma + line.rowStart + g0;
-  switch (steps) {
-    case 1:
-      falldownGroupsPaired<1>(p, pairs, line, first, controls, count, dst, dstChroma);
-      break;
-    case 2:
-      falldownGroupsPaired<2>(p, pairs, line, first, controls, count, dst, dstChroma);
-      break;
-    case 3:
-      falldownGroupsPaired<3>(p, pairs, line, first, controls, count, dst, dstChroma);
-      break;
-    case 4:
-      falldownGroupsPaired<4>(p, pairs, line, first, controls, count, dst, dstChroma);
-      break;
-    default:
-      falldownGroupsPaired<falldownPairsMostSteps>(p, pairs, line, first, controls, count, dst,
-                                                   dstChroma);
-      break;
-  }
+  const ptrdiff_t index = first - c.phases[from].groups[line.parity];
+  const int32_t baseOdd = line.base & 1;
+  const FalldownPairedRun run = {
+      p.src + line.base,
+      pairs.bytes + (pairs.at + line.sourceRow * pairs.skew + (line.base - baseOdd)),
+      pairs.groups[from][line.parity] + index,
+      pairs.controls[from][line.parity] + (2 * index + baseOdd) * lines * falldownControlBytes,
+      p.dst + line.rowStart + g0,
+      p.dstChroma + line.rowStart + g0,
+      p.srcWidth,
+      pairs.stride,
+      count,
+      baseOdd};
+  falldownGroupsPairedUpTo<falldownPairsMostLines>(lines, run);
   return true;
 }
 
