@@ -21,8 +21,9 @@ const double falldownPi = 3.14159265358979323846;
 
 // The kernel levels above the byte copies: AVX2 windows for whole groups
 // of 16 work pixels with byte copies for the rest of a run, the same
-// windows with AVX-512 gathers for the rest, and the gathers with windows
-// picked by AVX-512 byte permutes, four source lines a step.
+// windows with AVX-512 gathers for the rest, and windows picked by AVX-512
+// byte permutes, four source lines a step, with byte copies or gathers for
+// the rest.
 const int32_t falldownLevelWindows = 1, falldownLevelGathers = 2, falldownLevelPermutes = 3;
 
 // Where one output line takes its pixels: hinged counts the columns from the
@@ -1406,9 +1407,12 @@ VX_FALLDOWN_PERMUTES bool falldownLineGroupsPermuted(const FalldownPlanes& p,
   return true;
 }
 
-// As falldownLineRunWindows with the permutes for the groups and the
-// gathers for the rest (and for groups whose windows would leave the
-// planes); anyWidth unless input 0's width is a multiple of 16.
+// As falldownLineRunWindows with the permutes for the groups; a run whose
+// whole groups all go through them leaves its ragged ends to byte copies
+// (on the processors measured, AMD's, the gathers take longer for the few
+// pixels there), any other run uses the gathers for the rest and for the
+// groups whose windows would leave the planes. anyWidth unless input 0's
+// width is a multiple of 16.
 template <bool anyWidth>
 VX_FALLDOWN_PERMUTES void falldownLineRunPermutes(const FalldownPlanes& p, const FalldownColumns& c,
                                                   const FalldownLine& line) {
@@ -1416,9 +1420,9 @@ VX_FALLDOWN_PERMUTES void falldownLineRunPermutes(const FalldownPlanes& p, const
   int32_t g0, count;
   const FalldownGroup* planned = falldownLineGroups(c, line, &g0, &count);
   if (falldownLineGroupsPermuted<anyWidth>(p, c, line, planned, g0, count)) {
-    falldownRangeWide(p, line, x0, g0);
-    falldownRangeWide(p, line, g0 + 16 * count, x1);
     _mm256_zeroupper();
+    falldownRunRange(p, line, x0, g0);
+    falldownRunRange(p, line, g0 + 16 * count, x1);
     return;
   }
   int32_t done = x0;  // columns before this one are drawn
