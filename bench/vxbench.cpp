@@ -28,7 +28,9 @@ struct Size {
 const Size kSizes[] = {{720, 288}, {1920, 540}};
 constexpr int32_t kLastField = 49;
 
-// Seconds per memcpy of one field picture, by size label, measured first.
+// Seconds per memcpy of one field picture, by size label, measured first:
+// the fastest of its repetitions, so that every ratio is against the same
+// memcpy, the one that flatters the renders least.
 std::map<std::string, double> baseline;
 
 Picture randomPicture(const Size& size, uint32_t seed) {
@@ -51,7 +53,9 @@ void memcpyField(benchmark::State& state, Size size) {
     benchmark::ClobberMemory();
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  baseline[size.label()] = seconds / static_cast<double>(state.iterations());
+  const double perField = seconds / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  const auto known = baseline.find(size.label());
+  if (known == baseline.end() || perField < known->second) baseline[size.label()] = perField;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * src.bytes.size()));
 }
 
