@@ -1060,20 +1060,16 @@ VX_FALLDOWN_AVX2 void falldownGroupsPaired(const FalldownPairedRun& run) {
   }
 }
 
-// falldownGroupsPaired for groups of `lines` source lines, lines at most
-// `most`.
+// falldownGroupsPaired for groups of `lines` (1..most) source lines.
 template <int32_t most>
 VX_FALLDOWN_AVX2 void falldownGroupsPairedUpTo(int32_t lines, const FalldownPairedRun& run) {
-  if (lines == most) {
-    falldownGroupsPaired<most>(run);
-  } else {
-    falldownGroupsPairedUpTo<most - 1>(lines, run);
+  if constexpr (most > 1) {
+    if (lines < most) {
+      falldownGroupsPairedUpTo<most - 1>(lines, run);
+      return;
+    }
   }
-}
-
-template <>
-VX_FALLDOWN_AVX2 void falldownGroupsPairedUpTo<1>(int32_t, const FalldownPairedRun& run) {
-  falldownGroupsPaired<1>(run);
+  falldownGroupsPaired<most>(run);
 }
 
 // The line's count whole groups from column g0 on, planned from `first`
