@@ -949,21 +949,20 @@ VX_FALLDOWN_AVX2 void falldownPairControls(const FalldownGroup& group, int32_t l
 VX_FALLDOWN_AVX2 bool falldownMakePairs(const FalldownPlanes& p, FalldownColumns* c, int32_t H,
                                         FalldownPairs* pairs) {
   if ((p.srcWidth & 1) != 0) return false;
-  int32_t linesOf[16][2];
   uint32_t allControlBytes = 0, allGroups = 0;
   for (int32_t from = 0; from < 16; ++from) {
     for (int32_t parity = 0; parity < 2; ++parity) {
       const FalldownPhase& phase = c->phases[from];
       const int32_t lines = phase.groups[parity] ? phase.mostLines[parity] : 0;
-      linesOf[from][parity] = lines <= falldownPairsMostLines ? lines : 0;
-      if (linesOf[from][parity] == 0) continue;
+      pairs->lines[from][parity] = lines <= falldownPairsMostLines ? lines : 0;
+      if (pairs->lines[from][parity] == 0) continue;
       allControlBytes +=
           static_cast<uint32_t>(phase.count[parity] * 2 * lines * falldownControlBytes);
       allGroups += static_cast<uint32_t>(phase.count[parity]);
     }
   }
   int32_t firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
-  if (!falldownPairsReach(*c, H, p.srcWidth, linesOf, &firstRow, &lastRow, &firstColumn,
+  if (!falldownPairsReach(*c, H, p.srcWidth, pairs->lines, &firstRow, &lastRow, &firstColumn,
                           &lastColumn)) {
     return false;
   }
@@ -992,8 +991,7 @@ VX_FALLDOWN_AVX2 bool falldownMakePairs(const FalldownPlanes& p, FalldownColumns
   pairs->stride = stride;
   for (int32_t from = 0; from < 16; ++from) {
     for (int32_t parity = 0; parity < 2; ++parity) {
-      const int32_t lines = linesOf[from][parity];
-      pairs->lines[from][parity] = lines;
+      const int32_t lines = pairs->lines[from][parity];
       pairs->controls[from][parity] = controls;
       pairs->groups[from][parity] = paired;
       if (lines == 0) continue;
@@ -1544,16 +1542,17 @@ void falldownRenderTables(FalldownColumns* columns, const FalldownMotion& m,
 #if defined(YUV8_CPU_DISPATCH)
   if (level >= falldownLevelWindows) falldownPlanPhases(columns, area->height, input0->width);
   FalldownPairs pairs;
-  if (falldownLevelUsesPairs(level) && falldownMakePairs(planes, columns, area->height, &pairs)) {
-    columns->pairs = &pairs;
-    falldownDrawLines(planes, *columns, input1, out, area, level);
-    columns->pairs = 0;
-    free(pairs.block);
-    free(columns->groupBlock);
-    return;
-  }
+  const bool paired =
+      falldownLevelUsesPairs(level) && falldownMakePairs(planes, columns, area->height, &pairs);
+  if (paired) columns->pairs = &pairs;
 #endif
   falldownDrawLines(planes, *columns, input1, out, area, level);
+#if defined(YUV8_CPU_DISPATCH)
+  if (paired) {
+    columns->pairs = 0;
+    free(pairs.block);
+  }
+#endif
   free(columns->groupBlock);
 }
 
