@@ -39,18 +39,48 @@ uint32_t found() {
 const uint32_t kKnown = 0x80000000u;
 uint32_t known = 0;
 
-}  // namespace
+// The ceiling plus one, so that zero (bss) means "not read yet".
+int32_t ceilingPlusOne = 0;
 
-uint32_t yuv8CpuFeatures(void) {
+int32_t ceiling() {
+  int32_t stored = __atomic_load_n(&ceilingPlusOne, __ATOMIC_RELAXED);
+  if (stored) return stored - 1;
+#if defined(VX_LIBRARY_BUILD)
+  const int32_t first = yuv8SimdCeilingOf(getenv("VXFX_SIMD"));
+#else
+  const int32_t first = YUV8_SIMD_AVX512;
+#endif
+  __atomic_store_n(&ceilingPlusOne, first + 1, __ATOMIC_RELAXED);
+  return first;
+}
+
+uint32_t processorFeatures() {
   uint32_t features = __atomic_load_n(&known, __ATOMIC_RELAXED);
   if (!features) {
-    features = found();
-#if defined(VX_LIBRARY_BUILD)
-    features = yuv8CpuUnder(features, yuv8SimdCeilingOf(getenv("VXFX_SIMD")));
-#endif
-    features |= kKnown;
+    features = found() | kKnown;
     __atomic_store_n(&known, features, __ATOMIC_RELAXED);
   }
   return features & ~kKnown;
+}
+
+}  // namespace
+
+uint32_t yuv8CpuFeatures(void) { return yuv8CpuUnder(processorFeatures(), ceiling()); }
+
+int32_t yuv8SimdLevel(void) {
+  const uint32_t features = yuv8CpuFeatures();
+  if (features & YUV8_CPU_AVX512) return YUV8_SIMD_AVX512;
+  if (features & YUV8_CPU_AVX2) return YUV8_SIMD_AVX2;
+  if (features & YUV8_CPU_SSSE3) return YUV8_SIMD_SSSE3;
+  return YUV8_SIMD_SSE2;
+}
+
+int32_t yuv8SimdPin(int32_t level) {
+  const int32_t before = ceiling();
+  const int32_t clamped = level < YUV8_SIMD_SSE2    ? YUV8_SIMD_SSE2
+                          : level > YUV8_SIMD_AVX512 ? YUV8_SIMD_AVX512
+                                                     : level;
+  __atomic_store_n(&ceilingPlusOne, clamped + 1, __ATOMIC_RELAXED);
+  return before;
 }
 #endif

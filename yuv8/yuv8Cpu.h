@@ -30,8 +30,15 @@
 extern "C" {
 #endif
 // The features the kernels may use: what the processor and operating system
-// run, found once, under the library's ceiling.
+// run, found once, under the ceiling in force.
 uint32_t yuv8CpuFeatures(void);
+// The widest YUV8_SIMD_ level the kernels may use: what the processor runs,
+// under the ceiling in force.
+int32_t yuv8SimdLevel(void);
+// Sets the ceiling of every later kernel choice in this process and returns
+// the one before: the one way tests run a lower level (YUV8_SIMD_AVX512
+// lifts it). The library starts from VXFX_SIMD, everything else from none.
+int32_t yuv8SimdPin(int32_t ceiling);
 #ifdef __cplusplus
 }
 #endif
