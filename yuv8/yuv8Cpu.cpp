@@ -77,7 +77,7 @@ int32_t yuv8SimdLevel(void) {
 
 int32_t yuv8SimdPin(int32_t level) {
   const int32_t before = ceiling();
-  const int32_t clamped = level < YUV8_SIMD_SSE2    ? YUV8_SIMD_SSE2
+  const int32_t clamped = level < YUV8_SIMD_SSE2     ? YUV8_SIMD_SSE2
                           : level > YUV8_SIMD_AVX512 ? YUV8_SIMD_AVX512
                                                      : level;
   __atomic_store_n(&ceilingPlusOne, clamped + 1, __ATOMIC_RELAXED);
