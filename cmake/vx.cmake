@@ -67,3 +67,27 @@ function(vx_add_test name)
     VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name})
 endfunction()
+
+# Kernels for one instruction set live in files named after it
+# (fooSsse3.cpp, fooAvx2.cpp, fooAvx512.cpp) and only those files are compiled
+# with its flags; their callers ask the processor (yuv8SimdLevel) first. Such
+# a file keeps its helpers file-local, so that no inline function compiled
+# with wider instructions can be shared with code that runs anywhere.
+function(vx_simd_files target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  foreach(source ${sources})
+    if(source MATCHES "Ssse3\\.cpp$")
+      set(flags -mssse3)
+    elseif(source MATCHES "Avx2\\.cpp$")
+      set(flags -mavx2 -mbmi2)
+    elseif(source MATCHES "Avx512\\.cpp$")
+      set(flags -mavx512f -mavx512bw -mavx512vl -mavx512vbmi -mbmi2)
+    else()
+      continue()
+    endif()
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${dir})
+    set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES
+      COMPILE_OPTIONS "${flags}")
+  endforeach()
+endfunction()

@@ -25,6 +25,7 @@ function(vx_add_module name)
   add_library(${name}_code STATIC ${sources})
   target_include_directories(${name}_code PUBLIC ${CMAKE_SOURCE_DIR})
   vx_module_code(${name}_code)
+  vx_simd_files(${name}_code)
   target_link_libraries(${name}_code PUBLIC oplib oplibcommon ${M_LIBS})
 
   # Image code: never position independent, never instrumented.
@@ -32,6 +33,7 @@ function(vx_add_module name)
   target_include_directories(${name}_image_objects PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(${name}_image_objects PRIVATE ${VX_WARNINGS} ${VX_MODULE_FLAGS}
     -fno-pic -fno-pie)
+  vx_simd_files(${name}_image_objects)
   target_link_libraries(${name}_image_objects PRIVATE ${M_LIBS})
 
   set(object ${CMAKE_CURRENT_BINARY_DIR}/${name}_image.o)
