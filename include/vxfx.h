@@ -9,7 +9,7 @@
  * A use of an operator:
  *
  *   VxfxInstance* fx;
- *   if (vxfx_create("tx_rain", &fx) != VXFX_OK) ...;
+ *   if (vxfx_create(name, &fx) != VXFX_OK) ...;   (a name from vxfx_operator)
  *   vxfx_set_param(fx, "direction", "reverse");
  *   vxfx_set_seed(fx, 7);
  *   vxfx_begin(fx);
@@ -75,7 +75,7 @@ typedef struct VxfxParamInfo {
 } VxfxParamInfo;
 
 typedef struct VxfxOperatorInfo {
-  const char* name; /* "tx_rain", ..., "fx_poweroff" */
+  const char* name; /* "tx_..." for a transition, "fx_..." for an effect */
   VxfxKind kind;
   int inputs;          /* 2 for a transition, 1 for an effect */
   const char* summary; /* one line */
@@ -142,8 +142,8 @@ VxfxStatus vxfx_set_param(VxfxInstance* instance, const char* name, const char* 
 VxfxStatus vxfx_set_param_int(VxfxInstance* instance, const char* name, int value);
 VxfxStatus vxfx_get_param(const VxfxInstance* instance, const char* name, int* value);
 
-/* Seeds the random numbers of the operators that draw them (tx_pixels,
- * fx_earthquake); each begin starts from this seed. The same seed gives the
+/* Seeds the random numbers of the operators that draw them (a mask of random
+ * blocks, a shake); each begin starts from this seed. The same seed gives the
  * plug-ins' output under a host that seeds its rand with it (default 1). */
 VxfxStatus vxfx_set_seed(VxfxInstance* instance, unsigned seed);
 

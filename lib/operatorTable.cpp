@@ -3,97 +3,68 @@
 #include <strings.h>
 
 #include <array>
-#include <string>
 #include <vector>
 
-#include "effects/pixels.h"
-#include "host/runtime/paramNames.h"
+#include "modules/operatorList.h"
+#include "vxOperatorList.h"
 
-extern "C" {
-extern const ModuleSpec txRainModule, txSmokeModule, txKleckseModule, txPixelsModule,
-    txAcrossModule, txStripinModule, txFalldownModule, txWhirlModule, fxEarthquakeModule,
-    fxPoweroffModule;
-}
+#define VX_DECLARE_MODULE(name)       \
+  namespace name {                    \
+  extern const ModuleSpec moduleSpec; \
+  }
+VX_FOR_EACH_OPERATOR(VX_DECLARE_MODULE)
+#undef VX_DECLARE_MODULE
 
 namespace {
 
-// tx_pixels' effect as its module calls it, input 0 taken where input 1 is not.
-int32_t pixelsOverInput0(const RenderJob* job) {
-  return pixelsRenderOverInput0(static_cast<PixelsState*>(job->state), job->random, 0,
-                                job->lastField, job->fieldIndex, &job->view1, &job->view0,
-                                &job->out, &job->area, job->params[0]);
-}
+#define VX_MODULE_OF(name) &name::moduleSpec,
+constexpr std::array kModules = {VX_FOR_EACH_OPERATOR(VX_MODULE_OF)};
+#undef VX_MODULE_OF
+constexpr size_t kCount = kModules.size();
 
-struct Entry {
-  const char* name;
-  const ModuleSpec* module;
-  int drawsPerField;
-  int32_t (*renderOverInput0)(const RenderJob* job);
-};
-
-const Entry kEntries[] = {
-    {"tx_rain", &txRainModule, 0, nullptr},
-    {"tx_smoke", &txSmokeModule, 0, nullptr},
-    {"tx_kleckse", &txKleckseModule, 0, nullptr},
-    {"tx_pixels", &txPixelsModule, 0, pixelsOverInput0},
-    {"tx_across", &txAcrossModule, 0, nullptr},
-    {"tx_stripin", &txStripinModule, 0, nullptr},
-    {"tx_falldown", &txFalldownModule, 0, nullptr},
-    {"tx_whirl", &txWhirlModule, 0, nullptr},
-    {"fx_earthquake", &fxEarthquakeModule, 3, nullptr},
-    {"fx_poweroff", &fxPoweroffModule, 0, nullptr},
-};
-constexpr int kCount = sizeof kEntries / sizeof kEntries[0];
-
-int choiceCount(const ParamChoice& choice) {
-  int count = 0;
-  while (choice.choices[count] != 0) ++count;
-  return count;
-}
-
-// The public description of one descriptor: words from the shared table.
-VxfxParamInfo describeParam(const ParamDescriptor* descriptor) {
-  const vxhost::ParamText* text = vxhost::paramText(descriptor->header.nameId);
+// The public description of one parameter; choice words by position.
+VxfxParamInfo describeParam(const ParamSpec& param, std::vector<const char*>* words) {
   VxfxParamInfo info{};
-  info.name = text ? text->name : "";
-  info.meaning = text ? text->meaning : "";
-  if (descriptor->header.kind == PARAM_RANGE) {
-    info.kind = VXFX_PARAM_RANGE;
-    info.minimum = descriptor->range.minimum;
-    info.maximum = descriptor->range.maximum;
-    info.defaultValue = descriptor->range.value;
-  } else {
-    info.kind = VXFX_PARAM_CHOICE;
-    info.choiceCount = choiceCount(descriptor->choice);
-    info.maximum = info.choiceCount - 1;
-    info.defaultValue = descriptor->choice.value;
-    info.choices = text ? text->choices.data() : nullptr;
-  }
+  info.name = param.word;
+  info.meaning = param.meaning;
+  info.kind = param.kind == PARAM_RANGE ? VXFX_PARAM_RANGE : VXFX_PARAM_CHOICE;
+  info.minimum = param.minimum;
+  info.maximum = param.maximum;
+  info.defaultValue = param.defaultValue;
+  info.choiceCount = param.choiceCount;
+  for (int32_t i = 0; i < param.choiceCount; ++i) words->push_back(param.choices[i].word);
   return info;
+}
+
+const ModuleSpec* moduleOf(const OperatorDescription* description) {
+  for (const ModuleSpec* module : kModules) {
+    if (module->description == description) return module;
+  }
+  return nullptr;
 }
 
 struct Table {
   std::array<LibraryOperator, kCount> operators{};
   std::array<std::vector<VxfxParamInfo>, kCount> params;
-  std::array<std::string, kCount> summaries;
+  std::array<std::array<std::vector<const char*>, DRIVER_MAX_PARAMS>, kCount> choiceWords;
 
   Table() {
-    for (int i = 0; i < kCount; ++i) {
-      const ModuleSpec* module = kEntries[i].module;
-      for (const ParamDescriptor* d : module->params) {
-        if (d) params[i].push_back(describeParam(d));
+    int count = 0;
+    const OperatorDescription* const* descriptions = operatorDescriptions(&count);
+    for (size_t i = 0; i < kCount; ++i) {
+      const OperatorDescription& description = *descriptions[i];
+      for (int32_t p = 0; p < description.paramCount; ++p) {
+        params[i].push_back(describeParam(description.params[p], &choiceWords[i][p]));
+        if (!choiceWords[i][p].empty()) params[i].back().choices = choiceWords[i][p].data();
       }
-      summaries[i] = vxhost::operatorSummary(kEntries[i].name);
       VxfxOperatorInfo& info = operators[i].info;
-      info.name = kEntries[i].name;
-      info.kind = module->singleInput ? VXFX_EFFECT : VXFX_TRANSITION;
-      info.inputs = module->singleInput ? 1 : 2;
-      info.summary = summaries[i].c_str();
+      info.name = description.name;
+      info.kind = description.singleInput ? VXFX_EFFECT : VXFX_TRANSITION;
+      info.inputs = description.singleInput ? 1 : 2;
+      info.summary = description.summary;
       info.paramCount = static_cast<int>(params[i].size());
       info.params = params[i].data();
-      operators[i].module = module;
-      operators[i].drawsPerField = kEntries[i].drawsPerField;
-      operators[i].renderOverInput0 = kEntries[i].renderOverInput0;
+      operators[i].module = moduleOf(&description);
     }
   }
 };
@@ -106,7 +77,7 @@ const Table& table() {
 }  // namespace
 
 const LibraryOperator* libraryOperators(int* count) {
-  *count = kCount;
+  *count = static_cast<int>(kCount);
   return table().operators.data();
 }
 

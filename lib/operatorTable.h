@@ -1,5 +1,6 @@
-// The library's ten operators: each one's public description (names and
-// words as vxhost uses them) beside the module description it renders with.
+// The library's operators: each one's public description (names and words
+// as vxhost uses them) beside the module it renders with, both made from the
+// operator's one description.
 #ifndef VX_LIB_OPERATORTABLE_H
 #define VX_LIB_OPERATORTABLE_H
 
@@ -9,13 +10,6 @@
 struct LibraryOperator {
   VxfxOperatorInfo info;
   const ModuleSpec* module;
-  // Random numbers the effect draws in every field, whatever the picture and
-  // parameters (earthquake: three shakes). Kept masks are drawn on the first
-  // field of a use and are not counted.
-  int drawsPerField;
-  // For modules with a pre-copy: the effect into an output that does not
-  // hold input 0, giving the bytes of the pre-copy and the effect; or null.
-  int32_t (*renderOverInput0)(const RenderJob* job);
 };
 
 // The table, in the order of vxfx_operator; built once, on first use.

@@ -209,19 +209,14 @@ void copyUnusedPairs(const uint8_t* from, uint8_t* to, int w, int h) {
 }
 
 // The effect straight into `target`, which shares no bytes with the inputs.
-// A module's pre-copy is left out where the library has the effect in a
-// form that takes input 0 itself.
-int32_t renderStraight(const LibraryOperator* op, RenderJob* job, const uint8_t* field0,
+// An effect that draws over input 0 finds it there: the whole picture is the
+// area.
+int32_t renderStraight(const ModuleSpec* module, RenderJob* job, const uint8_t* field0,
                        uint8_t* target, int w, int h) {
   job->out = job->view0;
   job->out.data = target;
-  int32_t result;
-  if (op->module->preCopy && op->renderOverInput0) {
-    result = op->renderOverInput0(job);
-  } else {
-    if (op->module->preCopy) std::memcpy(target, field0, fieldLayoutSize(w, h));
-    result = op->module->renderEffect(job);
-  }
+  if (module->preCopy) std::memcpy(target, field0, fieldLayoutSize(w, h));
+  const int32_t result = module->renderEffect(job);
   copyUnusedPairs(field0, target, w, h);
   return result;
 }
@@ -250,7 +245,7 @@ VxfxStatus renderField(VxfxInstance* instance, int fieldIndex, int lastField,
   RenderJob job{};
   job.lastField = lastField < 1 ? 1 : lastField;
   job.fieldIndex = fieldIndex;
-  if (!module->singleInput) {
+  if (!module->description->singleInput) {
     FieldImage input1Field = fieldRecord(fieldOf(*p.input1, &instance->input1), w, h, area);
     yuv8ViewOfField(&job.view1, &input1Field);
   }
@@ -261,7 +256,7 @@ VxfxStatus renderField(VxfxInstance* instance, int fieldIndex, int lastField,
   job.random = &instance->random;
   int32_t result = 0;
   if (straight) {
-    result = renderStraight(instance->op, &job, field0, target, w, h);
+    result = renderStraight(module, &job, field0, target, w, h);
   } else {
     if (target != field0) std::memcpy(target, field0, fieldLayoutSize(w, h));
     if (area.width > 0 && area.height > 0) {
@@ -413,7 +408,7 @@ VxfxStatus vxfx_seek(VxfxInstance* instance, int fieldIndex) {
                 "field " + std::to_string(fieldIndex) + " lies before the use");
   }
   if (!instance->inUse) beginUse(instance);
-  const int draws = instance->op->drawsPerField;
+  const int draws = instance->op->module->description->drawsPerField;
   if (draws > 0 && instance->randomFields != fieldIndex) {
     if (instance->randomFields < 0 || instance->randomFields > fieldIndex) {
       seedEffectRandom(&instance->random, instance->seed);
@@ -437,7 +432,7 @@ VxfxStatus vxfx_render(VxfxInstance* instance, int fieldIndex, int lastField,
                        const VxfxPicture* output, const VxfxArea* area) {
   if (!instance) return VXFX_ERROR_ARGUMENT;
   return guarded(instance, [&] {
-    const bool transition = !instance->op->module->singleInput;
+    const bool transition = !instance->op->module->description->singleInput;
     const RenderPictures pictures = {input0, transition ? input1 : nullptr, output};
     if (VxfxStatus status = checkPictures(instance, pictures, transition)) return status;
     const VxfxArea whole = {0, 0, input0->width, input0->height};

@@ -78,7 +78,7 @@ class LoadedOperator {
   OperatorDescription description_;
 };
 
-// "tx_pixels" from "/path/to/tx_pixels.so" or "/path/to/tx_pixels.aout".
+// "NAME" from "/path/to/NAME.so" or "/path/to/NAME.aout".
 std::string operatorNameOfPath(const std::string& path);
 
 }  // namespace vxhost

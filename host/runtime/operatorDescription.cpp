@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "host/runtime/paramNames.h"
+#include "modules/operatorList.h"
 
 namespace vxhost {
 namespace {
@@ -58,6 +58,14 @@ bool readChoices(int number, const int32_t* entry, const ImageBlocks* blocks, Pa
   return true;
 }
 
+bool describedChoices(const ParamSpec& spec, const std::vector<int32_t>& codes) {
+  if (static_cast<size_t>(spec.choiceCount) != codes.size()) return false;
+  for (int32_t i = 0; i < spec.choiceCount; ++i) {
+    if (spec.choices[i].code != codes[static_cast<size_t>(i)]) return false;
+  }
+  return true;
+}
+
 bool readParam(int number, const void* address, const ImageBlocks* blocks, ParamInfo* param,
                std::string* error) {
   const ParamDescriptor* descriptor = checkedDescriptor(number, address, blocks, error);
@@ -78,11 +86,14 @@ bool readParam(int number, const void* address, const ImageBlocks* blocks, Param
   } else {
     return fail(error, paramLabel(number) + " has unknown kind " + std::to_string(param->kind));
   }
-  const ParamText* text = paramText(param->nameId);
-  param->name = text ? text->name : "param" + std::to_string(number);
-  if (text) param->meaning = text->meaning;
-  if (param->isChoice() && text && text->choices.size() == param->choices.size()) {
-    for (const char* word : text->choices) param->choiceWords.emplace_back(word);
+  // Words from the description of the operator whose parameter this is,
+  // where the plug-in's choices are the ones described.
+  const ParamSpec* spec = findParamSpec(param->nameId);
+  param->name = spec ? spec->word : "param" + std::to_string(number);
+  if (spec) param->meaning = spec->meaning;
+  if (param->isChoice() && spec && describedChoices(*spec, param->choices)) {
+    for (int32_t i = 0; i < spec->choiceCount; ++i)
+      param->choiceWords.emplace_back(spec->choices[i].word);
   }
   return true;
 }

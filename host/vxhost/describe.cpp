@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "host/runtime/paramNames.h"
 #include "host/vxhost/args.h"
 #include "host/vxhost/cliError.h"
 #include "host/vxhost/help.h"
 #include "host/vxhost/pluginFolder.h"
+#include "modules/operatorList.h"
 
 namespace vxhost {
 namespace {
@@ -112,9 +112,9 @@ std::string paramSummary(const ParamInfo& param) {
 }
 
 std::string kindOf(const LoadedOperator& op) {
-  std::string summary = operatorSummary(op.name());
+  const ::OperatorDescription* described = findOperatorDescription(op.name().c_str());
   std::string kind = op.description().singleInput ? "effect" : "transition";
-  return summary.empty() ? kind : kind + ", " + summary;
+  return described ? kind + ", " + described->summary : kind;
 }
 
 int listCommand(int argc, char** argv) {

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <map>
+#include <string>
+
+#include "modules/operatorList.h"
 
 namespace vxhost {
 namespace {
@@ -43,9 +46,9 @@ const char kInfo[] =
     "maps a bare i386 a.out module image instead, with the loader the plug-ins use.\n"
     "\n"
     "examples:\n"
-    "  vxhost info tx_pixels\n"
-    "  vxhost info build/plugins/tx_pixels.so\n"
-    "  vxhost info --image build/images/tx_pixels.aout\n";
+    "  vxhost info @TRANSITION@\n"
+    "  vxhost info build/plugins/@TRANSITION@.so\n"
+    "  vxhost info --image build/images/@TRANSITION@.aout\n";
 
 const char kRender[] =
     "usage: vxhost render OPERATOR --from CLIP [--to CLIP] [-o OUT.y4m]\n"
@@ -108,11 +111,11 @@ const char kRender[] =
     "  --image FILE      run a bare i386 a.out module image instead of a named operator\n"
     "\n"
     "examples:\n"
-    "  vxhost render tx_pixels --from bars --to checkerboard -o pixels.y4m --sheet pixels.png\n"
-    "  vxhost render tx_across --from a.y4m --to b.y4m --offset 4 --duration 1.5 -o out.y4m\n"
-    "  vxhost render fx_poweroff --from a.y4m --offset 100f --duration 50f -o out.y4m\n"
+    "  vxhost render @TRANSITION@ --from bars --to checkerboard -o pixels.y4m --sheet pixels.png\n"
+    "  vxhost render @TRANSITION@ --from a.y4m --to b.y4m --offset 4 --duration 1.5 -o out.y4m\n"
+    "  vxhost render @EFFECT@ --from a.y4m --offset 100f --duration 50f -o out.y4m\n"
     "  ffmpeg -i in.mov -f yuv4mpegpipe -pix_fmt yuv422p - |\n"
-    "    vxhost render fx_earthquake --from - --duration 2 -o - | ffmpeg -i - out.mp4\n";
+    "    vxhost render @EFFECT@ --from - --duration 2 -o - | ffmpeg -i - out.mp4\n";
 
 const char kDemo[] =
     "usage: vxhost demo [--out DIR] [--size WxH] [--frames N] [--quiet] [--plugins DIR]\n"
@@ -131,6 +134,27 @@ const std::map<std::string, const char*>& texts() {
   return t;
 }
 
+// The first operator of the list that is an effect (or a transition).
+std::string firstOperator(bool effect) {
+  int count = 0;
+  const OperatorDescription* const* all = operatorDescriptions(&count);
+  for (int i = 0; i < count; ++i) {
+    if ((all[i]->singleInput != 0) == effect) return all[i]->name;
+  }
+  return effect ? "EFFECT" : "TRANSITION";
+}
+
+// The examples name real operators, whichever the build has.
+std::string withExamples(std::string text) {
+  const std::pair<const char*, std::string> names[] = {{"@TRANSITION@", firstOperator(false)},
+                                                       {"@EFFECT@", firstOperator(true)}};
+  for (const auto& [placeholder, name] : names) {
+    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder))
+      text.replace(at, std::string(placeholder).size(), name);
+  }
+  return text;
+}
+
 }  // namespace
 
 bool isCommand(const std::string& command) { return !command.empty() && texts().count(command); }
@@ -144,7 +168,7 @@ void printUsage(std::FILE* out) {
 
 int printHelp(const std::string& command) {
   auto found = texts().find(command);
-  std::fputs(found == texts().end() ? kProgram : found->second, stdout);
+  std::fputs(withExamples(found == texts().end() ? kProgram : found->second).c_str(), stdout);
   return 0;
 }
 

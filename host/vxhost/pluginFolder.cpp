@@ -43,7 +43,7 @@ std::unique_ptr<LoadedOperator> openOperator(const std::string& folder, const st
                 (what.size() > 3 && what.compare(what.size() - 3, 3, ".so") == 0);
   std::string path = isPath ? what : "";
   if (!isPath) {
-    // Names are matched without regard to case: TX_Pixels is tx_pixels.
+    // Names are matched without regard to case: TX_NAME is tx_name.
     std::vector<std::string> names;
     for (const std::string& known : scanPluginFolder(folder)) {
       names.push_back(operatorNameOfPath(known));

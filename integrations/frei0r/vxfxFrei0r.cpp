@@ -191,7 +191,7 @@ void f0r_get_param_info(f0r_param_info_t* paramInfo, int index) {
                   "a whole number 2 to 1048576 (default 50)"};
   } else if (index == seedParam()) {
     *paramInfo = {"seed", F0R_PARAM_STRING,
-                  "Seed of the random numbers (tx_pixels, fx_earthquake): 0 to 2147483647 "
+                  "Seed of the operators that draw random numbers: 0 to 2147483647 "
                   "(default 1)"};
   } else if (index > kFields && index < seedParam()) {
     const int i = index - kOperatorParams;

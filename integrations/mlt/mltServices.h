@@ -10,7 +10,8 @@ namespace integration {
 // The prefix of every identifier the module registers.
 constexpr const char* kServicePrefix = "vxfx.";
 
-// MLT constructors: `id` is the service identifier ("vxfx.tx_rain"), `arg`
+// MLT constructors: `id` is the service identifier ("vxfx." and the
+// operator's name), `arg`
 // the optional constructor argument, taken as the first parameter's value.
 mlt_transition makeTransition(mlt_profile profile, mlt_service_type type, const char* id,
                               char* arg);

@@ -46,7 +46,7 @@ void writeParam(std::ostream& out, const VxfxParamInfo& param, bool argument) {
 void writeCommonParams(std::ostream& out) {
   out << "  - identifier: seed\n"
       << "    title: seed\n"
-      << "    description: \"Seed of the random numbers (tx_pixels, fx_earthquake); one seed,"
+      << "    description: \"Seed of the operators that draw random numbers; one seed,"
          " one result.\"\n"
       << "    type: integer\n    default: 1\n    minimum: 0\n    maximum: 2147483647\n"
       << "    mutable: yes\n"

@@ -1,12 +1,11 @@
-// fx_poweroff: the power-off effect, input 0 collapsing into a bright band,
-// a shrinking white line, then black.
+// fx_poweroff: how the power-off effect renders; what it is and its parameters: description.h.
 #include "effects/poweroff.h"
+#include "modules/fx_poweroff/description.h"
 #include "operator/driver.h"
 #include "operator/module.h"
 
+namespace fx_poweroff {
 namespace {
-
-const char ident[] = "$Id: poweroff.cpp,v 1.2 2026/11/30 10:12:44 vxfx Exp $";
 
 int32_t renderEffect(const RenderJob* job) {
   return poweroffRender(static_cast<Yuv8StretchTables*>(job->state), 0, job->lastField,
@@ -15,15 +14,13 @@ int32_t renderEffect(const RenderJob* job) {
 
 }  // namespace
 
-extern "C" const ModuleSpec fxPoweroffModule = {
-    /*singleInput=*/1,
-    {},
-    ident,
-    /*preCopy=*/0,
-    renderEffect,
-    /*begin=*/0,
-    /*end=*/0,
-    /*initialState=*/0,
-    sizeof(Yuv8StretchTables)};
+// No pre-copy: the effect writes the whole area, picture, band or black.
+extern const ModuleSpec moduleSpec = {&description,
+                                      /*preCopy=*/0,      renderEffect,
+                                      /*begin=*/0,
+                                      /*end=*/0,
+                                      /*initialState=*/0, sizeof(Yuv8StretchTables)};
 
-VX_MODULE_ENTRY_POINTS(fxPoweroffModule, Yuv8StretchTables, {})
+}  // namespace fx_poweroff
+
+VX_MODULE_ENTRY_POINTS(fx_poweroff, Yuv8StretchTables, {})

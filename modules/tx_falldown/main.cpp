@@ -1,30 +1,28 @@
-// tx_falldown: input 0 swings down from one top corner and drops away, uncovering input 1.
+// tx_falldown: how the fall-down transition renders; what it is and its parameters: description.h.
 #include "effects/falldown.h"
+#include "modules/tx_falldown/description.h"
 #include "operator/driver.h"
 #include "operator/module.h"
-#include "operator/paramIds.h"
 
+namespace tx_falldown {
 namespace {
 
-// Picture codes of the two choices: hinged top-left, hinged top-right.
-const int32_t sideChoices[] = {CHOICE_FALLDOWN_LEFT, CHOICE_FALLDOWN_RIGHT, 0};
-ParamDescriptor falldownSide = {
-    .choice = {PARAM_CHOICE, PARAM_NAME_FALLDOWN_HINGE, 1, sideChoices, 0}};
-
-const char ident[] = "$Id: falldown.cpp,v 1.6 2026/11/30 11:05:37 vxfx Exp $";
+constexpr int32_t kHinge = paramSlot(description, "hinge");
 
 int32_t renderEffect(const RenderJob* job) {
   return falldownRender(0, job->lastField, job->fieldIndex, &job->view1, &job->view0, &job->out,
-                        &job->area, job->params[0]);
+                        &job->area, job->params[kHinge]);
 }
 
 }  // namespace
 
 // The effect covers the whole area itself, so the work picture is not pre-filled.
-extern "C" const ModuleSpec txFalldownModule = {
-    /*singleInput=*/0,    {&falldownSide}, ident,
-    /*preCopy=*/0,        renderEffect,
-    /*begin=*/0,          /*end=*/0,       /*initialState=*/0,
-    sizeof(DriverNoState)};
+extern const ModuleSpec moduleSpec = {&description,
+                                      /*preCopy=*/0,      renderEffect,
+                                      /*begin=*/0,
+                                      /*end=*/0,
+                                      /*initialState=*/0, sizeof(DriverNoState)};
 
-VX_MODULE_ENTRY_POINTS(txFalldownModule, DriverNoState, {})
+}  // namespace tx_falldown
+
+VX_MODULE_ENTRY_POINTS(tx_falldown, DriverNoState, {})

@@ -1,20 +1,21 @@
-// tx_kleckse: the blots wipe, input 1 coming in blot by blot. The blots mask
-// is inflated on OP_ACTION_BEGIN (or by the first render that needs it) and
-// released on OP_ACTION_END.
+// tx_kleckse: how the blots wipe renders; what it is and its parameters: description.h.
 #include "effects/alpha.h"
 #include "effects/kleckse.h"
+#include "modules/tx_kleckse/description.h"
 #include "operator/driver.h"
 #include "operator/module.h"
 
+namespace tx_kleckse {
 namespace {
 
-// The stretched mask and the inflated blots mask it is made from.
+// The stretched mask and the inflated blots mask it is made from. The blots
+// mask is inflated on OP_ACTION_BEGIN (or by the first render that needs it)
+// and released on OP_ACTION_END.
 struct KleckseModuleState {
   AlphaState alpha;
   KleckseState kleckse;
 };
 
-const char ident[] = "$Id: kleckse.cpp,v 1.3 2026/11/30 10:12:44 vxfx Exp $";
 constexpr KleckseModuleState initialState = {ALPHA_STATE_INIT, {0}};
 
 int32_t renderEffect(const RenderJob* job) {
@@ -39,15 +40,14 @@ void endUse(void* state) {
 
 // No pre-copy: the wipe writes every luma byte and chroma pair of the area
 // from the inputs, so a copy of input 0 there would only be overwritten.
-extern "C" const ModuleSpec txKleckseModule = {
-    /*singleInput=*/0,
-    {},
-    ident,
-    /*preCopy=*/0,
-    renderEffect,
-    /*begin=*/beginUse,
-    /*end=*/endUse,
-    &initialState,
-    sizeof initialState};
+extern const ModuleSpec moduleSpec = {&description,
+                                      /*preCopy=*/0,
+                                      renderEffect,
+                                      /*begin=*/beginUse,
+                                      /*end=*/endUse,
+                                      /*initialState=*/&initialState,
+                                      sizeof initialState};
 
-VX_MODULE_ENTRY_POINTS(txKleckseModule, KleckseModuleState, initialState)
+}  // namespace tx_kleckse
+
+VX_MODULE_ENTRY_POINTS(tx_kleckse, tx_kleckse::KleckseModuleState, tx_kleckse::initialState)

@@ -1,23 +1,21 @@
-// tx_rain: the rain wipe, input 1 coming through in small scattered drops.
-// Its choice runs the wipe forwards or backwards (mask mirrored).
+// tx_rain: how the rain wipe renders; what it is and its parameters: description.h.
 #include "effects/alpha.h"
 #include "effects/rain.h"
+#include "modules/tx_rain/description.h"
 #include "operator/driver.h"
 #include "operator/module.h"
-#include "operator/paramIds.h"
 
+namespace tx_rain {
 namespace {
 
-const int32_t directions[] = {CHOICE_RAIN_NORMAL, CHOICE_RAIN_REVERSE, 0};
-ParamDescriptor direction = {.choice = {PARAM_CHOICE, PARAM_NAME_RAIN_DIRECTION, 1, directions, 0}};
+constexpr int32_t kDirection = paramSlot(description, "direction");
 
-const char ident[] = "$Id: rain.cpp,v 1.7 2026/11/30 10:12:44 vxfx Exp $";
 constexpr AlphaState initialState = ALPHA_STATE_INIT;
 
 int32_t renderEffect(const RenderJob* job) {
   return alphaRender(static_cast<AlphaState*>(job->state), rainMask, 0, job->lastField,
                      job->fieldIndex, &job->view1, &job->view0, &job->out, &job->area,
-                     job->params[0]);
+                     job->params[kDirection]);
 }
 
 void endUse(void* state) { alphaFreeMask(static_cast<AlphaState*>(state)); }
@@ -26,9 +24,14 @@ void endUse(void* state) { alphaFreeMask(static_cast<AlphaState*>(state)); }
 
 // No pre-copy: the wipe writes every luma byte and chroma pair of the area
 // from the inputs, so a copy of input 0 there would only be overwritten.
-extern "C" const ModuleSpec txRainModule = {
-    /*singleInput=*/0, {&direction},   ident,         /*preCopy=*/0,
-    renderEffect,
-    /*begin=*/0,       /*end=*/endUse, &initialState, sizeof initialState};
+extern const ModuleSpec moduleSpec = {&description,
+                                      /*preCopy=*/0,
+                                      renderEffect,
+                                      /*begin=*/0,
+                                      /*end=*/endUse,
+                                      /*initialState=*/&initialState,
+                                      sizeof initialState};
 
-VX_MODULE_ENTRY_POINTS(txRainModule, AlphaState, initialState)
+}  // namespace tx_rain
+
+VX_MODULE_ENTRY_POINTS(tx_rain, AlphaState, tx_rain::initialState)

@@ -1,12 +1,13 @@
-// tx_smoke: the smoke wipe, input 1 drifting in through a soft cloud.
+// tx_smoke: how the smoke wipe renders; what it is and its parameters: description.h.
 #include "effects/alpha.h"
 #include "effects/smoke.h"
+#include "modules/tx_smoke/description.h"
 #include "operator/driver.h"
 #include "operator/module.h"
 
+namespace tx_smoke {
 namespace {
 
-const char ident[] = "$Id: smoke.cpp,v 1.5 2026/11/30 10:12:44 vxfx Exp $";
 constexpr AlphaState initialState = ALPHA_STATE_INIT;
 
 int32_t renderEffect(const RenderJob* job) {
@@ -21,15 +22,14 @@ void endUse(void* state) { alphaFreeMask(static_cast<AlphaState*>(state)); }
 
 // No pre-copy: the wipe writes every luma byte and chroma pair of the area
 // from the inputs, so a copy of input 0 there would only be overwritten.
-extern "C" const ModuleSpec txSmokeModule = {
-    /*singleInput=*/0,
-    {},
-    ident,
-    /*preCopy=*/0,
-    renderEffect,
-    /*begin=*/0,
-    /*end=*/endUse,
-    &initialState,
-    sizeof initialState};
+extern const ModuleSpec moduleSpec = {&description,
+                                      /*preCopy=*/0,
+                                      renderEffect,
+                                      /*begin=*/0,
+                                      /*end=*/endUse,
+                                      /*initialState=*/&initialState,
+                                      sizeof initialState};
 
-VX_MODULE_ENTRY_POINTS(txSmokeModule, AlphaState, initialState)
+}  // namespace tx_smoke
+
+VX_MODULE_ENTRY_POINTS(tx_smoke, AlphaState, tx_smoke::initialState)

@@ -1,35 +1,29 @@
-// tx_stripin: the strip-in transition, seven bouncing strips of input 1,
-// vertical or horizontal, zooming out over input 0.
+// tx_stripin: how the strip-in transition renders; what it is and its parameters: description.h.
 #include "effects/stripin.h"
+#include "modules/tx_stripin/description.h"
 #include "operator/driver.h"
 #include "operator/module.h"
-#include "operator/paramIds.h"
 
+namespace tx_stripin {
 namespace {
 
-const int32_t orientationChoices[] = {CHOICE_STRIPIN_VERTICAL, CHOICE_STRIPIN_HORIZONTAL, 0};
-ParamDescriptor orientation = {
-    .choice = {PARAM_CHOICE, PARAM_NAME_STRIPIN_ORIENTATION, 1, orientationChoices, 0}};
-
-const char ident[] = "$Id: stripin.cpp,v 1.5 2026/11/30 10:12:44 vxfx Exp $";
+constexpr int32_t kOrientation = paramSlot(description, "orientation");
 
 int32_t renderEffect(const RenderJob* job) {
   return stripinRender(static_cast<Yuv8StretchTables*>(job->state), 0, job->lastField,
                        job->fieldIndex, &job->view1, &job->view0, &job->out, &job->area,
-                       job->params[0]);
+                       job->params[kOrientation]);
 }
 
 }  // namespace
 
-extern "C" const ModuleSpec txStripinModule = {
-    /*singleInput=*/0,
-    {&orientation},
-    ident,
-    /*preCopy=*/0,
-    renderEffect,
-    /*begin=*/0,
-    /*end=*/0,
-    /*initialState=*/0,
-    sizeof(Yuv8StretchTables)};
+// No pre-copy: the effect lays input 0 under its strips itself.
+extern const ModuleSpec moduleSpec = {&description,
+                                      /*preCopy=*/0,      renderEffect,
+                                      /*begin=*/0,
+                                      /*end=*/0,
+                                      /*initialState=*/0, sizeof(Yuv8StretchTables)};
 
-VX_MODULE_ENTRY_POINTS(txStripinModule, Yuv8StretchTables, {})
+}  // namespace tx_stripin
+
+VX_MODULE_ENTRY_POINTS(tx_stripin, Yuv8StretchTables, {})

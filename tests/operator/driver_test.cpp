@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "tests/support/fakeHost.h"
@@ -60,27 +61,41 @@ std::vector<void*> beginStates, endStates;  // the state of each BEGIN and END c
 void recordBegin(void* state) { beginStates.push_back(state); }
 void recordEnd(void* state) { endStates.push_back(state); }
 
-const int32_t kDirections[] = {6, 4, 0};
-ParamDescriptor shake = {.range = {PARAM_RANGE, 181, 4, 185, 0, 0, 15, 5}};
-ParamDescriptor direction = {.choice = {PARAM_CHOICE, 171, 1, kDirections, 1}};
-ParamDescriptor blockSize = {.range = {PARAM_RANGE, 241, 4, 242, 0, 8, 25, 16}};
-ParamDescriptor ramp = {.range = {PARAM_RANGE, 184, 4, 188, 0, 0, 99, 25}};
-const char kIdent[] = "$Id: test.cpp,v 1.1 vxfx Exp $";
+constexpr ChoiceSpec kDirections[] = {{"normal", 6}, {"reverse", 4}};
+constexpr ParamSpec kParams[] = {
+    rangeParam("shake", "strength", 181, 185, 0, 15, 5),
+    choiceParam("direction", "order", 171, /*style=*/1, kDirections, /*defaultPosition=*/1),
+    rangeParam("block-size", "width", 241, 242, 8, 25, 16),
+    rangeParam("ramp", "share", 184, 188, 0, 99, 25)};
+constexpr char kIdent[] = "$Id: test.cpp,v 1.1 vxfx Exp $";
+
+constexpr OperatorDescription kTwoInputsDescription = {"tx_two", "two inputs", 0, kParams, 2, 0,
+                                                       0,        kIdent};
+constexpr OperatorDescription kSingleInputDescription = {"fx_one", "one input", 1, nullptr,
+                                                         0,        0,           0, kIdent};
+constexpr OperatorDescription kFourParamsDescription = {
+    "fx_four", "four parameters", 1, kParams, 4, 0, 0, kIdent};
+static_assert(descriptionIsValid(kTwoInputsDescription) &&
+              descriptionIsValid(kSingleInputDescription) &&
+              descriptionIsValid(kFourParamsDescription));
 
 const ModuleSpec kTwoInputs = {
-    0,       {&shake, &direction}, kIdent, yuv8CopyArea, paintEffect, recordBegin, recordEnd,
-    nullptr, sizeof(DriverNoState)};
+    &kTwoInputsDescription, yuv8CopyArea, paintEffect, recordBegin, recordEnd, nullptr,
+    sizeof(DriverNoState)};
 const ModuleSpec kSingleInput = {
-    1, {}, kIdent, nullptr, paintEffect, nullptr, nullptr, nullptr, sizeof(DriverNoState)};
-const ModuleSpec kFourParams = {1,
-                                {&shake, &direction, &blockSize, &ramp},
-                                kIdent,
-                                nullptr,
-                                paintEffect,
-                                nullptr,
-                                nullptr,
-                                nullptr,
-                                sizeof(DriverNoState)};
+    &kSingleInputDescription, nullptr, paintEffect, nullptr, nullptr, nullptr,
+    sizeof(DriverNoState)};
+const ModuleSpec kFourParams = {
+    &kFourParamsDescription, nullptr, paintEffect, nullptr, nullptr, nullptr,
+    sizeof(DriverNoState)};
+
+// The tag list and descriptors a module's entry points keep.
+struct MadeModule {
+  explicit MadeModule(const ModuleSpec* module)
+      : descriptors(driverDescriptorsOf(*module->description, &descriptors)) {}
+  OperatorTag tags[DRIVER_TAG_CAPACITY] = {};
+  DriverDescriptors descriptors;
+};
 
 int32_t testAction(const ActionRequest*) { return 0; }
 
@@ -110,9 +125,16 @@ class DriverTest : public ::testing::Test {
     EXPECT_EQ(host.outstanding(), 0);
     EXPECT_TRUE(host.violations().empty());
   }
-  int32_t driverRender(const ActionRequest* request, const ModuleSpec* module) {
-    return driverAction(request, module, &state);
+  // The module's descriptors, made as its GetOperatorInfo makes them.
+  DriverDescriptors* descriptorsOf(const ModuleSpec* module) {
+    MadeModule& made = madeModules.try_emplace(module, module).first->second;
+    driverTagList(module, testAction, made.tags, &made.descriptors);
+    return &made.descriptors;
   }
+  int32_t driverRender(const ActionRequest* request, const ModuleSpec* module) {
+    return driverAction(request, module, descriptorsOf(module), &state);
+  }
+  std::map<const ModuleSpec*, MadeModule> madeModules;
   FakeHost host;
   Picture input0{32, 4};
   DriverNoState state{};
@@ -207,20 +229,21 @@ TEST_F(DriverTest, ActionDispatchHandsEveryCallTheStateRecord) {
   ActionRequest r{};
   for (uint16_t code : {0, 4, 99, 0xFFFF}) {
     r.action = code;
-    EXPECT_EQ(driverAction(&r, &kTwoInputs, &state), 0);
+    EXPECT_EQ(driverAction(&r, &kTwoInputs, descriptorsOf(&kTwoInputs), &state), 0);
   }
   DriverNoState other{};
   r.action = OP_ACTION_BEGIN;
-  EXPECT_EQ(driverAction(&r, &kTwoInputs, &state), 0);
+  EXPECT_EQ(driverAction(&r, &kTwoInputs, descriptorsOf(&kTwoInputs), &state), 0);
   r.action = OP_ACTION_END;
-  EXPECT_EQ(driverAction(&r, &kTwoInputs, &other), 0);
-  EXPECT_EQ(driverAction(&r, &kSingleInput, &state), 0);  // no release function: nothing to do
+  EXPECT_EQ(driverAction(&r, &kTwoInputs, descriptorsOf(&kTwoInputs), &other), 0);
+  // No release function: nothing to do.
+  EXPECT_EQ(driverAction(&r, &kSingleInput, descriptorsOf(&kSingleInput), &state), 0);
   EXPECT_EQ(beginStates, (std::vector<void*>{&state}));
   EXPECT_EQ(endStates, (std::vector<void*>{&other}));
   EXPECT_TRUE(host.calls().empty());
   r = render(10, 2);
-  EXPECT_EQ(driverAction(&r, &kTwoInputs, &state), 1);
-  EXPECT_EQ(driverAction(&r, &kTwoInputs, &other), 1);
+  EXPECT_EQ(driverAction(&r, &kTwoInputs, descriptorsOf(&kTwoInputs), &state), 1);
+  EXPECT_EQ(driverAction(&r, &kTwoInputs, descriptorsOf(&kTwoInputs), &other), 1);
   EXPECT_EQ(effectLog.states, (std::vector<void*>{&state, &other}));
   EXPECT_EQ(effectLog.job.random, nullptr) << "inside an image the host's rand draws";
 }
@@ -228,6 +251,9 @@ TEST_F(DriverTest, ActionDispatchHandsEveryCallTheStateRecord) {
 // Values are read from the descriptors at each render, so a host's setting
 // between fields reaches the next one; unused slots give 0.
 TEST_F(DriverTest, ParamValuesAreReadFromTheDescriptorsAtEachRender) {
+  DriverDescriptors* descriptors = descriptorsOf(&kTwoInputs);
+  ParamDescriptor& shake = descriptors->params[0];
+  ParamDescriptor& direction = descriptors->params[1];
   EXPECT_EQ(driverParamValue(&shake), 5);
   EXPECT_EQ(driverParamValue(&direction), 1);
   ActionRequest r = render(10, 2);
@@ -242,8 +268,6 @@ TEST_F(DriverTest, ParamValuesAreReadFromTheDescriptorsAtEachRender) {
   ASSERT_EQ(driverRender(&r, &kTwoInputs), 1);
   EXPECT_EQ(effectLog.job.params[0], 15);
   EXPECT_EQ(effectLog.job.params[1], 0);
-  shake.range.value = 5;
-  direction.choice.value = 1;
 
   ASSERT_EQ(driverRender(&r, &kFourParams), 1);
   EXPECT_EQ(effectLog.job.params[2], 16);
@@ -267,31 +291,59 @@ TEST(DriverTagList, ListsTheSpecInTagOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tags.size());
-    OperatorTag tags[DRIVER_TAG_CAPACITY] = {};
-    ASSERT_EQ(driverTagList(c.module, testAction, tags), tags);
+    MadeModule made(c.module);
+    OperatorTag* tags = made.tags;
+    const DriverDescriptors& descriptors = made.descriptors;
+    ASSERT_EQ(driverTagList(c.module, testAction, tags, &made.descriptors), tags);
     const size_t params = c.tags.size() - 6;
     for (size_t i = 0; i < c.tags.size(); ++i) EXPECT_EQ(tags[i].tag, c.tags[i]) << i;
     for (size_t i = c.tags.size(); i < DRIVER_TAG_CAPACITY; ++i) {
       EXPECT_EQ(tags[i].tag, 0u) << "nothing written past the end tag: " << i;
     }
     EXPECT_EQ(tags[0].value.number, 0u);
-    EXPECT_EQ(tags[1].value.number, static_cast<uint32_t>(c.module->singleInput));
-    for (size_t i = 0; i < params; ++i) EXPECT_EQ(tags[2 + i].value.pointer, c.module->params[i]);
+    EXPECT_EQ(tags[1].value.number, static_cast<uint32_t>(c.module->description->singleInput));
+    for (size_t i = 0; i < params; ++i)
+      EXPECT_EQ(tags[2 + i].value.pointer, &descriptors.params[i]);
     EXPECT_EQ(tags[2 + params].value.action, &testAction);
     EXPECT_EQ(tags[3 + params].value.pointer, kIdent);
     EXPECT_EQ(tags[4 + params].value.number, 1u);
   }
 }
 
+// The descriptors are the contract's records of the description, each at
+// its default.
+TEST(DriverTagList, MakesTheContractDescriptors) {
+  const MadeModule made(&kFourParams);
+  const DriverDescriptors& descriptors = made.descriptors;
+  const ParamRange& shake = descriptors.params[0].range;
+  EXPECT_EQ(shake.kind, PARAM_RANGE);
+  EXPECT_EQ(shake.nameId, 181);
+  EXPECT_EQ(shake.style, 4);
+  EXPECT_EQ(shake.infoId, 185);
+  EXPECT_EQ(shake.reserved, 0);
+  EXPECT_EQ(shake.minimum, 0);
+  EXPECT_EQ(shake.maximum, 15);
+  EXPECT_EQ(shake.value, 5);
+  const ParamChoice& direction = descriptors.params[1].choice;
+  EXPECT_EQ(direction.kind, PARAM_CHOICE);
+  EXPECT_EQ(direction.nameId, 171);
+  EXPECT_EQ(direction.style, 1);
+  EXPECT_EQ(direction.value, 1);
+  ASSERT_EQ(direction.choices, descriptors.choiceCodes[1]);
+  EXPECT_EQ(std::vector<int32_t>(direction.choices, direction.choices + 3),
+            (std::vector<int32_t>{6, 4, 0}));
+  EXPECT_EQ(descriptors.params[3].range.value, 25);
+}
+
 // The list is built on the first call only: later calls hand back the same
-// entries, including what a host patched in between.
+// entries, including what a host patched or wrote in between.
 TEST(DriverTagList, IsBuiltOnceAndKeepsAHostsPatches) {
-  OperatorTag tags[DRIVER_TAG_CAPACITY] = {};
-  OperatorTag* first = driverTagList(&kTwoInputs, testAction, tags);
-  ParamDescriptor patched = shake;
+  MadeModule made(&kTwoInputs);
+  OperatorTag* first = driverTagList(&kTwoInputs, testAction, made.tags, &made.descriptors);
+  ParamDescriptor patched = made.descriptors.params[0];
   first[2].value.pointer = &patched;
   first[5].value.number = 2;
-  OperatorTag* again = driverTagList(&kTwoInputs, testAction, tags);
+  OperatorTag* again = driverTagList(&kTwoInputs, testAction, made.tags, &made.descriptors);
   EXPECT_EQ(again, first);
   EXPECT_EQ(again[2].value.pointer, &patched);
   EXPECT_EQ(again[5].value.number, 2u);

@@ -1,0 +1,92 @@
+#include "modules/operatorList.h"
+
+#include <string.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <array>
+
+#include "vxOperatorList.h"
+
+namespace {
+
+#define VX_DESCRIPTION_OF(name) &name::description,
+constexpr std::array kFound = {VX_FOR_EACH_OPERATOR(VX_DESCRIPTION_OF)};
+#undef VX_DESCRIPTION_OF
+
+// Two operators with one name, or two parameters that share a contract name
+// identifier but not their words, would make a host's words ambiguous.
+constexpr bool namesAreDistinct() {
+  for (size_t i = 0; i < kFound.size(); ++i) {
+    for (size_t j = 0; j < i; ++j) {
+      if (descriptionTextEqual(kFound[i]->name, kFound[j]->name)) return false;
+    }
+  }
+  return true;
+}
+static_assert(namesAreDistinct(), "two module folders describe operators of one name");
+
+constexpr bool sameParamWords(const ParamSpec& a, const ParamSpec& b) {
+  if (!descriptionTextEqual(a.word, b.word) || a.choiceCount != b.choiceCount) return false;
+  for (int32_t i = 0; i < a.choiceCount; ++i) {
+    if (!descriptionTextEqual(a.choices[i].word, b.choices[i].word)) return false;
+  }
+  return true;
+}
+
+constexpr bool nameIdsAreUnambiguous() {
+  for (const OperatorDescription* a : kFound) {
+    for (const OperatorDescription* b : kFound) {
+      for (int32_t i = 0; i < a->paramCount; ++i) {
+        for (int32_t j = 0; j < b->paramCount; ++j) {
+          const ParamSpec& p = a->params[i];
+          const ParamSpec& q = b->params[j];
+          if (p.nameId == q.nameId && !sameParamWords(p, q)) return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+static_assert(nameIdsAreUnambiguous(), "one parameter name identifier with two sets of words");
+
+const std::array<const OperatorDescription*, kFound.size()>& listed() {
+  static const auto sorted = [] {
+    auto all = kFound;
+    std::sort(all.begin(), all.end(),
+              [](const OperatorDescription* a, const OperatorDescription* b) {
+                return operatorListsBefore(*a, *b);
+              });
+    return all;
+  }();
+  return sorted;
+}
+
+}  // namespace
+
+bool operatorListsBefore(const OperatorDescription& a, const OperatorDescription& b) {
+  if (a.singleInput != b.singleInput) return a.singleInput < b.singleInput;
+  return strcmp(a.name, b.name) < 0;
+}
+
+const OperatorDescription* const* operatorDescriptions(int* count) {
+  *count = static_cast<int>(listed().size());
+  return listed().data();
+}
+
+const OperatorDescription* findOperatorDescription(const char* name) {
+  if (!name) return nullptr;
+  for (const OperatorDescription* description : listed()) {
+    if (strcasecmp(description->name, name) == 0) return description;
+  }
+  return nullptr;
+}
+
+const ParamSpec* findParamSpec(uint16_t nameId) {
+  for (const OperatorDescription* description : listed()) {
+    for (int32_t i = 0; i < description->paramCount; ++i) {
+      if (description->params[i].nameId == nameId) return &description->params[i];
+    }
+  }
+  return nullptr;
+}

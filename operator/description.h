@@ -1,0 +1,144 @@
+// What an operator is, written once beside its module: its name and summary,
+// whether it is an effect on input 0 alone, its parameters in words with the
+// contract's codes, and the random numbers it draws. The plug-in's tag list
+// and descriptors, the library's operator info, vxhost's words and help and
+// the integrations' lists are all made from it.
+//
+// A module folder's description.h defines, in a namespace named after the
+// folder, `inline constexpr OperatorDescription description`, and checks it
+// with `static_assert(descriptionIsValid(description))`, so a mismatch fails
+// the build. Its main.cpp says how it renders (operator/driver.h).
+#ifndef VX_OPERATOR_DESCRIPTION_H
+#define VX_OPERATOR_DESCRIPTION_H
+
+#include <stdint.h>
+
+#include "operator/operator.h"
+
+enum {
+  DESCRIPTION_MAX_PARAMS = 4,  // the contract's PARAM1..PARAM4 tags
+  DESCRIPTION_MAX_CHOICES = 8,
+};
+
+// One entry of a choice parameter: its word and the code the contract
+// carries for it (never 0, which ends the contract's list).
+struct ChoiceSpec {
+  const char* word;
+  int32_t code;
+};
+
+struct ParamSpec {
+  const char* word;           // the name hosts use, e.g. "block-size"
+  const char* meaning;        // one line for help and info
+  uint16_t kind;              // PARAM_CHOICE or PARAM_RANGE
+  uint16_t nameId;            // the contract's text identifier of the name
+  int32_t style;              // choice: 1 picture codes, 0 text identifiers; range: 4
+  int32_t infoId;             // range: the contract's text identifier of its info
+  int32_t minimum;            // choice: 0
+  int32_t maximum;            // choice: choiceCount - 1
+  int32_t defaultValue;       // choice: the position of the entry chosen at first
+  const ChoiceSpec* choices;  // choice only
+  int32_t choiceCount;
+};
+
+struct OperatorDescription {
+  const char* name;     // "tx_..." for a transition, "fx_..." for an effect
+  const char* summary;  // one line
+  int32_t singleInput;  // 1: an effect on input 0 alone; 0: a transition
+  const ParamSpec* params;
+  int32_t paramCount;
+  // Random numbers drawn in every field whatever the pictures and parameters;
+  // a mask drawn once on the first field of a use is not counted here.
+  int32_t drawsPerField;
+  int32_t drawsRandom;  // 1 when the seed matters at all
+  const char* ident;    // the contract's identification string
+};
+
+// A choice parameter of the entries in `choices`.
+template <int32_t N>
+constexpr ParamSpec choiceParam(const char* word, const char* meaning, uint16_t nameId,
+                                int32_t style, const ChoiceSpec (&choices)[N],
+                                int32_t defaultPosition = 0) {
+  return {word, meaning, PARAM_CHOICE, nameId, style, 0, 0, N - 1, defaultPosition, choices, N};
+}
+
+// A range parameter of whole numbers minimum..maximum.
+constexpr ParamSpec rangeParam(const char* word, const char* meaning, uint16_t nameId,
+                               int32_t infoId, int32_t minimum, int32_t maximum,
+                               int32_t defaultValue) {
+  return {word,    meaning, PARAM_RANGE,  nameId,  4, infoId,
+          minimum, maximum, defaultValue, nullptr, 0};
+}
+
+constexpr bool descriptionTextEqual(const char* a, const char* b) {
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
+constexpr bool descriptionHasText(const char* text) { return text && *text; }
+
+// The position of the parameter called `word`, or -1.
+constexpr int32_t paramIndex(const OperatorDescription& description, const char* word) {
+  for (int32_t i = 0; i < description.paramCount; ++i) {
+    if (descriptionTextEqual(description.params[i].word, word)) return i;
+  }
+  return -1;
+}
+
+// Called only where a word names no parameter: not a constant expression, so
+// the build stops at the render entry that asked for it.
+inline void noParameterOfThatWord() {}
+
+// The slot of the parameter called `word` in a render's values, found when
+// the module is compiled.
+consteval int32_t paramSlot(const OperatorDescription& description, const char* word) {
+  const int32_t index = paramIndex(description, word);
+  if (index < 0) noParameterOfThatWord();
+  return index;
+}
+
+constexpr bool choicesAreValid(const ParamSpec& param) {
+  if (!param.choices || param.choiceCount < 1 || param.choiceCount > DESCRIPTION_MAX_CHOICES)
+    return false;
+  if (param.minimum != 0 || param.maximum != param.choiceCount - 1) return false;
+  for (int32_t i = 0; i < param.choiceCount; ++i) {
+    if (!descriptionHasText(param.choices[i].word) || param.choices[i].code == 0) return false;
+    for (int32_t j = 0; j < i; ++j) {
+      if (descriptionTextEqual(param.choices[i].word, param.choices[j].word)) return false;
+    }
+  }
+  return true;
+}
+
+constexpr bool paramIsValid(const ParamSpec& param) {
+  if (!descriptionHasText(param.word) || !descriptionHasText(param.meaning)) return false;
+  if (param.kind == PARAM_CHOICE && !choicesAreValid(param)) return false;
+  if (param.kind == PARAM_RANGE && (param.choices || param.style != 4)) return false;
+  if (param.kind != PARAM_CHOICE && param.kind != PARAM_RANGE) return false;
+  return param.minimum <= param.defaultValue && param.defaultValue <= param.maximum;
+}
+
+// Whether a description is whole: a name with the prefix of its kind, a
+// summary, at most four parameters with distinct words, each with a meaning,
+// its default inside its range, and every choice a word and a code other
+// than 0; draws only where the seed matters.
+constexpr bool descriptionIsValid(const OperatorDescription& description) {
+  const char* prefix = description.singleInput ? "fx_" : "tx_";
+  for (int32_t i = 0; i < 3; ++i) {
+    if (!description.name || description.name[i] != prefix[i]) return false;
+  }
+  if (!descriptionHasText(description.name + 3) || !descriptionHasText(description.summary) ||
+      !descriptionHasText(description.ident))
+    return false;
+  if (description.paramCount < 0 || description.paramCount > DESCRIPTION_MAX_PARAMS ||
+      (description.paramCount > 0 && !description.params))
+    return false;
+  for (int32_t i = 0; i < description.paramCount; ++i) {
+    if (!paramIsValid(description.params[i])) return false;
+    if (paramIndex(description, description.params[i].word) != i) return false;
+  }
+  return description.drawsPerField >= 0 &&
+         (description.drawsPerField == 0 || description.drawsRandom);
+}
+
+#endif  // VX_OPERATOR_DESCRIPTION_H
