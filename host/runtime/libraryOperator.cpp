@@ -24,8 +24,8 @@ ParamInfo paramOf(const VxfxParamInfo& info, int number) {
   return param;
 }
 
-OperatorDescription describe(const VxfxOperatorInfo& info) {
-  OperatorDescription description;
+TagListDescription describe(const VxfxOperatorInfo& info) {
+  TagListDescription description;
   description.singleInput = info.inputs == 1;
   for (int i = 0; i < info.paramCount; ++i)
     description.params.push_back(paramOf(info.params[i], i + 1));

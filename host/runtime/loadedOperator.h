@@ -40,7 +40,7 @@ class OperatorBackend {
 class LoadedOperator {
  public:
   LoadedOperator(std::unique_ptr<OperatorBackend> backend, std::string name,
-                 OperatorDescription description)
+                 TagListDescription description)
       : backend_(std::move(backend)),
         name_(std::move(name)),
         description_(std::move(description)) {}
@@ -57,7 +57,7 @@ class LoadedOperator {
 
   const std::string& name() const { return name_; }
   const std::string& origin() const { return backend_->origin(); }
-  const OperatorDescription& description() const { return description_; }
+  const TagListDescription& description() const { return description_; }
   int32_t inputCount() const { return description_.singleInput ? 1 : 2; }
 
   // Sets "name=value" or "number=value", checked against the descriptor.
@@ -75,7 +75,7 @@ class LoadedOperator {
  private:
   std::unique_ptr<OperatorBackend> backend_;
   std::string name_;
-  OperatorDescription description_;
+  TagListDescription description_;
 };
 
 // "NAME" from "/path/to/NAME.so" or "/path/to/NAME.aout".

@@ -122,9 +122,9 @@ std::string ParamInfo::valueText(int32_t v) const {
   return std::to_string(v);
 }
 
-bool describeOperator(const OperatorTag* list, OperatorDescription* out, std::string* error,
+bool describeOperator(const OperatorTag* list, TagListDescription* out, std::string* error,
                       const ImageBlocks* blocks) {
-  *out = OperatorDescription();
+  *out = TagListDescription();
   if (!list) return fail(error, "the operator gave no tag list");
   int nextParam = 1;
   for (size_t i = 0;; ++i) {
@@ -159,7 +159,7 @@ bool describeOperator(const OperatorTag* list, OperatorDescription* out, std::st
   return true;
 }
 
-const ParamInfo* findParam(const OperatorDescription& description, const std::string& key) {
+const ParamInfo* findParam(const TagListDescription& description, const std::string& key) {
   for (const ParamInfo& param : description.params) {
     if (param.name == key || std::to_string(param.number) == key) return &param;
   }

@@ -33,7 +33,7 @@ struct ParamInfo {
   std::string valueText(int32_t value) const;
 };
 
-struct OperatorDescription {
+struct TagListDescription {
   bool singleInput = false;
   std::vector<ParamInfo> params;  // in tag order
   std::string ident;
@@ -47,11 +47,11 @@ struct OperatorDescription {
 // for a bare image (`blocks` not null), when the list, a descriptor, a choice
 // list or the identification string lies outside the image's blocks (a
 // descriptor outside its data block), or the action outside its text block.
-bool describeOperator(const OperatorTag* list, OperatorDescription* out, std::string* error,
+bool describeOperator(const OperatorTag* list, TagListDescription* out, std::string* error,
                       const ImageBlocks* blocks = nullptr);
 
 // Finds a parameter by name in words or by number "1".."4"; null if none.
-const ParamInfo* findParam(const OperatorDescription& description, const std::string& key);
+const ParamInfo* findParam(const TagListDescription& description, const std::string& key);
 
 // Parses a value for the parameter (a number, or a choice word) and checks it
 // against the descriptor: range minimum..maximum, choice 0..entries - 1.

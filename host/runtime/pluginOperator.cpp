@@ -32,7 +32,7 @@ class PluginBackend : public OperatorBackend {
 
 std::unique_ptr<LoadedOperator> LoadedOperator::open(std::unique_ptr<OperatorSource> source,
                                                      const std::string& name, std::string* error) {
-  OperatorDescription description;
+  TagListDescription description;
   if (!describeOperator(source->entry()(), &description, error, source->blocks())) {
     *error = source->origin() + ": " + *error;
     return nullptr;

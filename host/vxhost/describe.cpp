@@ -45,7 +45,7 @@ std::string choiceList(const ParamInfo& param) {
   return list;
 }
 
-void printParameters(const OperatorDescription& d) {
+void printParameters(const TagListDescription& d) {
   if (d.params.empty()) std::printf("  parameters: none\n");
   for (const ParamInfo& p : d.params) {
     std::printf("  %s%s%s\n", p.name.c_str(), p.meaning.empty() ? "" : ": ", p.meaning.c_str());
@@ -59,7 +59,7 @@ void printParameters(const OperatorDescription& d) {
 }
 
 // What the tag list holds, word by word, for those who write hosts.
-void printTags(const OperatorDescription& d) {
+void printTags(const TagListDescription& d) {
   if (d.tags.empty()) {
     std::printf("  no tag list: a library operator (--plugins DIR shows a plug-in's)\n");
     return;
@@ -89,7 +89,7 @@ void printTags(const OperatorDescription& d) {
 }
 
 void printDescription(const LoadedOperator& op, bool tags) {
-  const OperatorDescription& d = op.description();
+  const TagListDescription& d = op.description();
   std::printf("%s: %s\n", op.name().c_str(), kindOf(op).c_str());
   std::printf("  inputs: %s\n",
               d.singleInput ? "--from (one clip)" : "--from (outgoing) and --to (incoming)");
@@ -112,7 +112,7 @@ std::string paramSummary(const ParamInfo& param) {
 }
 
 std::string kindOf(const LoadedOperator& op) {
-  const ::OperatorDescription* described = findOperatorDescription(op.name().c_str());
+  const OperatorDescription* described = findOperatorDescription(op.name().c_str());
   std::string kind = op.description().singleInput ? "effect" : "transition";
   return described ? kind + ", " + described->summary : kind;
 }

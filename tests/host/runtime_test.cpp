@@ -62,7 +62,7 @@ UseRun runOver(LoadedOperator& op, const Picture& in0, const Picture& in1, int32
 TEST(HostDescription, TxPixelsAsItsTagListGivesIt) {
   auto op = loadPixels();
   ASSERT_TRUE(op);
-  const OperatorDescription& d = op->description();
+  const TagListDescription& d = op->description();
   EXPECT_FALSE(d.singleInput);
   EXPECT_EQ(op->inputCount(), 2);
   EXPECT_EQ(d.ident.rfind("$Id: pixels", 0), 0u) << d.ident;
@@ -96,7 +96,7 @@ TEST(HostDescription, ReadsUpToTheFirstZeroTagOnly) {
       // Beyond the end: never read (a reader that went on would fail here).
       {OP_TAG_PARAM3, {.pointer = nullptr}},
   };
-  OperatorDescription d;
+  TagListDescription d;
   std::string error;
   ASSERT_TRUE(describeOperator(list, &d, &error)) << error;
   EXPECT_TRUE(d.singleInput);
@@ -122,7 +122,7 @@ TEST(HostDescription, RefusesBrokenLists) {
        {{OP_TAG_PARAM1, {.pointer = &empty}}, {OP_TAG_ACTION, {.action = noAction}}, {}}},
   };
   for (const Case& c : cases) {
-    OperatorDescription d;
+    TagListDescription d;
     std::string error;
     EXPECT_FALSE(describeOperator(c.tags, &d, &error)) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
@@ -160,7 +160,7 @@ struct StandInImage {
 TEST(HostDescription, ImagePointersMustLieInsideItsBlocks) {
   {
     StandInImage image;
-    OperatorDescription d;
+    TagListDescription d;
     std::string error;
     ASSERT_TRUE(describeOperator(image.list, &d, &error, &image.blocks)) << error;
     EXPECT_EQ(d.ident, "$Id: stand-in $");
@@ -216,7 +216,7 @@ TEST(HostDescription, ImagePointersMustLieInsideItsBlocks) {
   for (const auto& c : cases) {
     StandInImage image;
     c.spoil(image);
-    OperatorDescription d;
+    TagListDescription d;
     std::string error;
     EXPECT_FALSE(describeOperator(image.list, &d, &error, &image.blocks)) << c.what;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
