@@ -1,0 +1,95 @@
+// The checks every operator's description passes when its module is
+// compiled: each fault a description can have is caught, and a whole one
+// passes.
+#include "operator/description.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr ChoiceSpec kSides[] = {{"left", 8}, {"right", 2}};
+constexpr ChoiceSpec kZeroCode[] = {{"left", 8}, {"right", 0}};
+constexpr ChoiceSpec kSameWords[] = {{"left", 8}, {"left", 2}};
+constexpr ChoiceSpec kNoWord[] = {{"left", 8}, {"", 2}};
+constexpr ChoiceSpec kNine[] = {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5},
+                                {"f", 6}, {"g", 7}, {"h", 8}, {"i", 9}};
+
+constexpr ParamSpec kSide = choiceParam("side", "where it starts", 191, 1, kSides);
+constexpr ParamSpec kSize = rangeParam("size", "how large", 241, 242, 8, 25, 16);
+
+struct Case {
+  const char* name;
+  OperatorDescription description;
+  bool valid;
+};
+
+OperatorDescription transition(const ParamSpec* params, int32_t count) {
+  return {"tx_case", "a case", 0, params, count, 0, 0, "$Id$"};
+}
+
+class DescriptionCheck : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DescriptionCheck, PassesOnlyWholeDescriptions) {
+  EXPECT_EQ(descriptionIsValid(GetParam().description), GetParam().valid);
+}
+
+constexpr ParamSpec kWhole[] = {kSide, kSize};
+const ParamSpec kDefaultAbove[] = {rangeParam("size", "how large", 241, 242, 8, 25, 26)};
+const ParamSpec kDefaultBelow[] = {rangeParam("size", "how large", 241, 242, 8, 25, 7)};
+const ParamSpec kChoiceDefaultPast[] = {choiceParam("side", "m", 191, 1, kSides, 2)};
+const ParamSpec kCodeZero[] = {choiceParam("side", "m", 191, 1, kZeroCode)};
+const ParamSpec kChoiceWordsTwice[] = {choiceParam("side", "m", 191, 1, kSameWords)};
+const ParamSpec kChoiceWithoutWord[] = {choiceParam("side", "m", 191, 1, kNoWord)};
+const ParamSpec kTooManyChoices[] = {choiceParam("side", "m", 191, 1, kNine)};
+const ParamSpec kParamWordTwice[] = {kSide, choiceParam("side", "again", 192, 1, kSides)};
+const ParamSpec kNoMeaning[] = {rangeParam("size", "", 241, 242, 8, 25, 16)};
+const ParamSpec kFive[] = {kSize, rangeParam("b", "m", 1, 2, 0, 1, 0),
+                           rangeParam("c", "m", 1, 2, 0, 1, 0), rangeParam("d", "m", 1, 2, 0, 1, 0),
+                           rangeParam("e", "m", 1, 2, 0, 1, 0)};
+// Choice words against codes: a list whose range says more entries than it has.
+const ParamSpec kCountsDisagree[] = {{"side", "m", PARAM_CHOICE, 191, 1, 0, 0, 2, 0, kSides, 2}};
+
+OperatorDescription named(const char* name, int32_t singleInput) {
+  return {name, "a case", singleInput, kWhole, 2, 0, 0, "$Id$"};
+}
+
+OperatorDescription drawing(int32_t drawsPerField, int32_t drawsRandom) {
+  return {"fx_case", "a case", 1, nullptr, 0, drawsPerField, drawsRandom, "$Id$"};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptions, DescriptionCheck,
+    ::testing::Values(Case{"Whole", transition(kWhole, 2), true},
+                      Case{"NoParameters", transition(nullptr, 0), true},
+                      Case{"RangeDefaultAbove", transition(kDefaultAbove, 1), false},
+                      Case{"RangeDefaultBelow", transition(kDefaultBelow, 1), false},
+                      Case{"ChoiceDefaultPastTheEntries", transition(kChoiceDefaultPast, 1), false},
+                      Case{"ChoiceCodeZero", transition(kCodeZero, 1), false},
+                      Case{"ChoiceWordTwice", transition(kChoiceWordsTwice, 1), false},
+                      Case{"ChoiceWithoutWord", transition(kChoiceWithoutWord, 1), false},
+                      Case{"NineChoices", transition(kTooManyChoices, 1), false},
+                      Case{"ChoiceCountsDisagree", transition(kCountsDisagree, 1), false},
+                      Case{"ParameterWordTwice", transition(kParamWordTwice, 2), false},
+                      Case{"ParameterWithoutMeaning", transition(kNoMeaning, 1), false},
+                      Case{"FiveParameters", transition(kFive, 5), false},
+                      Case{"EffectNamedAsTransition", named("tx_case", 1), false},
+                      Case{"TransitionNamedAsEffect", named("fx_case", 0), false},
+                      Case{"NameIsOnlyAPrefix", named("tx_", 0), false},
+                      Case{"DrawsWithoutSeed", drawing(3, 0), false},
+                      Case{"DrawsWithSeed", drawing(3, 1), true},
+                      Case{"SeedWithoutDraws", drawing(0, 1), true}),
+    [](const ::testing::TestParamInfo<Case>& c) { return std::string(c.param.name); });
+
+TEST(ParamIndex, FindsParametersByWord) {
+  const OperatorDescription description = transition(kWhole, 2);
+  EXPECT_EQ(paramIndex(description, "side"), 0);
+  EXPECT_EQ(paramIndex(description, "size"), 1);
+  EXPECT_EQ(paramIndex(description, "sid"), -1);
+  EXPECT_EQ(paramIndex(description, "sizes"), -1);
+  static_assert(
+      paramSlot(OperatorDescription{"tx_case", "a case", 0, kWhole, 2, 0, 0, "$Id$"}, "size") == 1);
+}
+
+}  // namespace
