@@ -75,7 +75,10 @@ constexpr bool descriptionTextEqual(const char* a, const char* b) {
   return *a == *b;
 }
 
-constexpr bool descriptionHasText(const char* text) { return text && *text; }
+// No test of a pointer against null here: where the compiler may not assume
+// that an object's address is not null (sanitizer builds), such a test is no
+// constant. A null pointer still stops the build, as no constant either.
+constexpr bool descriptionHasText(const char* text) { return *text != 0; }
 
 // The position of the parameter called `word`, or -1.
 constexpr int32_t paramIndex(const OperatorDescription& description, const char* word) {
@@ -98,8 +101,7 @@ consteval int32_t paramSlot(const OperatorDescription& description, const char* 
 }
 
 constexpr bool choicesAreValid(const ParamSpec& param) {
-  if (!param.choices || param.choiceCount < 1 || param.choiceCount > DESCRIPTION_MAX_CHOICES)
-    return false;
+  if (param.choiceCount < 1 || param.choiceCount > DESCRIPTION_MAX_CHOICES) return false;
   if (param.minimum != 0 || param.maximum != param.choiceCount - 1) return false;
   for (int32_t i = 0; i < param.choiceCount; ++i) {
     if (!descriptionHasText(param.choices[i].word) || param.choices[i].code == 0) return false;
@@ -113,7 +115,7 @@ constexpr bool choicesAreValid(const ParamSpec& param) {
 constexpr bool paramIsValid(const ParamSpec& param) {
   if (!descriptionHasText(param.word) || !descriptionHasText(param.meaning)) return false;
   if (param.kind == PARAM_CHOICE && !choicesAreValid(param)) return false;
-  if (param.kind == PARAM_RANGE && (param.choices || param.style != 4)) return false;
+  if (param.kind == PARAM_RANGE && (param.choiceCount != 0 || param.style != 4)) return false;
   if (param.kind != PARAM_CHOICE && param.kind != PARAM_RANGE) return false;
   return param.minimum <= param.defaultValue && param.defaultValue <= param.maximum;
 }
@@ -125,14 +127,12 @@ constexpr bool paramIsValid(const ParamSpec& param) {
 constexpr bool descriptionIsValid(const OperatorDescription& description) {
   const char* prefix = description.singleInput ? "fx_" : "tx_";
   for (int32_t i = 0; i < 3; ++i) {
-    if (!description.name || description.name[i] != prefix[i]) return false;
+    if (description.name[i] != prefix[i]) return false;
   }
   if (!descriptionHasText(description.name + 3) || !descriptionHasText(description.summary) ||
       !descriptionHasText(description.ident))
     return false;
-  if (description.paramCount < 0 || description.paramCount > DESCRIPTION_MAX_PARAMS ||
-      (description.paramCount > 0 && !description.params))
-    return false;
+  if (description.paramCount < 0 || description.paramCount > DESCRIPTION_MAX_PARAMS) return false;
   for (int32_t i = 0; i < description.paramCount; ++i) {
     if (!paramIsValid(description.params[i])) return false;
     if (paramIndex(description, description.params[i].word) != i) return false;
