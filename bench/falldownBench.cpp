@@ -25,8 +25,7 @@ struct Tier {
   int32_t level;  // falldownRenderAtLevel's
 };
 
-const Tier kTiers[] = {
-    {"plain C, tables", 0}, {"AVX2", 1}, {"AVX-512 gathers", 2}, {"AVX-512 VBMI permutes", 3}};
+const Tier kTiers[] = {{"plain C, tables", 0}, {"AVX2", 1}};
 
 struct Pictures {
   std::vector<uint8_t> input0, input1, out;

@@ -19,12 +19,9 @@ namespace {
 
 const double falldownPi = 3.14159265358979323846;
 
-// The kernel levels above the byte copies: AVX2 windows for whole groups
-// of 16 work pixels with byte copies for the rest of a run, the same
-// windows with AVX-512 gathers for the rest, and windows picked by AVX-512
-// byte permutes, four source lines a step, with byte copies or gathers for
-// the rest.
-const int32_t falldownLevelWindows = 1, falldownLevelGathers = 2, falldownLevelPermutes = 3;
+// The kernel level above the byte copies: AVX2 windows for whole groups
+// of 16 work pixels with byte copies for the rest of a run.
+const int32_t falldownLevelWindows = 1;
 
 // Where one output line takes its pixels: hinged counts the columns from the
 // hinge (x, or W - x on the right), and column x reads source column
@@ -108,14 +105,12 @@ struct FalldownLine {
 // the offset of its first window from a line's base, the number of source
 // lines it spans, its first source line and column, its columns and lines
 // less the first ones, and those of its odd columns twice (for U and for
-// V); for the permutes (see falldownGroupPermutes), the luma index of each
-// column and the chroma index bits of each odd column that do not depend
-// on where its windows start. oddFirstColumn is the first source column of
+// V). oddFirstColumn is the first source column of
 // its odd columns and oddOrigin the offset of that column on its first
 // line, as origin.
 struct FalldownGroup {
   int32_t origin, lines, firstLine, firstColumn, oddOrigin, oddFirstColumn;
-  uint8_t column[16], line[16], columnOdd[16], lineOdd[16], lumaIndex[16], chromaLine[16];
+  uint8_t column[16], line[16], columnOdd[16], lineOdd[16];
 };
 
 // The whole groups of 16 columns from column `from` on, for the lines
@@ -540,71 +535,6 @@ void falldownRunRange(const FalldownPlanes& p, const FalldownLine& line, int32_t
   }
 }
 
-#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
-// The library's kernel for processors with AVX-512, for the ragged ends of
-// runs and the groups the windows cannot read: sixteen work pixels at a
-// time, one group of eight chroma pairs, each byte fetched by a gather of
-// 32-bit words and narrowed, written with masks so ragged run ends need no
-// byte loop. Luma words run on into the chroma plane; chroma words end at
-// their byte (read from three bytes before), which the luma plane precedes.
-#define VX_FALLDOWN_WIDE __attribute__((target("avx512f,avx512bw,avx512vl,bmi2")))
-// GCC 12's 512-bit intrinsics start from an undefined vector it then calls
-// maybe uninitialised.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
-VX_FALLDOWN_WIDE inline __mmask16 falldownColumnMask(int32_t g, int32_t x0, int32_t x1) {
-  const uint32_t below = x1 - g >= 16 ? 0xFFFFu : (1u << (x1 - g)) - 1u;
-  const uint32_t from = x0 > g ? (1u << (x0 - g)) - 1u : 0u;
-  return static_cast<__mmask16>(below & ~from);
-}
-
-// The low bytes of the words where the mask is set. The narrowing goes
-// through a register: fused into one masked narrowing store, it is slower.
-VX_FALLDOWN_WIDE inline void falldownStoreBytes(uint8_t* dst, __mmask16 mask, __m512i words) {
-  __m128i bytes = _mm512_cvtepi32_epi8(words);
-  __asm__("" : "+v"(bytes));
-  _mm_mask_storeu_epi8(dst, mask, bytes);
-}
-
-// Columns [x0, x1) of the line's run, split from the rest of it as for
-// falldownRunRange. Masked lanes are not read, so the offsets may be loaded
-// from up to 15 columns before the line and after it (the table is padded
-// for that).
-VX_FALLDOWN_WIDE void falldownRangeWide(const FalldownPlanes& p, const FalldownLine& line,
-                                        int32_t x0, int32_t x1) {
-  if (x1 <= x0) return;
-  const __m512i base = _mm512_set1_epi32(line.base);
-  // Lanes 0..7 take the odd pixels' pairs for U, lanes 8..15 the same for V.
-  const __m512i oddTwice = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 1, 3, 5, 7, 9, 11, 13, 15);
-  const __m512i toV = _mm512_setr_epi32(-3, -3, -3, -3, -3, -3, -3, -3, 5, 5, 5, 5, 5, 5, 5, 5);
-  const __m512i groupMask = _mm512_set1_epi32(~15), pairMask = _mm512_set1_epi32(7);
-  // g: the first column of the work picture's group of 16 pixels.
-  for (int32_t g = x0 - ((line.rowStart + x0) & 15); g < x1; g += 16) {
-    const __mmask16 m = falldownColumnMask(g, x0, x1);
-    const __m512i index = _mm512_add_epi32(_mm512_maskz_loadu_epi32(m, line.offset + g), base);
-    const __m512i luma = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), m, index, p.src, 1);
-    falldownStoreBytes(p.dst + line.rowStart + g, m, luma);
-    const __m512i pair = _mm512_add_epi32(_mm512_and_si512(index, groupMask),
-                                          _mm512_and_si512(_mm512_srai_epi32(index, 1), pairMask));
-    const __m512i chromaAt = _mm512_add_epi32(_mm512_permutexvar_epi32(oddTwice, pair), toV);
-    const uint32_t odd = _pext_u32(m, 0xAAAAu);
-    const __mmask16 mc = static_cast<__mmask16>(odd | (odd << 8));
-    const __m512i chroma =
-        _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), mc, chromaAt, p.srcChroma, 1);
-    falldownStoreBytes(p.dstChroma + line.rowStart + g, mc, _mm512_srli_epi32(chroma, 24));
-  }
-  // Clean upper halves: the caller's code is not AVX.
-  _mm256_zeroupper();
-  // Odd pixels write their pairs; a range that is not the run's end ends on one.
-  if (x1 == line.run.end && line.lastPairOwned) {
-    falldownCopyPair(p, line.base + line.offset[x1 - 1], line.rowStart + x1 - 1);
-  }
-}
-
-#pragma GCC diagnostic pop
-#endif
-
 #if defined(YUV8_CPU_DISPATCH)
 // The kernel for processors with AVX2, images included: whole groups of 16
 // work pixels. A group's sources lie on a few source lines (a line changes
@@ -615,8 +545,7 @@ VX_FALLDOWN_WIDE void falldownRangeWide(const FalldownPlanes& p, const FalldownL
 // each half. The chroma of a window's pixels lies in the two chroma groups
 // from its 16-aligned start, read as 16 U and 16 V bytes; the group's eight
 // pairs take their odd pixels' sources. Ragged ends and groups whose
-// windows would leave the planes go to another kernel: falldownRunRange, or
-// the AVX-512 gathers at level 2.
+// windows would leave the planes go to falldownRunRange.
 
 VX_FALLDOWN_AVX2 inline __m256i falldownTwoWindows(const uint8_t* low, const uint8_t* high) {
   return _mm256_inserti128_si256(
@@ -658,12 +587,6 @@ VX_FALLDOWN_AVX2 void falldownPlanGroup(const FalldownColumns& c, int32_t parity
   falldownStore16(group->line, line16);
   falldownStore16(group->columnOdd, _mm_shuffle_epi8(column16, oddTwice));
   falldownStore16(group->lineOdd, lineOdd);
-  // line * 16 + column, and (line mod 4) * 32 with 8 for V: exact for the
-  // groups of at most 16 lines that the permutes take.
-  falldownStore16(group->lumaIndex, _mm_add_epi8(_mm_slli_epi16(line16, 4), column16));
-  const __m128i toV = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 8, 8, 8, 8, 8, 8, 8, 8);
-  falldownStore16(group->chromaLine,
-                  _mm_or_si128(_mm_slli_epi16(_mm_and_si128(lineOdd, _mm_set1_epi8(3)), 5), toV));
 }
 
 // Plans, for each phase and parity, the groups that the lines of that
@@ -1104,19 +1027,16 @@ VX_FALLDOWN_AVX2 bool falldownLineGroupsPaired(const FalldownPlanes& p, const Fa
   return true;
 }
 
-// A kernel for the parts of a run that the windows leave, as falldownRunRange.
-typedef void (*FalldownRangeKernel)(const FalldownPlanes& p, const FalldownLine& line, int32_t x0,
-                                    int32_t x1);
-
+// The line's run: its whole groups with the windows, the rest with byte copies.
 VX_FALLDOWN_AVX2 void falldownLineRunWindows(const FalldownPlanes& p, const FalldownColumns& c,
-                                             const FalldownLine& line, FalldownRangeKernel rest) {
+                                             const FalldownLine& line) {
   const int32_t x0 = line.run.start, x1 = line.run.end;
   int32_t g0, count;
   const FalldownGroup* planned = falldownLineGroups(c, line, &g0, &count);
   if (c.pairs && falldownLineGroupsPaired(p, c, line, planned, g0, count)) {
     _mm256_zeroupper();
-    rest(p, line, x0, g0);
-    rest(p, line, g0 + 16 * count, x1);
+    falldownRunRange(p, line, x0, g0);
+    falldownRunRange(p, line, g0 + 16 * count, x1);
     return;
   }
   int32_t done = x0;  // columns before this one are drawn
@@ -1129,333 +1049,23 @@ VX_FALLDOWN_AVX2 void falldownLineRunWindows(const FalldownPlanes& p, const Fall
     if (!drawn) continue;
     if (done < g) {
       _mm256_zeroupper();
-      rest(p, line, done, g);
+      falldownRunRange(p, line, done, g);
     }
     done = g + 16;
   }
   // Clean upper halves before the other kernels and the caller's code run.
   _mm256_zeroupper();
-  rest(p, line, done, x1);
+  falldownRunRange(p, line, done, x1);
 }
-#endif
-
-#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
-// The library's group kernel for processors with AVX-512 VBMI: the windows
-// of falldownGroupWindows, four source lines to a 64-byte register (one per
-// 128-bit lane), each pixel's byte picked by one two-register byte permute
-// over eight lines (vpermi2b uses the low seven bits of an index: line * 16
-// + column), and chroma likewise from two 32-byte chroma windows to a
-// register. Groups of more source lines merge a later permute where their
-// line is that far on.
-#define VX_FALLDOWN_PERMUTES __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,bmi2")))
-// GCC 12's 512-bit permutes and casts start from an undefined vector too.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
-
-inline const __m128i* falldownWindowAt(const uint8_t* at) {
-  return reinterpret_cast<const __m128i*>(at);
-}
-
-// The 16-byte windows of n (1..4) source lines srcWidth apart, one a lane.
-template <int32_t n>
-VX_FALLDOWN_PERMUTES inline __m512i falldownFourWindows(const uint8_t* at, ptrdiff_t srcWidth) {
-  __m512i v = _mm512_castsi128_si512(_mm_loadu_si128(falldownWindowAt(at)));
-  if constexpr (n > 1)
-    v = _mm512_inserti32x4(v, _mm_loadu_si128(falldownWindowAt(at + srcWidth)), 1);
-  if constexpr (n > 2) {
-    v = _mm512_inserti32x4(v, _mm_loadu_si128(falldownWindowAt(at + 2 * srcWidth)), 2);
-  }
-  if constexpr (n > 3) {
-    v = _mm512_inserti32x4(v, _mm_loadu_si128(falldownWindowAt(at + 3 * srcWidth)), 3);
-  }
-  return v;
-}
-
-// The 32-byte chroma windows (two chroma groups) of n (1..2) source lines.
-template <int32_t n>
-VX_FALLDOWN_PERMUTES inline __m512i falldownTwoChromaWindows(const uint8_t* at,
-                                                             ptrdiff_t srcWidth) {
-  const __m512i v =
-      _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
-  if constexpr (n == 1) return v;
-  return _mm512_inserti64x4(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + srcWidth)),
-                            1);
-}
-
-// The bytes of n (1..8) source lines from `at` on, by index (low seven bits
-// line * perLine + byte, perLine being 16 for luma, 32 for chroma); each
-// register holds `lines` (4 or 2) of them.
-template <int32_t n, int32_t lines, typename Load>
-VX_FALLDOWN_PERMUTES inline __m512i falldownPermuteLines(const Load& load, const uint8_t* at,
-                                                         ptrdiff_t srcWidth, __m512i index) {
-  if constexpr (n <= lines) {
-    return _mm512_permutexvar_epi8(index, load.template operator()<n>(at, srcWidth));
-  } else {
-    const __m512i low = load.template operator()<lines>(at, srcWidth);
-    const __m512i high = load.template operator()<(n - lines < lines ? n - lines : lines)>(
-        at + lines * srcWidth, srcWidth);
-    return _mm512_permutex2var_epi8(low, index, high);
-  }
-}
-
-struct FalldownLumaLoad {
-  template <int32_t n>
-  VX_FALLDOWN_PERMUTES __m512i operator()(const uint8_t* at, ptrdiff_t srcWidth) const {
-    return falldownFourWindows<n>(at, srcWidth);
-  }
-};
-
-struct FalldownChromaLoad {
-  template <int32_t n>
-  VX_FALLDOWN_PERMUTES __m512i operator()(const uint8_t* at, ptrdiff_t srcWidth) const {
-    return falldownTwoChromaWindows<n>(at, srcWidth);
-  }
-};
-
-// The 32-byte chroma windows of n (1..2) source lines whose windows start
-// at `at` and srcWidth on, each from its own line's chroma group in
-// `plane`: for input 0 widths that are not multiples of 16, whose lines
-// start at different places in their chroma groups.
-struct FalldownChromaLoadEachLine {
-  const uint8_t* plane;
-  template <int32_t n>
-  VX_FALLDOWN_PERMUTES __m512i operator()(const uint8_t* at, ptrdiff_t srcWidth) const {
-    const ptrdiff_t offset = at - plane;
-    const __m512i v = _mm512_castsi256_si512(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plane + (offset & ~15))));
-    if constexpr (n == 1) return v;
-    return _mm512_inserti64x4(
-        v,
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(plane + ((offset + srcWidth) & ~15))),
-        1);
-  }
-};
-
-// Byte i: where the windows of a group's source line i start within their
-// chroma group, less where its line 0's do, mod 16.
-inline __m128i falldownLineShifts(int32_t srcWidth) {
-  uint8_t shift[16];
-  for (int32_t i = 0; i < 16; ++i) shift[i] = static_cast<uint8_t>((i * srcWidth) & 15);
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(shift));
-}
-
-// The bytes of a group that spans L (1..12) source lines, picked as
-// falldownPermuteLines does, `perStep` lines a permute.
-template <int32_t L, int32_t perStep, int32_t lines, typename Load>
-VX_FALLDOWN_PERMUTES inline __m128i falldownPickLines(const Load& load, const uint8_t* at,
-                                                      ptrdiff_t srcWidth, __m512i index,
-                                                      __m128i lineOf) {
-  constexpr int32_t first = L < perStep ? L : perStep;
-  __m512i bytes = falldownPermuteLines<first, lines>(load, at, srcWidth, index);
-  if constexpr (L > perStep) {
-    constexpr int32_t more = L - perStep < perStep ? L - perStep : perStep;
-    const __mmask16 later = _mm_cmpge_epu8_mask(lineOf, _mm_set1_epi8(perStep));
-    bytes = _mm512_mask_mov_epi8(
-        bytes, later,
-        falldownPermuteLines<more, lines>(load, at + perStep * srcWidth, srcWidth, index));
-  }
-  if constexpr (L > 2 * perStep) {
-    constexpr int32_t more = L - 2 * perStep;
-    const __mmask16 later = _mm_cmpge_epu8_mask(lineOf, _mm_set1_epi8(2 * perStep));
-    bytes = _mm512_mask_mov_epi8(
-        bytes, later,
-        falldownPermuteLines<more, lines>(load, at + 2 * perStep * srcWidth, srcWidth, index));
-  }
-  return _mm512_castsi512_si128(bytes);
-}
-
-// One group of work pixels, at dst and dstChroma, whose windows start at
-// `start`, from source lines 0..L - 1 of the group (L even, at most 12, all
-// inside input 0's planes; lines past the group's own are read and not
-// picked). With anyWidth (input 0's width not a multiple of 16) each
-// line's chroma windows start where lineShifts (falldownLineShifts) says.
-template <int32_t L, bool anyWidth>
-VX_FALLDOWN_PERMUTES inline void falldownGroupPermutes(const FalldownPlanes& p,
-                                                       const FalldownGroup& group, int32_t start,
-                                                       __m128i lineShifts, uint8_t* dst,
-                                                       uint8_t* dstChroma) {
-  const ptrdiff_t srcWidth = p.srcWidth;
-  const __m128i line16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.line));
-  const __m128i columnOdd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.columnOdd));
-  const __m128i lineOdd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.lineOdd));
-  const __m128i lumaIndex = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.lumaIndex));
-  const __m128i chromaLine = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group.chromaLine));
-  // An odd pixel's chroma lies `at` bytes on from its window's chroma group:
-  // in the second group from 16 on, U at (at / 2) mod 8 within it, V 8 on.
-  __m128i startInGroup = _mm_set1_epi8(static_cast<char>(start & 15));
-  if constexpr (anyWidth) {
-    startInGroup = _mm_and_si128(_mm_add_epi8(startInGroup, _mm_shuffle_epi8(lineShifts, lineOdd)),
-                                 _mm_set1_epi8(15));
-  }
-  const __m128i at = _mm_add_epi8(columnOdd, startInGroup);
-  const __m128i inPair = _mm_and_si128(_mm_srli_epi16(at, 1), _mm_set1_epi8(7));
-  const __m128i chromaIndex =
-      _mm_ternarylogic_epi32(_mm_and_si128(at, _mm_set1_epi8(16)), inPair, chromaLine, 0xFE);
-  const __m128i luma = falldownPickLines<L, 8, 4>(FalldownLumaLoad(), p.src + start, srcWidth,
-                                                  _mm512_castsi128_si512(lumaIndex), line16);
-  __m128i chroma;
-  if constexpr (anyWidth) {
-    chroma =
-        falldownPickLines<L, 4, 2>(FalldownChromaLoadEachLine{p.srcChroma}, p.srcChroma + start,
-                                   srcWidth, _mm512_castsi128_si512(chromaIndex), lineOdd);
-  } else {
-    (void)lineShifts;
-    chroma = falldownPickLines<L, 4, 2>(FalldownChromaLoad(), p.srcChroma + (start & ~15), srcWidth,
-                                        _mm512_castsi128_si512(chromaIndex), lineOdd);
-  }
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), luma);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dstChroma), chroma);
-}
-
-// The source lines the permutes read for a group of `lines` (at most 12):
-// the least even number at or above it.
-inline int32_t falldownPermuteReads(int32_t lines) { return lines <= 2 ? 2 : (lines + 1) & ~1; }
-
-// The planned groups [first, first + count) of a line at columns from g on,
-// each reading L source lines, when all their windows lie inside input 0's
-// planes.
-template <int32_t L, bool anyWidth>
-VX_FALLDOWN_PERMUTES void falldownGroupsPermuted(const FalldownPlanes& p, const FalldownLine& line,
-                                                 const FalldownGroup* first, int32_t count,
-                                                 int32_t g) {
-  uint8_t* dst = p.dst + line.rowStart + g;
-  uint8_t* dstChroma = p.dstChroma + line.rowStart + g;
-  const __m128i lineShifts = anyWidth ? falldownLineShifts(p.srcWidth) : _mm_setzero_si128();
-  for (const FalldownGroup* group = first; group < first + count; ++group) {
-    falldownGroupPermutes<L, anyWidth>(p, *group, line.base + group->origin, lineShifts, dst,
-                                       dstChroma);
-    dst += 16;
-    dstChroma += 16;
-  }
-}
-
-// falldownGroupsPermuted for the `read` (2..12, even) source lines each.
-template <bool anyWidth>
-VX_FALLDOWN_PERMUTES inline void falldownGroupsReading(int32_t read, const FalldownPlanes& p,
-                                                       const FalldownLine& line,
-                                                       const FalldownGroup* first, int32_t count,
-                                                       int32_t g) {
-  switch (read) {
-    case 2:
-      falldownGroupsPermuted<2, anyWidth>(p, line, first, count, g);
-      break;
-    case 4:
-      falldownGroupsPermuted<4, anyWidth>(p, line, first, count, g);
-      break;
-    case 6:
-      falldownGroupsPermuted<6, anyWidth>(p, line, first, count, g);
-      break;
-    case 8:
-      falldownGroupsPermuted<8, anyWidth>(p, line, first, count, g);
-      break;
-    case 10:
-      falldownGroupsPermuted<10, anyWidth>(p, line, first, count, g);
-      break;
-    default:
-      falldownGroupsPermuted<12, anyWidth>(p, line, first, count, g);
-      break;
-  }
-}
-
-// Draws the group with the permutes when the windows of the source lines
-// it reads lie inside input 0's planes; false when they do not.
-template <bool anyWidth>
-VX_FALLDOWN_PERMUTES inline bool falldownGroupPermuted(const FalldownPlanes& p,
-                                                       const FalldownLine& line, int32_t g,
-                                                       const FalldownGroup& group) {
-  const int32_t start = line.base + group.origin, lines = group.lines;
-  const int32_t read = falldownPermuteReads(lines);
-  const int32_t lastStart = start + (read - 1) * p.srcWidth;
-  if (lines > 12 || start < 0 || (lastStart & ~15) + 32 > p.srcPixels) return false;
-  falldownGroupsReading<anyWidth>(read, p, line, &group, 1, g);
-  return true;
-}
-
-// Whether every window the permutes read for the planned groups
-// [first, last] of a line, `lines` source lines each, lies inside input
-// 0's planes.
-inline bool falldownGroupsInside(const FalldownPlanes& p, const FalldownLine& line,
-                                 const FalldownGroup& first, const FalldownGroup& last,
-                                 int32_t lines) {
-  int32_t start, lastStart;
-  falldownGroupsStarts(p, line, first, last, lines, &start, &lastStart);
-  return start >= 0 && (lastStart & ~15) + 32 <= p.srcPixels;
-}
-
-// The line's count whole groups from column g0 on in one pass when they
-// are planned from `first` on, span at most 12 source lines and read
-// inside the planes; false otherwise.
-template <bool anyWidth>
-VX_FALLDOWN_PERMUTES bool falldownLineGroupsPermuted(const FalldownPlanes& p,
-                                                     const FalldownColumns& c,
-                                                     const FalldownLine& line,
-                                                     const FalldownGroup* first, int32_t g0,
-                                                     int32_t count) {
-  if (!first) return false;
-  const int32_t lines = c.phases[falldownLinePhase(line)].mostLines[line.parity];
-  if (lines > 12) return false;
-  const int32_t read = falldownPermuteReads(lines);
-  if (!falldownGroupsInside(p, line, first[0], first[count - 1], read)) return false;
-  falldownGroupsReading<anyWidth>(read, p, line, first, count, g0);
-  return true;
-}
-
-// As falldownLineRunWindows with the permutes for the groups; a run whose
-// whole groups all go through them leaves its ragged ends to byte copies
-// (on the processors measured, AMD's, the gathers take longer for the few
-// pixels there), any other run uses the gathers for the rest and for the
-// groups whose windows would leave the planes. anyWidth unless input 0's
-// width is a multiple of 16.
-template <bool anyWidth>
-VX_FALLDOWN_PERMUTES void falldownLineRunPermutes(const FalldownPlanes& p, const FalldownColumns& c,
-                                                  const FalldownLine& line) {
-  const int32_t x0 = line.run.start, x1 = line.run.end;
-  int32_t g0, count;
-  const FalldownGroup* planned = falldownLineGroups(c, line, &g0, &count);
-  if (falldownLineGroupsPermuted<anyWidth>(p, c, line, planned, g0, count)) {
-    _mm256_zeroupper();
-    falldownRunRange(p, line, x0, g0);
-    falldownRunRange(p, line, g0 + 16 * count, x1);
-    return;
-  }
-  int32_t done = x0;  // columns before this one are drawn
-  for (int32_t g = g0; g + 16 <= x1; g += 16) {
-    FalldownGroup unplanned;
-    if (!planned) falldownPlanGroup(c, line.parity, p.srcWidth, g, &unplanned);
-    const FalldownGroup& group = planned ? planned[(g - g0) / 16] : unplanned;
-    if (!falldownGroupPermuted<anyWidth>(p, line, g, group)) continue;
-    if (done < g) falldownRangeWide(p, line, done, g);
-    done = g + 16;
-  }
-  falldownRangeWide(p, line, done, x1);
-  _mm256_zeroupper();
-}
-
-#pragma GCC diagnostic pop
 #endif
 
 // One line's run with the widest kernel `level` allows.
 void falldownInput0Line(const FalldownPlanes& p, const FalldownColumns& c, const FalldownLine& line,
                         int32_t level) {
   if (line.run.end <= line.run.start) return;
-#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
-  if (level >= falldownLevelPermutes) {
-    if (p.srcWidth % 16 == 0) {
-      falldownLineRunPermutes<false>(p, c, line);
-    } else {
-      falldownLineRunPermutes<true>(p, c, line);
-    }
-    return;
-  }
-  if (level >= falldownLevelGathers) {
-    falldownLineRunWindows(p, c, line, falldownRangeWide);
-    return;
-  }
-#endif
 #if defined(YUV8_CPU_DISPATCH)
   if (level >= falldownLevelWindows) {
-    falldownLineRunWindows(p, c, line, falldownRunRange);
+    falldownLineRunWindows(p, c, line);
     return;
   }
 #endif
@@ -1517,17 +1127,6 @@ void falldownDrawLines(const FalldownPlanes& planes, const FalldownColumns& colu
   }
 }
 
-#if defined(YUV8_CPU_DISPATCH)
-// Whether the kernels of `level` draw whole groups with the AVX2 windows,
-// which read input 0's chroma as pairs when it can be had.
-bool falldownLevelUsesPairs(int32_t level) {
-#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
-  if (level >= falldownLevelPermutes) return false;
-#endif
-  return level >= falldownLevelWindows;
-}
-#endif
-
 // The render with the tables: the lines planned, then their groups by
 // phase and parity, input 0's chroma pairs made where the kernels use
 // them, then every line drawn.
@@ -1543,7 +1142,7 @@ void falldownRenderTables(FalldownColumns* columns, const FalldownMotion& m,
   if (level >= falldownLevelWindows) falldownPlanPhases(columns, area->height, input0->width);
   FalldownPairs pairs;
   const bool paired =
-      falldownLevelUsesPairs(level) && falldownMakePairs(planes, columns, area->height, &pairs);
+      level >= falldownLevelWindows && falldownMakePairs(planes, columns, area->height, &pairs);
   if (paired) columns->pairs = &pairs;
 #endif
   falldownDrawLines(planes, *columns, input1, out, area, level);
@@ -1583,12 +1182,6 @@ void falldownMotion(int32_t first, int32_t N, int32_t n, int32_t height, Falldow
 }
 
 int32_t falldownWidestLevel(void) {
-#if defined(VX_LIBRARY_BUILD) && defined(__x86_64__)
-  if (yuv8CpuHas(YUV8_CPU_AVX512 | YUV8_CPU_AVX512VBMI | YUV8_CPU_BMI2)) {
-    return falldownLevelPermutes;
-  }
-  if (yuv8CpuHas(YUV8_CPU_AVX512 | YUV8_CPU_BMI2)) return falldownLevelGathers;
-#endif
 #if defined(YUV8_CPU_DISPATCH)
   if (yuv8CpuHas(YUV8_CPU_AVX2)) return falldownLevelWindows;
 #endif
@@ -1612,10 +1205,6 @@ int32_t falldownRenderAtLevel(int32_t level, int32_t first, int32_t N, int32_t n
   // Line by line needs input 1 and the work picture to share their indexes.
   if (W > 0 && H > 0 && W < (1 << 20) && input1->width == out->width &&
       falldownMakeColumns(m, W, H, input0->width, rightHinge, level, &columns)) {
-    // The gathers' words reach three bytes past a plane's byte.
-    if (input0->width * input0->height < 4 && level > falldownLevelWindows) {
-      level = falldownLevelWindows;
-    }
     falldownRenderTables(&columns, m, input1, input0, out, area, rightHinge, level);
     free(columns.lines);
     return 0;

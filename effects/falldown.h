@@ -33,9 +33,7 @@ int32_t falldownRender(int32_t first, int32_t N, int32_t n, const ImageView* inp
                        int32_t side);
 
 // The widest kernels falldownRender uses here: 0 the plain ones; on
-// processors with AVX2, 1; in the x86-64 library on processors with
-// AVX-512, 2 (level 1 with AVX-512 gathers where it copies bytes), and with
-// AVX-512 VBMI as well, 3 (level 2 with byte permutes for the windows).
+// processors with AVX2, 1.
 int32_t falldownWidestLevel(void);
 
 // falldownRender with kernels no wider than `level` (tests compare them).

@@ -198,16 +198,11 @@ std::vector<int32_t> levels() {
 }
 
 // The comparisons run the widest kernels only if the render chooses them:
-// the x86-64 library's byte permutes (3) and gathers (2) where the processor
-// has them, AVX2 windows (1) in the images and elsewhere.
+// AVX2 windows (1) where the processor has them.
 TEST(FalldownLevels, WidestLevelIsTheWidestThisProcessorRuns) {
   int32_t expected = 0;
 #if defined(YUV8_CPU_DISPATCH)
   if (yuv8CpuHas(YUV8_CPU_AVX2)) expected = 1;
-#if defined(__x86_64__)
-  if (yuv8CpuHas(YUV8_CPU_AVX512 | YUV8_CPU_BMI2)) expected = 2;
-  if (yuv8CpuHas(YUV8_CPU_AVX512 | YUV8_CPU_AVX512VBMI | YUV8_CPU_BMI2)) expected = 3;
-#endif
 #endif
   EXPECT_EQ(falldownWidestLevel(), expected);
 }
