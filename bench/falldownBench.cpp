@@ -22,10 +22,10 @@ constexpr int kRounds = 60;
 
 struct Tier {
   const char* name;
-  int32_t level;  // falldownRenderAtLevel's
+  int32_t level;  // the YUV8_SIMD_ level the process is held to
 };
 
-const Tier kTiers[] = {{"plain C, tables", 0}, {"AVX2", 1}};
+const Tier kTiers[] = {{"plain C, tables", YUV8_SIMD_SSE2}, {"AVX2", YUV8_SIMD_AVX2}};
 
 struct Pictures {
   std::vector<uint8_t> input0, input1, out;
@@ -54,11 +54,13 @@ void makePictures(int32_t width, int32_t height, Pictures* p) {
 
 // Seconds per field of one whole use at the tier.
 double timeUse(const Tier& tier, const Pictures& p) {
+  const int32_t before = yuv8SimdPin(tier.level);
   const auto start = std::chrono::steady_clock::now();
   for (int32_t n = 0; n <= kLastField; ++n) {
-    falldownRenderAtLevel(tier.level, 0, kLastField, n, &p.view1, &p.view0, &p.viewOut, &p.area, 0);
+    falldownRender(0, kLastField, n, &p.view1, &p.view0, &p.viewOut, &p.area, 0);
   }
   const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+  yuv8SimdPin(before);
   return spent.count() / (kLastField + 1);
 }
 
@@ -95,7 +97,8 @@ void benchSize(int32_t width, int32_t height, int32_t tiers) {
 }  // namespace
 
 int main() {
-  const int32_t tiers = falldownWidestLevel() + 1;
+  int32_t tiers = 0;
+  while (tiers < 2 && kTiers[tiers].level <= yuv8SimdLevel()) ++tiers;
   benchSize(720, 288, tiers);
   benchSize(1920, 540, tiers);
   return 0;
