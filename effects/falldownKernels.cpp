@@ -54,6 +54,8 @@ void falldownRunRange(const FalldownPlanes& p, const FalldownLine& line, int32_t
   const uint8_t* const src = p.src;
   const uint8_t* const srcChroma = p.srcChroma;
   uint8_t* const dst = p.dst + rowStart;
+  // A local: a byte store may alias p, which would reload it every pair.
+  uint8_t* const dstChroma = p.dstChroma;
   int32_t x = x0;
   if (x < x1 && ((rowStart + x) & 1) != 0) {  // the odd half of a pair: its own pair
     const int32_t s = base + offset[x];
@@ -66,8 +68,8 @@ void falldownRunRange(const FalldownPlanes& p, const FalldownLine& line, int32_t
     dst[x] = src[s0];
     dst[x + 1] = src[s1];
     const int32_t c = yuv8PairOffset(s1), d = yuv8PairOffset(rowStart + x);
-    p.dstChroma[d] = srcChroma[c];
-    p.dstChroma[d + 8] = srcChroma[c + 8];
+    dstChroma[d] = srcChroma[c];
+    dstChroma[d + 8] = srcChroma[c + 8];
   }
   if (x < x1) {  // an even last pixel; a later line's pixel may overwrite its pair
     const int32_t s = base + offset[x];
