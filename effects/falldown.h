@@ -32,17 +32,6 @@ int32_t falldownRender(int32_t first, int32_t N, int32_t n, const ImageView* inp
                        const ImageView* input0, const ImageView* out, const ImageArea* area,
                        int32_t side);
 
-// The widest kernels falldownRender uses here: 0 the plain ones; on
-// processors with AVX2, 1; in the x86-64 library on processors with
-// AVX-512, 2 (level 1 with AVX-512 gathers where it copies bytes), and with
-// AVX-512 VBMI as well, 3 (level 2 with byte permutes for the windows).
-int32_t falldownWidestLevel(void);
-
-// falldownRender with kernels no wider than `level` (tests compare them).
-int32_t falldownRenderAtLevel(int32_t level, int32_t first, int32_t N, int32_t n,
-                              const ImageView* input1, const ImageView* input0,
-                              const ImageView* out, const ImageArea* area, int32_t side);
-
 #ifdef __cplusplus
 }  // extern "C"
 #endif

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "effects/falldownKernels.h"
 #include "tests/support/testPictures.h"
 #include "yuv8/yuv8Cpu.h"
 #include "yuv8/yuv8fastcopyfulllinedim.h"
@@ -190,26 +191,45 @@ struct AreaCase {
 
 class FalldownAgainstReference : public ::testing::TestWithParam<AreaCase> {};
 
-// Every kernel level this build and processor have, the widest first.
+bool sameKernels(const FalldownKernels& a, const FalldownKernels& b) {
+  return a.fillColumns == b.fillColumns && a.findRuns == b.findRuns && a.stage == b.stage &&
+         a.drawRun == b.drawRun;
+}
+
+// The SIMD levels this build and processor run that choose kernels of their
+// own, the widest first.
 std::vector<int32_t> levels() {
   std::vector<int32_t> all;
-  for (int32_t level = falldownWidestLevel(); level >= 0; --level) all.push_back(level);
+  for (int32_t level = yuv8SimdLevel(); level >= YUV8_SIMD_SSE2; --level) {
+    if (all.empty() || !sameKernels(falldownKernelsFor(level), falldownKernelsFor(all.back()))) {
+      all.push_back(level);
+    }
+  }
   return all;
 }
 
-// The comparisons run the widest kernels only if the render chooses them:
-// the x86-64 library's byte permutes (3) and gathers (2) where the processor
-// has them, AVX2 windows (1) in the images and elsewhere.
-TEST(FalldownLevels, WidestLevelIsTheWidestThisProcessorRuns) {
-  int32_t expected = 0;
+// falldownRender with the process held to `level`.
+void renderAt(int32_t level, int32_t N, int32_t n, const ImageView* input1, const ImageView* input0,
+              const ImageView* out, const ImageArea* area, int32_t side) {
+  const int32_t before = yuv8SimdPin(level);
+  falldownRender(0, N, n, input1, input0, out, area, side);
+  yuv8SimdPin(before);
+}
+
+// The comparisons run the AVX2 kernels only if the render chooses them
+// where the processor has AVX2, and the plain ones only if a pin reaches
+// the render's choice.
+TEST(FalldownLevels, RenderTakesTheKernelsOfTheLevelInForce) {
+  const FalldownKernels plain = falldownKernelsFor(YUV8_SIMD_SSE2);
+  EXPECT_EQ(plain.drawRun, &falldownDrawRunC);
 #if defined(YUV8_CPU_DISPATCH)
-  if (yuv8CpuHas(YUV8_CPU_AVX2)) expected = 1;
-#if defined(__x86_64__)
-  if (yuv8CpuHas(YUV8_CPU_AVX512 | YUV8_CPU_BMI2)) expected = 2;
-  if (yuv8CpuHas(YUV8_CPU_AVX512 | YUV8_CPU_AVX512VBMI | YUV8_CPU_BMI2)) expected = 3;
+  const bool avx2 = yuv8CpuHas(YUV8_CPU_AVX2);
+  EXPECT_EQ(falldownKernelsInForce().drawRun, avx2 ? &falldownDrawRunAvx2 : &falldownDrawRunC);
+  const int32_t before = yuv8SimdPin(YUV8_SIMD_SSSE3);
+  EXPECT_TRUE(sameKernels(falldownKernelsInForce(), plain));
+  yuv8SimdPin(before);
+  EXPECT_EQ(levels().size(), avx2 ? 2u : 1u);
 #endif
-#endif
-  EXPECT_EQ(falldownWidestLevel(), expected);
 }
 
 TEST_P(FalldownAgainstReference, EveryByteOfEveryPhaseAndSide) {
@@ -226,8 +246,7 @@ TEST_P(FalldownAgainstReference, EveryByteOfEveryPhaseAndSide) {
         referenceRender(N, n, &input1.view, &input0.view, &plain.view, &area, side);
         for (int32_t level : levels()) {
           Picture fast(c.width, c.height);
-          falldownRenderAtLevel(level, 0, N, n, &input1.view, &input0.view, &fast.view, &area,
-                                side);
+          renderAt(level, N, n, &input1.view, &input0.view, &fast.view, &area, side);
           ASSERT_EQ(fast.bytes, plain.bytes)
               << "N " << N << " n " << n << " side " << side << " level " << level;
         }
@@ -261,7 +280,7 @@ TEST(FalldownRandom, MatchesTheReferenceOnRandomAreasAndFields) {
     referenceRender(N, n, &input1.view, &input0.view, &plain.view, &area, side);
     for (int32_t level : levels()) {
       Picture fast(width, height);
-      falldownRenderAtLevel(level, 0, N, n, &input1.view, &input0.view, &fast.view, &area, side);
+      renderAt(level, N, n, &input1.view, &input0.view, &fast.view, &area, side);
       ASSERT_EQ(fast.bytes, plain.bytes)
           << "round " << round << ": " << width << "x" << height << ", field " << n << " of " << N
           << ", side " << side << ", level " << level;
@@ -287,8 +306,7 @@ TEST(FalldownFullSize, EveryFieldMatchesTheReference) {
       referenceRender(30, n, &input1.view, &input0.view, &plain.view, &area, n & 1);
       for (int32_t level : levels()) {
         Picture fast(width, height);
-        falldownRenderAtLevel(level, 0, 30, n, &input1.view, &input0.view, &fast.view, &area,
-                              n & 1);
+        renderAt(level, 30, n, &input1.view, &input0.view, &fast.view, &area, n & 1);
         ASSERT_EQ(fast.bytes, plain.bytes)
             << width << "x" << height << " field " << n << " level " << level;
       }
@@ -350,8 +368,7 @@ TEST(FalldownEdges, AreasAtThePicturesEdgesMatchTheReference) {
         referenceRender(N, n, &input1.view, &input0.view, &plain.view, &area, side);
         for (int32_t level : levels()) {
           std::fill(fast.bytes.begin(), fast.bytes.end(), kSentinel);
-          falldownRenderAtLevel(level, 0, N, n, &input1.view, &input0.view, &fast.view, &area,
-                                side);
+          renderAt(level, N, n, &input1.view, &input0.view, &fast.view, &area, side);
           ASSERT_EQ(fast.bytes, plain.bytes)
               << c.width << "x" << c.height << " field " << n << " of " << N << " side " << side
               << " level " << level;
@@ -378,7 +395,7 @@ TEST(FalldownWithoutMemory, MatchesTheReferenceWhenOnlyTheTablesAreHad) {
         for (int32_t allowed : {1, 2}) {
           Picture fast(width, 96);
           mallocsLeft = allowed;
-          falldownRenderAtLevel(level, 0, 25, n, &input1.view, &input0.view, &fast.view, &area, 0);
+          renderAt(level, 25, n, &input1.view, &input0.view, &fast.view, &area, 0);
           mallocsLeft = -1;
           ASSERT_EQ(fast.bytes, plain.bytes)
               << width << " wide, n " << n << " level " << level << ", " << allowed << " mallocs";

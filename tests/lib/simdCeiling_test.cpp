@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "effects/effectRows.h"
-#include "effects/falldown.h"
+#include "effects/falldownKernels.h"
 #include "yuv8/yuv8Cpu.h"
 #include "yuv8/yuv8MappedRow.h"
 
@@ -43,7 +43,7 @@ TEST(SimdCeiling, Sse2SettingLowersEveryKernelFamily) {
   EXPECT_FALSE(yuv8CpuHas(YUV8_CPU_SSSE3));
   EXPECT_EQ(effectRowLevel(EFFECT_ROWS_WIDEST), EFFECT_ROWS_SSE2);
   EXPECT_EQ(yuv8RowReplayLevel(), YUV8_REPLAY_BYTES);
-  EXPECT_EQ(falldownWidestLevel(), 0);
+  EXPECT_EQ(falldownKernelsInForce().drawRun, &falldownDrawRunC);
 }
 
 }  // namespace
