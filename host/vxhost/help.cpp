@@ -111,7 +111,7 @@ const char kRender[] =
     "  --image FILE      run a bare i386 a.out module image instead of a named operator\n"
     "\n"
     "examples:\n"
-    "  vxhost render @TRANSITION@ --from bars --to checkerboard -o pixels.y4m --sheet pixels.png\n"
+    "  vxhost render @TRANSITION@ --from bars --to checkerboard -o out.y4m --sheet out.png\n"
     "  vxhost render @TRANSITION@ --from a.y4m --to b.y4m --offset 4 --duration 1.5 -o out.y4m\n"
     "  vxhost render @EFFECT@ --from a.y4m --offset 100f --duration 50f -o out.y4m\n"
     "  ffmpeg -i in.mov -f yuv4mpegpipe -pix_fmt yuv422p - |\n"
