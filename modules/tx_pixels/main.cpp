@@ -3,7 +3,6 @@
 #include "modules/tx_pixels/description.h"
 #include "operator/driver.h"
 #include "operator/module.h"
-#include "yuv8/yuv8fastcopyfulllinedim.h"
 
 namespace tx_pixels {
 namespace {
@@ -11,23 +10,22 @@ namespace {
 constexpr int32_t kBlockSize = paramSlot(description, "block-size");
 
 int32_t renderEffect(const RenderJob* job) {
-  return pixelsRender(static_cast<PixelsState*>(job->state), job->random, 0, job->lastField,
-                      job->fieldIndex, &job->view1, &job->view0, &job->out, &job->area,
-                      job->params[kBlockSize]);
+  return pixelsRenderOverInput0(static_cast<PixelsState*>(job->state), job->random, 0,
+                                job->lastField, job->fieldIndex, &job->view1, &job->view0,
+                                &job->out, &job->area, job->params[kBlockSize]);
 }
 
 void endUse(void* state) { pixelsFreeMask(static_cast<PixelsState*>(state)); }
 
 }  // namespace
 
-// The blocks of input 1 are drawn over a copy of input 0.
+// No pre-copy: the effect takes input 0 itself where a block is not yet
+// input 1's, so every byte of the area is written once.
 extern const ModuleSpec moduleSpec = {&description,
-                                      /*preCopy=*/yuv8CopyArea,
-                                      renderEffect,
+                                      /*preCopy=*/0,      renderEffect,
                                       /*begin=*/0,
                                       /*end=*/endUse,
-                                      /*initialState=*/0,
-                                      sizeof(PixelsState)};
+                                      /*initialState=*/0, sizeof(PixelsState)};
 
 }  // namespace tx_pixels
 
