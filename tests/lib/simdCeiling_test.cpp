@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "effects/effectRows.h"
+#include "effects/alphaRows.h"
 #include "effects/falldown.h"
+#include "effects/pixelsRows.h"
 #include "yuv8/yuv8Cpu.h"
 #include "yuv8/yuv8MappedRow.h"
 
@@ -41,7 +42,9 @@ TEST(SimdCeiling, Sse2SettingLowersEveryKernelFamily) {
   const char* setting = std::getenv("VXFX_SIMD");
   if (!setting || std::strcmp(setting, "sse2") != 0) GTEST_SKIP() << "runs with VXFX_SIMD=sse2";
   EXPECT_FALSE(yuv8CpuHas(YUV8_CPU_SSSE3));
-  EXPECT_EQ(effectRowLevel(EFFECT_ROWS_WIDEST), EFFECT_ROWS_SSE2);
+  EXPECT_EQ(yuv8SimdLevel(), YUV8_SIMD_SSE2);
+  EXPECT_EQ(alphaRowsAt(yuv8SimdLevel()), alphaRowsSse2);
+  EXPECT_EQ(pixelsRowsAt(yuv8SimdLevel()), pixelsRowsSse2);
   EXPECT_EQ(yuv8RowReplayLevel(), YUV8_REPLAY_BYTES);
   EXPECT_EQ(falldownWidestLevel(), 0);
 }
