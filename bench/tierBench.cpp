@@ -143,9 +143,9 @@ struct MappedRows {
 
 std::vector<Kernel> kernels(Pictures* p) {
   std::vector<Kernel> all;
-  const std::vector<int32_t> every = {YUV8_SIMD_SSE2, YUV8_SIMD_SSSE3, YUV8_SIMD_AVX2,
-                                      YUV8_SIMD_AVX512};
-  const std::vector<int32_t> noSsse3 = {YUV8_SIMD_SSE2, YUV8_SIMD_AVX2, YUV8_SIMD_AVX512};
+  // The levels at which each family has a kernel of its own.
+  const std::vector<int32_t> every = {YUV8_SIMD_SSE2, YUV8_SIMD_SSSE3, YUV8_SIMD_AVX2};
+  const std::vector<int32_t> noSsse3 = {YUV8_SIMD_SSE2, YUV8_SIMD_AVX2};
 
   auto rows = std::make_shared<MappedRows>();
   rows->p = p;

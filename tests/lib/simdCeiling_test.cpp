@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "effects/alphaRows.h"
 #include "effects/falldown.h"
@@ -45,7 +46,10 @@ TEST(SimdCeiling, Sse2SettingLowersEveryKernelFamily) {
   EXPECT_EQ(yuv8SimdLevel(), YUV8_SIMD_SSE2);
   EXPECT_EQ(alphaRowsAt(yuv8SimdLevel()), alphaRowsSse2);
   EXPECT_EQ(pixelsRowsAt(yuv8SimdLevel()), pixelsRowsSse2);
-  EXPECT_EQ(yuv8RowReplayLevel(), YUV8_REPLAY_BYTES);
+  const auto plan = std::make_unique<Yuv8MappedRowPlan>();
+  const int32_t index[] = {0, 1, 2};
+  ASSERT_EQ(yuv8PlanMappedRow(plan.get(), index, 0, 0, 1, 3), 1);
+  EXPECT_EQ(plan->level, YUV8_SIMD_SSE2);
   EXPECT_EQ(falldownWidestLevel(), 0);
 }
 
