@@ -10,11 +10,14 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effects/alpha.h"
 #include "effects/pixels.h"
 #include "effects/poweroff.h"
+#include "effects/rain.h"
+#include "effects/smoke.h"
 #include "lib/seededRandom.h"
 #include "yuv8/yuv8Area.h"
 #include "yuv8/yuv8Cpu.h"
@@ -159,18 +162,28 @@ std::vector<Kernel> kernels(Pictures* p) {
                  [=](const Size& s) { rows->prepare(&p->va, 200, s.height); },
                  [=] { rows->run(); }});
 
-  auto alpha = std::make_shared<AlphaState>(AlphaState ALPHA_STATE_INIT);
-  auto mask = std::make_shared<std::vector<uint8_t>>(randomField(ALPHA_MASK_WIDTH, 114, 5));
+  // The alpha rows on a mask of random bytes, where every step mixes both
+  // inputs, and on two of the operators' own masks, smooth over wide regions.
+  const std::vector<int32_t> alphaLevels = {YUV8_SIMD_SSE2, YUV8_SIMD_AVX2, YUV8_SIMD_AVX512};
   auto area = std::make_shared<ImageArea>();
-  all.push_back(
-      {"alpha rows", noSsse3,
-       [=](const Size& s) {
-         *area = wholeArea(s.width, s.height);
-         alphaRender(alpha.get(), mask->data(), 0, 24, 12, &p->va, &p->vb, &p->vout, area.get(), 0);
-       },
-       [=] {
-         alphaRender(alpha.get(), mask->data(), 0, 24, 12, &p->va, &p->vb, &p->vout, area.get(), 0);
-       }});
+  auto randomMask = std::make_shared<std::vector<uint8_t>>(
+      randomField(ALPHA_MASK_WIDTH, ALPHA_MASK_HEIGHT / 2, 5));
+  const std::pair<const char*, const uint8_t*> masks[] = {
+      {"alpha rows, random mask", randomMask->data()},
+      {"alpha rows, rain mask", rainMask},
+      {"alpha rows, smoke mask", smokeMask}};
+  for (const auto& [name, mask] : masks) {
+    auto alpha = std::make_shared<AlphaState>(AlphaState ALPHA_STATE_INIT);
+    auto render = [=] {
+      alphaRender(alpha.get(), mask, 0, 24, 12, &p->va, &p->vb, &p->vout, area.get(), 0);
+    };
+    all.push_back({name, alphaLevels,
+                   [=](const Size& s) {
+                     *area = wholeArea(s.width, s.height);
+                     render();
+                   },
+                   render});
+  }
 
   auto pixels = std::make_shared<PixelsState>();
   auto random = std::make_shared<EffectRandom>();

@@ -168,6 +168,10 @@ void alphaRowsSse2(const AlphaField& f, int32_t i0, int32_t i1) {
 #endif
 
 AlphaRowsKernel* alphaRowsAt(int32_t level) {
+#if defined(YUV8_CPU_DISPATCH) && defined(__x86_64__)
+  // Its pair masks take BMI2's bit deposits and extracts.
+  if (level >= YUV8_SIMD_AVX512 && yuv8CpuHas(YUV8_CPU_BMI2)) return alphaRowsAvx512;
+#endif
 #if defined(YUV8_CPU_DISPATCH)
   if (level >= YUV8_SIMD_AVX2) return alphaRowsAvx2;
 #endif

@@ -33,6 +33,9 @@ void alphaChromaTailSse2(const AlphaField& f, int32_t p, int32_t i1);
 #if defined(YUV8_CPU_DISPATCH)
 void alphaRowsAvx2(const AlphaField& f, int32_t i0, int32_t i1);
 #endif
+#if defined(YUV8_CPU_DISPATCH) && defined(__x86_64__)
+void alphaRowsAvx512(const AlphaField& f, int32_t i0, int32_t i1);
+#endif
 
 // Luma bytes i0..i1 one at a time.
 void alphaLumaBytes(const AlphaField& f, int32_t i0, int32_t i1);
