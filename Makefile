@@ -101,6 +101,7 @@ test: format-check test-normal test-asan test-tsan test-fuzz memcheck
 bench: build
 	$(BUILD)/bin/vxfxbench
 	$(BUILD)/bin/falldownbench
+	taskset -c 1 $(BUILD)/bin/vxtierbench
 	@if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then \
 	  $(BUILD)/i386/bin/vxbench; \
 	else \

@@ -73,6 +73,8 @@ endfunction()
 # with its flags; their callers ask the processor (yuv8SimdLevel) first. Such
 # a file keeps its helpers file-local, so that no inline function compiled
 # with wider instructions can be shared with code that runs anywhere.
+# AVX-512 code exists only in x86-64 builds: an i386 target (the images)
+# leaves its Avx512 files out.
 function(vx_simd_files target)
   get_target_property(sources ${target} SOURCES)
   get_target_property(dir ${target} SOURCE_DIR)
@@ -89,5 +91,23 @@ function(vx_simd_files target)
     get_filename_component(path ${source} ABSOLUTE BASE_DIR ${dir})
     set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES
       COMPILE_OPTIONS "${flags}")
+    if(source MATCHES "Avx512\\.cpp$" AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+      set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES
+        HEADER_FILE_ONLY ON)
+    endif()
   endforeach()
+endfunction()
+
+# Appends to the list `out` the instruction-set files of a unit (foo.cpp:
+# fooSsse3.cpp, fooAvx2.cpp, fooAvx512.cpp beside it), so that naming the
+# unit brings its kernels.
+function(vx_unit_simd_files unit out)
+  string(REGEX REPLACE "\\.cpp$" "" base ${unit})
+  set(found ${${out}})
+  foreach(set Ssse3 Avx2 Avx512)
+    if(EXISTS ${base}${set}.cpp)
+      list(APPEND found ${base}${set}.cpp)
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()

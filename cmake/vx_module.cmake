@@ -19,6 +19,7 @@ function(vx_add_module name)
       list(APPEND sources ${unit})
     else()
       list(APPEND sources ${CMAKE_SOURCE_DIR}/${unit})
+      vx_unit_simd_files(${CMAKE_SOURCE_DIR}/${unit} sources)
     endif()
   endforeach()
 

@@ -5,10 +5,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(YUV8_CPU_DISPATCH)
-#include <immintrin.h>
-#endif
 
+#include "effects/alphaRows.h"
 #include "yuv8/yuv8Crop.h"
 #include "yuv8/yuv8fastcopyline.h"
 
@@ -61,27 +59,13 @@ int32_t buildScaledMask(AlphaState* s, const uint8_t* mask, int32_t w, int32_t h
   return 1;
 }
 
-// The pictures of one render, each with the start of its own chroma plane,
-// and the mask values that pick input a, input b or their mean.
-struct AlphaField {
-  const uint8_t *a, *aChroma, *b, *bChroma, *mask;
-  uint8_t *work, *workChroma;
-  int32_t threshold, bandEnd;
-};
-
 const uint8_t* chromaPlane(const ImageView* view) {
   return view->data + view->width * view->height;
 }
 
-// Input a below the threshold, input b from the band's end, the clamped mean
-// in between (the band is empty when bandEnd <= threshold).
 uint8_t pickByte(const AlphaField& f, int32_t m, uint8_t a, uint8_t b, const uint8_t* crop) {
   if (m < f.threshold) return a;
   return m >= f.bandEnd ? b : crop[(a + b) >> 1];
-}
-
-void lumaBytes(const AlphaField& f, int32_t i0, int32_t i1) {
-  for (int32_t i = i0; i <= i1; ++i) f.work[i] = pickByte(f, f.mask[i], f.a[i], f.b[i], yuv8CropY);
 }
 
 // Pairs p0..p1 of a row ending at pixel i1. Pixel by pixel, left to right,
@@ -136,19 +120,30 @@ inline __m128i pickVector(const AlphaVectors& v, __m128i m, __m128i a, __m128i b
   const __m128i beforeA = below(offsetMask, v.threshold, v.thresholdAlways);
   return blend(beforeA, a, blend(inBand, mean, b));
 }
+#endif
 
-// The pairs of a row (pixels i0..i1) before its first whole group of 8;
-// returns that group's first pair.
-int32_t rowHeadPairs(const AlphaField& f, int32_t i0, int32_t i1) {
+}  // namespace
+
+void alphaLumaBytes(const AlphaField& f, int32_t i0, int32_t i1) {
+  for (int32_t i = i0; i <= i1; ++i) f.work[i] = pickByte(f, f.mask[i], f.a[i], f.b[i], yuv8CropY);
+}
+
+int32_t alphaHeadPairs(const AlphaField& f, int32_t i0, int32_t i1) {
   const int32_t head = (((i0 + 1) >> 1) + 7) & ~7, p1 = i1 >> 1;
   chromaPairs(f, i0 >> 1, head - 1 < p1 ? head - 1 : p1, i1);
   return head;
 }
 
-// The pairs of a row ending at pixel i1 from pair p on, p starting a group.
+void alphaRowsC(const AlphaField& f, int32_t i0, int32_t i1) {
+  alphaLumaBytes(f, i0, i1);
+  chromaPairs(f, i0 >> 1, i1 >> 1, i1);
+}
+
+#if defined(__SSE2__)
 // Whole groups inside the row decide by their odd pixels: U and V of a
 // group share the 8 odd mask bytes.
-void chromaRow(const AlphaField& f, const AlphaVectors& v, int32_t p, int32_t i1) {
+void alphaChromaTailSse2(const AlphaField& f, int32_t p, int32_t i1) {
+  const AlphaVectors v = alphaVectors(f);
   const __m128i lo = _mm_set1_epi8(16), chromaHi = _mm_set1_epi8(static_cast<char>(240));
   for (; 2 * p + 15 <= i1; p += 8) {
     const __m128i odd = _mm_srli_epi16(load(f.mask + 2 * p), 8);
@@ -160,231 +155,33 @@ void chromaRow(const AlphaField& f, const AlphaVectors& v, int32_t p, int32_t i1
   chromaPairs(f, p, i1 >> 1, i1);
 }
 
-void renderRow(const AlphaField& f, int32_t i0, int32_t i1) {
+void alphaRowsSse2(const AlphaField& f, int32_t i0, int32_t i1) {
   const AlphaVectors v = alphaVectors(f);
   const __m128i lo = _mm_set1_epi8(16), lumaHi = _mm_set1_epi8(static_cast<char>(235));
   int32_t i = i0;
   for (; i + 15 <= i1; i += 16) {
     store(f.work + i, pickVector(v, load(f.mask + i), load(f.a + i), load(f.b + i), lo, lumaHi));
   }
-  lumaBytes(f, i, i1);
-  chromaRow(f, v, rowHeadPairs(f, i0, i1), i1);
-}
-
-#if defined(YUV8_CPU_DISPATCH)
-// 32-byte rows for processors with AVX2, chosen at run time: the same
-// choice as pickVector.
-#define VX_ALPHA_WIDE __attribute__((target("avx2")))
-
-struct AlphaWideVectors {
-  __m256i threshold, bandEnd, thresholdAlways, bandEndAlways, lo, hi;
-};
-
-VX_ALPHA_WIDE AlphaWideVectors alphaWideVectors(const AlphaField& f, uint8_t hi) {
-  const int32_t t = f.threshold < 0 ? 0 : (f.threshold > 255 ? 255 : f.threshold);
-  const int32_t e = f.bandEnd < 0 ? 0 : (f.bandEnd > 255 ? 255 : f.bandEnd);
-  return {_mm256_set1_epi8(static_cast<char>(t ^ 0x80)),
-          _mm256_set1_epi8(static_cast<char>(e ^ 0x80)),
-          _mm256_set1_epi8(f.threshold > 255 ? -1 : 0),
-          _mm256_set1_epi8(f.bandEnd > 255 ? -1 : 0),
-          _mm256_set1_epi8(16),
-          _mm256_set1_epi8(static_cast<char>(hi))};
-}
-
-VX_ALPHA_WIDE inline __m256i loadWide(const uint8_t* p) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-
-VX_ALPHA_WIDE inline __m256i pickWide(const AlphaWideVectors& v, __m256i m, const uint8_t* aBytes,
-                                      const uint8_t* bBytes) {
-  const __m256i a = loadWide(aBytes), b = loadWide(bBytes);
-  const __m256i offsetMask = _mm256_xor_si256(m, _mm256_set1_epi8(static_cast<char>(0x80)));
-  const __m256i odd = _mm256_and_si256(_mm256_xor_si256(a, b), _mm256_set1_epi8(1));
-  const __m256i mean =
-      _mm256_min_epu8(_mm256_max_epu8(_mm256_sub_epi8(_mm256_avg_epu8(a, b), odd), v.lo), v.hi);
-  const __m256i inBand = _mm256_or_si256(_mm256_cmpgt_epi8(v.bandEnd, offsetMask), v.bandEndAlways);
-  const __m256i beforeA =
-      _mm256_or_si256(_mm256_cmpgt_epi8(v.threshold, offsetMask), v.thresholdAlways);
-  return _mm256_blendv_epi8(_mm256_blendv_epi8(b, mean, inBand), a, beforeA);
-}
-
-VX_ALPHA_WIDE void renderRowWide(const AlphaField& f, int32_t i0, int32_t i1) {
-  const AlphaWideVectors luma = alphaWideVectors(f, 235), chroma = alphaWideVectors(f, 240);
-  int32_t i = i0;
-  for (; i + 31 <= i1; i += 32) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(f.work + i),
-                        pickWide(luma, loadWide(f.mask + i), f.a + i, f.b + i));
-  }
-  // Clean upper halves before 16-byte code runs: without it every later
-  // SSE instruction, here and after the call, would wait on them.
-  _mm256_zeroupper();
-  lumaBytes(f, i, i1);
-  // Two whole groups of 8 pairs at a time, each deciding by its 8 odd mask
-  // bytes for U and V alike; the packing works within each 16-byte half.
-  int32_t p = rowHeadPairs(f, i0, i1);
-  for (; 2 * p + 31 <= i1; p += 16) {
-    const __m256i odd = _mm256_srli_epi16(loadWide(f.mask + 2 * p), 8);
-    const int32_t u = 2 * p;
-    _mm256_storeu_si256(
-        reinterpret_cast<__m256i*>(f.workChroma + u),
-        pickWide(chroma, _mm256_packus_epi16(odd, odd), f.aChroma + u, f.bChroma + u));
-  }
-  _mm256_zeroupper();
-  chromaRow(f, alphaVectors(f), p, i1);
+  alphaLumaBytes(f, i, i1);
+  alphaChromaTailSse2(f, alphaHeadPairs(f, i0, i1), i1);
 }
 #endif
 
-#if defined(EFFECT_ROWS_HAVE_AVX512)
-// The library's 64-byte rows for processors with AVX-512, chosen at run
-// time. They walk pixels i0..i1 in aligned steps of 64 pixels, whose luma
-// and chroma are 64 bytes each at the same offset of their planes; one bit
-// per pixel says which pixels of a step lie in i0..i1 and what they show.
-#define VX_ALPHA_WIDEST __attribute__((target("avx512f,avx512bw,bmi2")))
-
-const uint64_t kEvenPixels = 0x5555555555555555ull, kOddPixels = ~kEvenPixels;
-
-// The pixels of the step at b that lie in i0..i1.
-inline uint64_t pixelsInRange(int32_t b, int32_t i0, int32_t i1) {
-  const int32_t lo = i0 > b ? i0 - b : 0, hi = i1 - b < 63 ? i1 - b : 63;
-  return (~0ull >> (63 - hi)) & (~0ull << lo);
-}
-
-// Per pair of the step, the bit of the pixel that decides it: its odd
-// pixel, or its even one where the odd one lies beyond i1.
-VX_ALPHA_WIDEST inline uint64_t deciders(uint64_t bits, uint64_t oddInRange) {
-  return (_pext_u64(bits, kOddPixels) & oddInRange) | (_pext_u64(bits, kEvenPixels) & ~oddInRange);
-}
-
-// The chroma bytes of a step from one bit per pair: U and V of pair q of the
-// step lie at bytes 16 * (q / 8) + q % 8 and 8 further.
-VX_ALPHA_WIDEST inline __mmask64 pairBytes(uint64_t pairs) {
-  const uint64_t u = _pdep_u64(pairs, 0x00FF00FF00FF00FFull);
-  return u | (u << 8);
-}
-
-struct AlphaWidestVectors {
-  __m512i threshold, bandEnd, lo, lumaHi, chromaHi;
-  uint64_t thresholdAlways, bandEndAlways;
-};
-
-VX_ALPHA_WIDEST AlphaWidestVectors alphaWidestVectors(const AlphaField& f) {
-  const int32_t t = f.threshold < 0 ? 0 : (f.threshold > 255 ? 255 : f.threshold);
-  const int32_t e = f.bandEnd < 0 ? 0 : (f.bandEnd > 255 ? 255 : f.bandEnd);
-  return {_mm512_set1_epi8(static_cast<char>(t)),
-          _mm512_set1_epi8(static_cast<char>(e)),
-          _mm512_set1_epi8(16),
-          _mm512_set1_epi8(static_cast<char>(235)),
-          _mm512_set1_epi8(static_cast<char>(240)),
-          f.threshold > 255 ? ~0ull : 0,
-          f.bandEnd > 255 ? ~0ull : 0};
-}
-
-// The bytes of `store` from input a where toA, the clamped mean in the band
-// and input b elsewhere.
-VX_ALPHA_WIDEST void pickStep(uint8_t* dst, const uint8_t* aBytes, const uint8_t* bBytes,
-                              __mmask64 store, __mmask64 toA, __mmask64 inBand, __m512i lo,
-                              __m512i hi) {
-  const __m512i a = _mm512_maskz_loadu_epi8(store, aBytes);
-  const __m512i b = _mm512_maskz_loadu_epi8(store, bBytes);
-  const __m512i odd = _mm512_and_si512(_mm512_xor_si512(a, b), _mm512_set1_epi8(1));
-  const __m512i mean =
-      _mm512_min_epu8(_mm512_max_epu8(_mm512_sub_epi8(_mm512_avg_epu8(a, b), odd), lo), hi);
-  _mm512_mask_storeu_epi8(dst, store,
-                          _mm512_mask_mov_epi8(_mm512_mask_mov_epi8(b, inBand, mean), toA, a));
-}
-
-// A step of 64 pixels partly outside i0..i1: only its pixels, and the pairs
-// they touch, are read and written.
-VX_ALPHA_WIDEST void renderPartStep(const AlphaField& f, const AlphaWidestVectors& v, int32_t b,
-                                    int32_t i0, int32_t i1) {
-  const uint64_t inRange = pixelsInRange(b, i0, i1);
-  const __m512i m = _mm512_maskz_loadu_epi8(inRange, f.mask + b);
-  const uint64_t toA = (_mm512_cmplt_epu8_mask(m, v.threshold) | v.thresholdAlways) & inRange;
-  const uint64_t beforeB = (_mm512_cmplt_epu8_mask(m, v.bandEnd) | v.bandEndAlways) & inRange;
-  pickStep(f.work + b, f.a + b, f.b + b, inRange, toA, beforeB & ~toA, v.lo, v.lumaHi);
-  const uint64_t oddInRange = _pext_u64(inRange, kOddPixels);
-  const uint64_t pairToA = deciders(toA, oddInRange);
-  const uint64_t pairBeforeB = deciders(beforeB, oddInRange);
-  pickStep(f.workChroma + b, f.aChroma + b, f.bChroma + b,
-           pairBytes(_pext_u64(inRange | (inRange >> 1), kEvenPixels)), pairBytes(pairToA),
-           pairBytes(pairBeforeB & ~pairToA), v.lo, v.chromaHi);
-}
-
-// 64 bytes with the choice of pickWide, by the mask bytes m.
-VX_ALPHA_WIDEST inline __m512i pickWhole(const AlphaWidestVectors& v, __m512i m,
-                                         const uint8_t* aBytes, const uint8_t* bBytes, __m512i hi) {
-  const __m512i a = _mm512_loadu_si512(aBytes), b = _mm512_loadu_si512(bBytes);
-  const __mmask64 toA = _mm512_cmplt_epu8_mask(m, v.threshold) | v.thresholdAlways;
-  const __mmask64 beforeB = _mm512_cmplt_epu8_mask(m, v.bandEnd) | v.bandEndAlways;
-  const __m512i odd = _mm512_and_si512(_mm512_xor_si512(a, b), _mm512_set1_epi8(1));
-  const __m512i mean =
-      _mm512_min_epu8(_mm512_max_epu8(_mm512_sub_epi8(_mm512_avg_epu8(a, b), odd), v.lo), hi);
-  return _mm512_mask_mov_epi8(_mm512_mask_mov_epi8(b, beforeB, mean), toA, a);
-}
-
-VX_ALPHA_WIDEST inline void copyWhole(uint8_t* dst, const uint8_t* src) {
-  _mm512_storeu_si512(dst, _mm512_loadu_si512(src));
-}
-
-// A step of 64 pixels inside i0..i1. One that shows one input alone reads
-// only that one. Otherwise its pairs decide by their odd pixels: the U and
-// V of a 16-byte group share the group's 8 odd mask bytes.
-VX_ALPHA_WIDEST inline void renderWholeStep(const AlphaField& f, const AlphaWidestVectors& v,
-                                            int32_t b) {
-  const __m512i m = _mm512_loadu_si512(f.mask + b);
-  if ((_mm512_cmplt_epu8_mask(m, v.threshold) | v.thresholdAlways) == ~0ull) {
-    copyWhole(f.work + b, f.a + b);
-    copyWhole(f.workChroma + b, f.aChroma + b);
-    return;
-  }
-  if ((_mm512_cmplt_epu8_mask(m, v.bandEnd) | v.bandEndAlways) == 0) {
-    copyWhole(f.work + b, f.b + b);
-    copyWhole(f.workChroma + b, f.bChroma + b);
-    return;
-  }
-  _mm512_storeu_si512(f.work + b, pickWhole(v, m, f.a + b, f.b + b, v.lumaHi));
-  const __m512i odd = _mm512_srli_epi16(m, 8);
-  _mm512_storeu_si512(f.workChroma + b, pickWhole(v, _mm512_packus_epi16(odd, odd), f.aChroma + b,
-                                                  f.bChroma + b, v.chromaHi));
-}
-
-VX_ALPHA_WIDEST void renderRowWidest(const AlphaField& f, int32_t i0, int32_t i1) {
-  const AlphaWidestVectors v = alphaWidestVectors(f);
-  int32_t b = i0 & ~63;
-  if (b < i0) {
-    renderPartStep(f, v, b, i0, i1);
-    b += 64;
-  }
-  for (; b + 63 <= i1; b += 64) renderWholeStep(f, v, b);
-  if (b <= i1) renderPartStep(f, v, b, i0, i1);
-  _mm256_zeroupper();
-}
-#endif
-
-void renderRows(const AlphaField& f, int32_t i0, int32_t i1, int32_t level) {
-#if defined(EFFECT_ROWS_HAVE_AVX512)
-  if (level == EFFECT_ROWS_AVX512) {
-    renderRowWidest(f, i0, i1);
-    return;
-  }
+AlphaRowsKernel* alphaRowsAt(int32_t level) {
+#if defined(YUV8_CPU_DISPATCH) && defined(__x86_64__)
+  // Its pair masks take BMI2's bit deposits and extracts.
+  if (level >= YUV8_SIMD_AVX512 && yuv8CpuHas(YUV8_CPU_BMI2)) return alphaRowsAvx512;
 #endif
 #if defined(YUV8_CPU_DISPATCH)
-  if (level == EFFECT_ROWS_AVX2) {
-    renderRowWide(f, i0, i1);
-    return;
-  }
+  if (level >= YUV8_SIMD_AVX2) return alphaRowsAvx2;
 #endif
   (void)level;
-  renderRow(f, i0, i1);
-}
+#if defined(__SSE2__)
+  return alphaRowsSse2;
 #else
-void renderRows(const AlphaField& f, int32_t i0, int32_t i1, int32_t) {
-  lumaBytes(f, i0, i1);
-  chromaPairs(f, i0 >> 1, i1 >> 1, i1);
-}
+  return alphaRowsC;
 #endif
-
-}  // namespace
+}
 
 void alphaScaleOf(int32_t w, int32_t h, AlphaScale* scale) {
   scale->sx = static_cast<uint32_t>(1000 * w / ALPHA_MASK_WIDTH);
@@ -445,16 +242,16 @@ int32_t alphaRender(AlphaState* state, const uint8_t* mask, int32_t first, int32
   f.workChroma = work->data + w * h;
   f.threshold = 255 * (reverse ? fields - n : n) / fields;
   f.bandEnd = f.threshold + 255 / fields;
-  const int32_t level = effectStateRowLevel(state->alphaRowLevel);
+  AlphaRowsKernel* const rows = alphaRowsAt(yuv8SimdLevel());
   // Rows as wide as the picture follow each other: one run over all of them
   // ends every pair as the rows would, in turn.
   if (area->left == 0 && area->right == w) {
-    renderRows(f, area->top * w, area->bottom * w - 1, level);
+    rows(f, area->top * w, area->bottom * w - 1);
     return 0;
   }
   // Rows top to bottom: a pair shared across two rows ends up as the lower row writes it.
   for (int32_t o = area->top * w; o < area->bottom * w; o += w) {
-    renderRows(f, o + area->left, o + area->right - 1, level);
+    rows(f, o + area->left, o + area->right - 1);
   }
   return 0;
 }

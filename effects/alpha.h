@@ -10,7 +10,6 @@
 #ifndef VX_EFFECTS_ALPHA_H
 #define VX_EFFECTS_ALPHA_H
 
-#include "effects/effectRows.h"
 #include "yuv8/yuv8Types.h"
 
 #ifdef __cplusplus
@@ -34,13 +33,12 @@ typedef struct AlphaState {
   int32_t alphaScaledWidth;
   int32_t alphaScaledHeight;
   ImageArea alphaScaledArea;
-  // The widest rows to use (EFFECT_ROWS_*, 0 for the widest the processor
-  // has); builds for other processors ignore it.
-  int32_t alphaRowLevel;
 } AlphaState;
 
-#define ALPHA_STATE_INIT \
-  { 0, 0, -1, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0 }
+#define ALPHA_STATE_INIT                                   \
+  {                                                        \
+    0, 0, -1, 0, 0, { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 } \
+  }
 
 // Where picture pixel (x, y) falls on the mask: cell (mx, my) and the 10-bit
 // fractions fx, fy towards the next column and row.

@@ -64,14 +64,13 @@ void planColumns(ColumnMap* map, const ImageArea* area) {
 }
 
 // Each step reads the source column as far along as it writes: the line is
-// a shifted run, copied as one where that is the faster copy.
-bool unscaledAsRuns(const ColumnMap& map, const ImageView* src, const ImageView* dst) {
-  if (map.srcW != map.dstW || map.sStep < 0 || map.dStep < 0) return false;
-  return yuv8UnscaledRowsAsRuns(src, map.sx0, dst, map.dx0) != 0;
+// a shifted run, copied as one.
+bool unscaledAsRuns(const ColumnMap& map) {
+  return map.srcW == map.dstW && map.sStep >= 0 && map.dStep >= 0;
 }
 
-void mapColumns(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t sx1, int32_t dx0,
-                int32_t dx1, const ImageArea* area, ColumnMap* map, int32_t tabulate) {
+void mapColumns(int32_t sx0, int32_t sx1, int32_t dx0, int32_t dx1, const ImageArea* area,
+                ColumnMap* map, int32_t tabulate) {
   const int32_t columns = area->right - area->left;
   map->sx0 = sx0;
   map->srcW = extent(sx0, sx1);
@@ -80,7 +79,7 @@ void mapColumns(const ImageView* src, const ImageView* dst, int32_t sx0, int32_t
   map->dStep = step(dx0, dx1);
   map->dstW = extent(dx0, dx1);
   visibleSteps(dx0, map->dStep, map->dstW, columns, &map->begin, &map->end);
-  map->runs = unscaledAsRuns(*map, src, dst);
+  map->runs = unscaledAsRuns(*map);
   map->source = 0;
   map->plan = 0;
   const int32_t count = map->end - map->begin;
@@ -212,7 +211,7 @@ void stretchRect(const ImageView* src, const CornerRect* s, const ImageView* dst
   int32_t begin, end;
   visibleSteps(d->y0, dStep, dstH, area->bottom - area->top, &begin, &end);
   ColumnMap map;
-  mapColumns(src, dst, s->x0, s->x1, d->x0, d->x1, area, &map, /*tabulate=*/begin < end);
+  mapColumns(s->x0, s->x1, d->x0, d->x1, area, &map, /*tabulate=*/begin < end);
   if (blackAround) {
     Covered covered;
     coveredColumns(map, area, &covered);
@@ -265,6 +264,6 @@ void earthquakeStretchLine(const ImageView* src, const ImageView* dst, const Ima
                            int32_t sx0, int32_t sy, int32_t sx1, int32_t dx0, int32_t dy,
                            int32_t dx1) {
   ColumnMap map;
-  mapColumns(src, dst, sx0, sx1, dx0, dx1, area, &map, /*tabulate=*/0);
+  mapColumns(sx0, sx1, dx0, dx1, area, &map, /*tabulate=*/0);
   copyMappedLine(src, dst, area, map, sy, dy);
 }

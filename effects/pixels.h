@@ -8,7 +8,6 @@
 #define VX_EFFECTS_PIXELS_H
 
 #include "effects/effectRandom.h"
-#include "effects/effectRows.h"
 #include "yuv8/yuv8Types.h"
 
 #ifdef __cplusplus
@@ -20,9 +19,6 @@ typedef struct PixelsState {
   uint8_t* pixelsMask;  // w x h levels of the area it was built on, or null
   int32_t w;
   int32_t h;
-  // The widest rows to use (EFFECT_ROWS_*, 0 for the widest the processor
-  // has); builds for other processors ignore it.
-  int32_t rowLevel;
 } PixelsState;
 
 // Renders field n of 0..N into `out` (already holding input 0's area),

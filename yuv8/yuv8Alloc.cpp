@@ -5,10 +5,7 @@
 
 #include "yuv8/yuv8fastcopyline.h"
 
-int32_t yuv8FieldSize(int32_t width, int32_t height) {
-  int32_t luma = width * height;
-  return ((luma + 15) & ~15) + luma;
-}
+int32_t yuv8FieldSize(int32_t width, int32_t height) { return yuv8FieldBytes(width, height); }
 
 uint8_t* yuv8AllocField(int32_t width, int32_t height) {
   return static_cast<uint8_t*>(malloc(static_cast<uint32_t>(yuv8FieldSize(width, height))));

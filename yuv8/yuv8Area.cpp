@@ -85,8 +85,7 @@ bool unscaled(const CornerRect* s, const CornerRect* d) {
 
 // Whether the rectangle's rows between two pictures copy as shifted runs.
 bool asRuns(const ImageView* src, const CornerRect* s, const ImageView* dst, const CornerRect* d) {
-  return src->data != dst->data && unscaled(s, d) &&
-         yuv8UnscaledRowsAsRuns(src, s->y0 * src->width + s->x0, dst, d->y0 * dst->width + d->x0);
+  return src->data != dst->data && unscaled(s, d);
 }
 
 // Shifts of planned rows gathered to be replayed together.

@@ -62,6 +62,10 @@ static inline int32_t yuv8SimdCeilingOf(const char* setting) {
   }
   return YUV8_SIMD_AVX512;
 }
+#else
+// Other processors run their one plain path, whatever the pin.
+static inline int32_t yuv8SimdLevel(void) { return YUV8_SIMD_SSE2; }
+static inline int32_t yuv8SimdPin(int32_t ceiling) { return ceiling; }
 #endif
 
 #endif  // VX_YUV8_YUV8CPU_H

@@ -2,27 +2,12 @@
 
 #include <string.h>
 
-#include "yuv8/yuv8Cpu.h"
 #include "yuv8/yuv8PairRun.h"
+#include "yuv8/yuv8RowReplay.h"
 #include "yuv8/yuv8fastcopyline.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-
-// x86 builds replay plans with SSSE3 or AVX2 byte shuffles when the
-// processor has them, and x86-64 builds with AVX-512 byte permutes (their
-// masks are 64 bits wide); other processors and targets replay them byte by
-// byte.
-#if defined(YUV8_CPU_DISPATCH)
-#include <immintrin.h>
-#define VX_ROW_SHUFFLE 1
-#define VX_SHUFFLES __attribute__((target("ssse3")))
-#define VX_WINDOW_PAIRS __attribute__((target("avx2")))
-#if defined(__x86_64__)
-#define VX_ROW_PERMUTE 1
-#define VX_PERMUTES __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
-#endif
 #endif
 
 namespace {
@@ -64,7 +49,7 @@ void copyRunChroma(const MappedRun& r) {
 int32_t minimum(int32_t a, int32_t b) { return a < b ? a : b; }
 int32_t maximum(int32_t a, int32_t b) { return a > b ? a : b; }
 
-const uint8_t kUnwritten = 0xFF;
+const uint8_t kUnwritten = YUV8_UNWRITTEN_LANE;
 
 // The offsets of the source bytes `from` from the chunk's windows' start,
 // kUnwritten for the lanes not written (all of them when the chunk has no
@@ -126,115 +111,10 @@ void planChunk(Yuv8GatherChunk* c, int32_t dst, const int32_t* from) {
   setOffsets(c, from);
 }
 
-// Wide chunks are planned only for the wide level, so with the processor's
-// 512-bit instructions, 16 lanes at a time.
-#ifdef VX_ROW_PERMUTE
-
-// The lowest and highest source byte of some lanes (hi -1: none written).
-struct SourceSpan {
-  int32_t lo, hi;
-};
-
-VX_PERMUTES inline __mmask16 laneMask(int32_t lanes) {
-  return static_cast<__mmask16>(lanes >= 16 ? 0xFFFF : (1u << lanes) - 1);
-}
-
-// The lowest and highest of 16 lowest and 16 highest values. GCC 12's
-// reductions start from an undefined vector it then calls maybe
-// uninitialised.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-VX_PERMUTES inline SourceSpan fold(__m512i lo, __m512i hi) {
-  return {_mm512_reduce_min_epi32(lo), _mm512_reduce_max_epi32(hi)};
-}
-#pragma GCC diagnostic pop
-
-// The span of the written lanes among the first `lanes` of `from` (-1: not
-// written).
-VX_PERMUTES SourceSpan sourceSpan(const int32_t* from, int32_t lanes) {
-  __m512i lo = _mm512_set1_epi32(0x7FFFFFFF), hi = _mm512_set1_epi32(-1);
-  for (int32_t i = 0; i < lanes; i += 16) {
-    const __mmask16 inside = laneMask(lanes - i);
-    const __m512i f = _mm512_maskz_loadu_epi32(inside, from + i);
-    const __mmask16 written = inside & _mm512_cmpge_epi32_mask(f, _mm512_setzero_si512());
-    lo = _mm512_mask_min_epi32(lo, written, lo, f);
-    hi = _mm512_mask_max_epi32(hi, written, hi, f);
-  }
-  return fold(lo, hi);
-}
-
-// Sets the wide chunk for the source bytes `from` of `lanes` destination
-// bytes, which lie in `span`, less than two 64-byte windows apart. The
-// windows end at the highest byte, so a replay never reads past a byte the
-// row needs; `load` names the bytes from the lowest one read, all inside
-// the picture. Unwritten lanes index byte 64.
-VX_PERMUTES void planWide(Yuv8WideChunk* c, int32_t dst, const int32_t* from, int32_t lanes,
-                          SourceSpan span) {
-  const int32_t first = span.lo - (span.hi - 127);
-  c->dst = dst;
-  c->src = span.hi - 127;
-  c->load[0] = first < 64 ? ~uint64_t{0} << first : 0;
-  c->load[1] = ~uint64_t{0} << (first < 64 ? 0 : first - 64);
-  c->store = 0;
-  const __m512i src = _mm512_set1_epi32(c->src);
-  for (int32_t i = 0; i < 64; i += 16) {
-    const __mmask16 inside = i < lanes ? laneMask(lanes - i) : 0;
-    const __m512i f = _mm512_maskz_loadu_epi32(inside, from + i);
-    const __mmask16 written = inside & _mm512_cmpge_epi32_mask(f, _mm512_setzero_si512());
-    const __m128i offsets = _mm512_maskz_cvtepi32_epi8(written, _mm512_sub_epi32(f, src));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(c->index + i),
-                     _mm_mask_mov_epi8(_mm_set1_epi8(64), written, offsets));
-    c->store |= static_cast<uint64_t>(written) << i;
-  }
-}
-
-// Plans the widest wide chunk of 64, 32 or 16 lanes (all `available` lanes
-// when they fit) whose sources lie less than two windows apart; returns its
-// lanes, 0 when not even 16 lanes fit. A squeeze of up to 8:1 still fits
-// 16 lanes.
-VX_PERMUTES int32_t planWidest(Yuv8WideChunk* c, int32_t dst, const int32_t* from,
-                               int32_t available) {
-  int32_t tried = 0;
-  for (int32_t lanes = 64; lanes >= 16; lanes /= 2) {
-    const int32_t used = minimum(lanes, available);
-    if (used == tried) continue;
-    tried = used;
-    const SourceSpan span = sourceSpan(from, used);
-    if (span.hi < 0 || span.hi - span.lo >= 128) continue;
-    planWide(c, dst, from, used, span);
-    _mm256_zeroupper();
-    return used;
-  }
-  _mm256_zeroupper();
-  return 0;
-}
-
-#else
-
-// Without the permutes no plan reaches the wide level.
-int32_t planWidest(Yuv8WideChunk*, int32_t, const int32_t*, int32_t) { return 0; }
-
-#endif
-
 void swapChunks(Yuv8GatherChunk* a, Yuv8GatherChunk* b) {
   const Yuv8GatherChunk t = *a;
   *a = *b;
   *b = t;
-}
-
-// Puts the wide chunks that read only their second window first and finds
-// the lowest window start.
-void countWide(Yuv8WideChunk* chunks, int32_t count, Yuv8WideCounts* counts) {
-  counts->chunks = count;
-  counts->oneWindow = 0;
-  counts->lowestRead = 0;
-  for (int32_t k = 0; k < count; ++k) {
-    counts->lowestRead = k ? minimum(counts->lowestRead, chunks[k].src) : chunks[k].src;
-    if (chunks[k].load[0]) continue;
-    const Yuv8WideChunk t = chunks[k];
-    chunks[k] = chunks[counts->oneWindow];
-    chunks[counts->oneWindow++] = t;
-  }
 }
 
 // Moves the chunks [from, count) that are whole and read `windows` windows
@@ -295,32 +175,12 @@ void planLumaChunks(Yuv8MappedRowPlan* p, int32_t x0, int32_t x1, int32_t* count
   }
 }
 
-// Luma from the run's left end: at the wide level in the widest wide
-// chunks that fit, 16-byte chunks (copied pixel by pixel) where not even
-// 16 pixels fit.
+// Luma in 16-byte chunks from the run's left end.
 void planLuma(Yuv8MappedRowPlan* p) {
-  const int32_t lo = lowestPixel(p), end = lo + p->count;
-  int32_t count = 0, wide = 0;
-  if (p->level < YUV8_REPLAY_WIDE) {
-    planLumaChunks(p, lo, end, &count);
-  } else {
-    int32_t reversed[64];
-    for (int32_t x = lo; x < end;) {
-      const int32_t available = minimum(64, end - x);
-      const int32_t* from = lumaSources(p, x, available, reversed);
-      const int32_t lanes = planWidest(&p->wideLuma[wide], x, from, available);
-      if (lanes) {
-        ++wide;
-        x += lanes;
-        continue;
-      }
-      const int32_t narrow = minimum(16, end - x);
-      planLumaChunks(p, x, x + narrow, &count);
-      x += narrow;
-    }
-  }
+  const int32_t lo = lowestPixel(p);
+  int32_t count = 0;
+  planLumaChunks(p, lo, lo + p->count, &count);
   countChunks(p->luma, count, &p->lumaCounts);
-  countWide(p->wideLuma, wide, &p->wideLumaCounts);
 }
 
 // The source bytes of the 16 bytes of chroma group g (8 U, then 8 V), -1
@@ -368,10 +228,6 @@ void findChromaReads(Yuv8MappedRowPlan* p) {
     reads->first = minimum(reads->first, c.src);
     reads->end = maximum(reads->end, c.src + 16 * c.windows);
   }
-  for (int32_t k = 0; k < p->wideChromaCounts.chunks; ++k) {
-    reads->first = minimum(reads->first, p->wideChroma[k].src);
-    reads->end = maximum(reads->end, p->wideChroma[k].src + 128);
-  }
 }
 
 // The source pixel whose chroma ends in each destination pair (its last
@@ -389,414 +245,48 @@ void planChroma(Yuv8MappedRowPlan* p) {
     const int32_t j0 = p->dstFirst - 2 * p->firstPair;
     for (int32_t k = 0; k < pairs; ++k) p->pairSource[k] = p->source[minimum(j0 - 2 * k, last)];
   }
-  // At the wide level up to four groups go to the widest wide chunk that
-  // fits, a group that does not fit alone to a 16-byte chunk.
   const int32_t firstGroup = p->firstPair >> 3, endGroups = ((p->endPairs - 1) >> 3) + 1;
-  const bool wideLevel = p->level >= YUV8_REPLAY_WIDE;
-  int32_t from[64];
-  int32_t count = 0, wide = 0;
-  for (int32_t g = firstGroup; g < endGroups;) {
-    const int32_t groups = wideLevel ? minimum(4, endGroups - g) : 1;
-    for (int32_t k = 0; k < groups; ++k) groupSources(p, g + k, from + 16 * k);
-    const int32_t lanes =
-        wideLevel ? planWidest(&p->wideChroma[wide], 16 * g, from, 16 * groups) : 0;
-    if (lanes) {
-      ++wide;
-      g += lanes / 16;
-      continue;
-    }
+  int32_t from[16];
+  int32_t count = 0;
+  for (int32_t g = firstGroup; g < endGroups; ++g) {
+    groupSources(p, g, from);
     planChunk(&p->chroma[count++], 16 * g, from);
-    ++g;
   }
   countChunks(p->chroma, count, &p->chromaCounts);
-  countWide(p->wideChroma, wide, &p->wideChromaCounts);
   findChromaReads(p);
 }
 
-int32_t processorLevel() {
-#ifdef VX_ROW_PERMUTE
-  if (yuv8CpuHas(YUV8_CPU_AVX512 | YUV8_CPU_AVX512VBMI)) return YUV8_REPLAY_WIDE;
-#endif
-#ifdef VX_ROW_SHUFFLE
-  if (yuv8CpuHas(YUV8_CPU_SSSE3 | YUV8_CPU_AVX2)) return YUV8_REPLAY_WINDOW_PAIRS;
-  if (yuv8CpuHas(YUV8_CPU_SSSE3)) return YUV8_REPLAY_SHUFFLES;
-#endif
-  return YUV8_REPLAY_BYTES;
-}
+// The replays run up to AVX2; outside x86 they go byte by byte.
+int32_t replayLevel() { return minimum(yuv8SimdLevel(), YUV8_SIMD_AVX2); }
 
-// One replay of a plan on one row: buffers with the row's shifts.
-struct Replay {
-  const Yuv8MappedRowPlan* plan;
-  const uint8_t* src;
-  int32_t srcShift;
-  uint8_t* dst;
-  int32_t dstShift;
-};
-
-void gatherPlain(const Replay& r, const Yuv8GatherChunk& c) {
-  const int32_t s = r.srcShift + c.src;
-  uint8_t* d = r.dst + r.dstShift + c.dst;
-  if (c.contiguous) {
-    memcpy(d, r.src + s + c.offset[0], 16);
-    return;
-  }
-  for (int32_t i = 0; i < 16; ++i) {
-    if (c.offset[i] != kUnwritten) d[i] = r.src[s + c.offset[i]];
-  }
-}
-
-// A luma chunk too wide for windows, pixel by pixel.
-void lumaChunkByPixel(const Replay& r, const Yuv8GatherChunk& c) {
-  for (int32_t i = 0; i < 16; ++i) {
-    r.dst[r.dstShift + c.dst + i] = r.src[r.srcShift + lumaSource(r.plan, c.dst + i)];
-  }
-}
-
-// The pairs of a chroma chunk too wide for windows, from their last writers;
-// src and dst are the chroma planes, the row's shifts whole groups.
-void chromaChunkByPair(const Replay& r, const Yuv8GatherChunk& c) {
-  const Yuv8MappedRowPlan* p = r.plan;
-  const int32_t q0 = c.dst >> 1;
-  for (int32_t q = maximum(q0, p->firstPair); q < minimum(q0 + 8, p->endPairs); ++q) {
-    const int32_t s = r.srcShift + yuv8PairOffset(p->pairSource[q - p->firstPair]);
-    const int32_t d = r.dstShift + yuv8PairIndexOffset(q);
-    r.dst[d] = r.src[s];
-    r.dst[d + 8] = r.src[s + 8];
-  }
-}
-
-typedef void ChunkByPixel(const Replay& r, const Yuv8GatherChunk& c);
-
-void replayPlain(const Replay& r, const Yuv8GatherChunk* chunks, int32_t count,
-                 ChunkByPixel* byPixel) {
-  for (int32_t k = 0; k < count; ++k) {
+// Every chunk byte by byte: the reference the other kernels are held to.
+void replayPlain(const Yuv8Replay& r, const Yuv8GatherChunk* chunks, const Yuv8GatherCounts& counts,
+                 Yuv8ChunkByPixel* byPixel) {
+  for (int32_t k = 0; k < counts.chunks; ++k) {
     if (chunks[k].windows) {
-      gatherPlain(r, chunks[k]);
+      yuv8GatherPlain(r, chunks[k]);
     } else {
       byPixel(r, chunks[k]);
     }
   }
 }
 
-// Wide chunks byte by byte, for the levels below the wide one.
-inline void replayWidePlain(const Replay& r, const Yuv8WideChunk* chunks, int32_t count) {
-  const uint8_t* s = r.src + r.srcShift;
-  uint8_t* d = r.dst + r.dstShift;
-  for (int32_t k = 0; k < count; ++k) {
-    const Yuv8WideChunk& c = chunks[k];
-    for (int32_t i = 0; i < 64; ++i) {
-      if ((c.store >> i) & 1) d[c.dst + i] = s[c.src + c.index[i]];
-    }
-  }
-}
+const Yuv8ReplayKernels kPlainKernels = {replayPlain, replayPlain, 0};
+#if defined(YUV8_CPU_DISPATCH)
+const Yuv8ReplayKernels kSsse3Kernels = {yuv8ReplayShuffledSsse3, yuv8ReplayNearStartSsse3, 0};
+const Yuv8ReplayKernels kAvx2Kernels = {yuv8ReplayWindowPairsAvx2, yuv8ReplayNearStartSsse3,
+                                        yuv8ReplayBlockAvx2};
+#endif
 
-void lumaByPixel(const Replay& r) {
+void lumaByPixel(const Yuv8Replay& r) {
   const Yuv8MappedRowPlan* p = r.plan;
   for (int32_t j = 0; j < p->count; ++j) {
     r.dst[r.dstShift + p->dstFirst + j * p->step] = r.src[r.srcShift + p->source[j]];
   }
 }
 
-#ifdef VX_ROW_SHUFFLE
-
-// Lanes whose offset falls into window w (offset - 16w in 0..15) pick their
-// byte; pshufb zeroes the lanes whose selector has its top bit set.
-VX_SHUFFLES inline __m128i pickWindow(__m128i offset, const uint8_t* window) {
-  const __m128i outside = _mm_cmpgt_epi8(offset, _mm_set1_epi8(15));
-  return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(window)),
-                          _mm_or_si128(offset, outside));
-}
-
-VX_SHUFFLES inline __m128i gatherWindows(const uint8_t* s, __m128i offset, int32_t windows) {
-  const __m128i sixteen = _mm_set1_epi8(16);
-  __m128i gathered = pickWindow(offset, s);
-  for (int32_t w = 1; w < windows; ++w) {
-    offset = _mm_sub_epi8(offset, sixteen);
-    gathered = _mm_or_si128(gathered, pickWindow(offset, s + 16 * w));
-  }
-  return gathered;
-}
-
-VX_SHUFFLES inline __m128i offsetsOf(const Yuv8GatherChunk& c) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.offset));
-}
-
-VX_SHUFFLES inline void storeChunk(const Replay& r, const Yuv8GatherChunk& c, __m128i bytes) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(r.dst + r.dstShift + c.dst), bytes);
-}
-
-// A partial chunk keeps the destination's bytes in its unwritten lanes
-// (they lie in the same chroma group, inside the picture).
-VX_SHUFFLES void gatherAny(const Replay& r, const Yuv8GatherChunk& c) {
-  const __m128i offset = offsetsOf(c);
-  __m128i bytes = gatherWindows(r.src + r.srcShift + c.src, offset, c.windows);
-  if (c.partial) {
-    __m128i* d = reinterpret_cast<__m128i*>(r.dst + r.dstShift + c.dst);
-    const __m128i keep = _mm_cmpeq_epi8(offset, _mm_set1_epi8(-1));
-    bytes = _mm_or_si128(_mm_andnot_si128(keep, bytes), _mm_and_si128(keep, _mm_loadu_si128(d)));
-  }
-  storeChunk(r, c, bytes);
-}
-
-// Chunks [k, end), all of kWindows windows.
-template <int32_t kWindows>
-VX_SHUFFLES inline void gatherKind(const uint8_t* s, uint8_t* d, const Yuv8GatherChunk* chunks,
-                                   int32_t k, int32_t end) {
-  for (; k < end; ++k) {
-    const __m128i bytes = gatherWindows(s + chunks[k].src, offsetsOf(chunks[k]), kWindows);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + chunks[k].dst), bytes);
-  }
-}
-
-// A whole chunk of one window has every offset below 16: one shuffle.
-template <>
-VX_SHUFFLES inline void gatherKind<1>(const uint8_t* s, uint8_t* d, const Yuv8GatherChunk* chunks,
-                                      int32_t k, int32_t end) {
-  for (; k < end; ++k) {
-    const __m128i window = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + chunks[k].src));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + chunks[k].dst),
-                     _mm_shuffle_epi8(window, offsetsOf(chunks[k])));
-  }
-}
-
-// The chunks that are not whole or do not fit windows, one at a time.
-VX_SHUFFLES void replayRest(const Replay& r, const Yuv8GatherChunk* chunks, int32_t k,
-                            int32_t count, ChunkByPixel* byPixel) {
-  for (; k < count; ++k) {
-    if (chunks[k].windows) {
-      gatherAny(r, chunks[k]);
-    } else {
-      byPixel(r, chunks[k]);
-    }
-  }
-}
-
-// Where the whole chunks of 1, 2, 4 and 8 windows end, in that order, in a
-// plan's sorted chunks.
-struct KindEnds {
-  int32_t one, two, four, eight;
-};
-
-KindEnds kindEnds(const Yuv8GatherCounts& counts) {
-  const int32_t one = counts.windows[0], two = one + counts.windows[1];
-  const int32_t four = two + counts.windows[2];
-  return {one, two, four, four + counts.windows[3]};
-}
-
-// A row whose first windows would start before the buffer: the chunks
-// whose windows start inside it shuffled, the others byte by byte.
-VX_SHUFFLES void replayNearStart(const Replay& r, const Yuv8GatherChunk* chunks, int32_t count,
-                                 ChunkByPixel* byPixel) {
-  for (int32_t k = 0; k < count; ++k) {
-    if (!chunks[k].windows) {
-      byPixel(r, chunks[k]);
-    } else if (r.srcShift + chunks[k].src >= 0) {
-      gatherAny(r, chunks[k]);
-    } else {
-      gatherPlain(r, chunks[k]);
-    }
-  }
-}
-
-VX_SHUFFLES void replayShuffled(const Replay& r, const Yuv8GatherChunk* chunks,
-                                const Yuv8GatherCounts& counts, ChunkByPixel* byPixel) {
-  const uint8_t* s = r.src + r.srcShift;
-  uint8_t* d = r.dst + r.dstShift;
-  const KindEnds ends = kindEnds(counts);
-  gatherKind<1>(s, d, chunks, 0, ends.one);
-  gatherKind<2>(s, d, chunks, ends.one, ends.two);
-  gatherKind<4>(s, d, chunks, ends.two, ends.four);
-  gatherKind<8>(s, d, chunks, ends.four, ends.eight);
-  replayRest(r, chunks, ends.eight, counts.chunks, byPixel);
-}
-
-// Two windows of a chunk at a time: the 16 offsets in both 128-bit lanes,
-// less 16 in the upper one, so that one 32-byte load and one shuffle pick
-// from windows 2p (lower lane) and 2p + 1 (upper lane). Offsets that miss a
-// lane's window, below 0 or above 15 there, saturate to a selector with its
-// top bit set (a zero) when 0x70 is added; the lanes are ORed at the end.
-VX_WINDOW_PAIRS inline __m128i gatherWindowPairs(const uint8_t* s, const Yuv8GatherChunk& c,
-                                                 int32_t pairs) {
-  const __m256i upperLane = _mm256_setr_epi64x(0, 0, 0x1010101010101010, 0x1010101010101010);
-  const __m256i nextPair = _mm256_set1_epi8(32), toSelector = _mm256_set1_epi8(0x70);
-  __m256i offset = _mm256_sub_epi8(_mm256_broadcastsi128_si256(offsetsOf(c)), upperLane);
-  __m256i gathered = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)),
-                                         _mm256_adds_epu8(offset, toSelector));
-  for (int32_t p = 1; p < pairs; ++p) {
-    offset = _mm256_sub_epi8(offset, nextPair);
-    const __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * p));
-    gathered = _mm256_or_si256(gathered,
-                               _mm256_shuffle_epi8(window, _mm256_adds_epu8(offset, toSelector)));
-  }
-  return _mm_or_si128(_mm256_castsi256_si128(gathered), _mm256_extracti128_si256(gathered, 1));
-}
-
-// Chunks [k, end), all of 2 * kPairs windows.
-template <int32_t kPairs>
-VX_WINDOW_PAIRS inline void gatherPairedKind(const uint8_t* s, uint8_t* d,
-                                             const Yuv8GatherChunk* chunks, int32_t k,
-                                             int32_t end) {
-  for (; k < end; ++k) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + chunks[k].dst),
-                     gatherWindowPairs(s + chunks[k].src, chunks[k], kPairs));
-  }
-}
-
-// A partial chunk keeps the destination's bytes in its unwritten lanes
-// (they lie in the same chroma group, inside the picture); its windows are
-// taken in pairs, a single one alone (its offsets are below 16 or 0xFF,
-// which the shuffle turns into a zero).
-VX_WINDOW_PAIRS inline void gatherAnyPaired(const uint8_t* s, uint8_t* d,
-                                            const Yuv8GatherChunk& c) {
-  const __m128i offset = offsetsOf(c);
-  __m128i bytes;
-  if (c.windows == 1) {
-    bytes = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + c.src)), offset);
-  } else {
-    bytes = gatherWindowPairs(s + c.src, c, c.windows / 2);
-  }
-  __m128i* to = reinterpret_cast<__m128i*>(d + c.dst);
-  if (c.partial) {
-    bytes = _mm_blendv_epi8(bytes, _mm_loadu_si128(to), _mm_cmpeq_epi8(offset, _mm_set1_epi8(-1)));
-  }
-  _mm_storeu_si128(to, bytes);
-}
-
-VX_WINDOW_PAIRS void replayWindowPairs(const Replay& r, const Yuv8GatherChunk* chunks,
-                                       const Yuv8GatherCounts& counts, ChunkByPixel* byPixel) {
-  const uint8_t* s = r.src + r.srcShift;
-  uint8_t* d = r.dst + r.dstShift;
-  const KindEnds ends = kindEnds(counts);
-  gatherKind<1>(s, d, chunks, 0, ends.one);
-  gatherPairedKind<1>(s, d, chunks, ends.one, ends.two);
-  gatherPairedKind<2>(s, d, chunks, ends.two, ends.four);
-  gatherPairedKind<4>(s, d, chunks, ends.four, ends.eight);
-  for (int32_t k = ends.eight; k < counts.chunks; ++k) {
-    if (chunks[k].windows) gatherAnyPaired(s, d, chunks[k]);
-  }
-  _mm256_zeroupper();
-  for (int32_t k = ends.eight; k < counts.chunks; ++k) {
-    if (!chunks[k].windows) byPixel(r, chunks[k]);
-  }
-}
-
-#endif
-
-#ifdef VX_ROW_PERMUTE
-
-VX_PERMUTES inline __m512i indexesOf(const Yuv8WideChunk& c) { return _mm512_loadu_si512(c.index); }
-
-// Whole chunks take a plain store, which is cheaper than a masked one.
-VX_PERMUTES inline void storeWide(uint8_t* d, const Yuv8WideChunk& c, __m512i bytes) {
-  if (c.store == ~uint64_t{0}) {
-    _mm512_storeu_si512(d + c.dst, bytes);
-  } else {
-    _mm512_mask_storeu_epi8(d + c.dst, c.store, bytes);
-  }
-}
-
-// Chunks [k, end), each one permute of its second window (offered twice,
-// so the indexes' top bit does not matter); the masked store writes only
-// the chunk's lanes.
-VX_PERMUTES inline void permuteOneWindow(const uint8_t* s, uint8_t* d, const Yuv8WideChunk* chunks,
-                                         int32_t k, int32_t end) {
-  for (; k < end; ++k) {
-    const Yuv8WideChunk& c = chunks[k];
-    const __m512i high = _mm512_loadu_si512(s + c.src + 64);
-    storeWide(d, c, _mm512_permutex2var_epi8(high, indexesOf(c), high));
-  }
-}
-
-VX_PERMUTES inline void permuteTwoWindows(const uint8_t* s, uint8_t* d, const Yuv8WideChunk* chunks,
-                                          int32_t k, int32_t end) {
-  for (; k < end; ++k) {
-    const Yuv8WideChunk& c = chunks[k];
-    const __m512i low = _mm512_loadu_si512(s + c.src);
-    const __m512i high = _mm512_loadu_si512(s + c.src + 64);
-    _mm512_mask_storeu_epi8(d + c.dst, c.store, _mm512_permutex2var_epi8(low, indexesOf(c), high));
-  }
-}
-
-// For rows whose windows would start before the buffer: masked loads read
-// only the bytes the lanes name (masked-off bytes do not fault). Slower than
-// whole loads, so only there.
-VX_PERMUTES void permuteMasked(const uint8_t* s, uint8_t* d, const Yuv8WideChunk* chunks,
-                               int32_t count) {
-  for (int32_t k = 0; k < count; ++k) {
-    const Yuv8WideChunk& c = chunks[k];
-    const __m512i low = _mm512_maskz_loadu_epi8(c.load[0], s + c.src);
-    const __m512i high = _mm512_maskz_loadu_epi8(c.load[1], s + c.src + 64);
-    _mm512_mask_storeu_epi8(d + c.dst, c.store, _mm512_permutex2var_epi8(low, indexesOf(c), high));
-  }
-}
-
-VX_PERMUTES void replayWide(const Replay& r, const Yuv8WideChunk* chunks,
-                            const Yuv8WideCounts& counts) {
-  const uint8_t* s = r.src + r.srcShift;
-  uint8_t* d = r.dst + r.dstShift;
-  if (r.srcShift + counts.lowestRead >= 0) {
-    permuteOneWindow(s, d, chunks, 0, counts.oneWindow);
-    permuteTwoWindows(s, d, chunks, counts.oneWindow, counts.chunks);
-  } else {
-    permuteMasked(s, d, chunks, counts.chunks);
-  }
-  _mm256_zeroupper();
-}
-
-#endif
-
-// The wide chunks, then the 16-byte ones. The 16-byte windows start up to
-// 127 bytes before the lowest byte a row needs; on a row too close to the
-// start of the buffer the chunks whose windows would start before it go
-// byte by byte.
-void replay(const Replay& r, const Yuv8GatherChunk* chunks, const Yuv8GatherCounts& counts,
-            const Yuv8WideChunk* wide, const Yuv8WideCounts& wideCounts, ChunkByPixel* byPixel) {
-#ifdef VX_ROW_PERMUTE
-  if (r.plan->level >= YUV8_REPLAY_WIDE) {
-    replayWide(r, wide, wideCounts);
-  } else {
-    replayWidePlain(r, wide, wideCounts.chunks);
-  }
-#else
-  replayWidePlain(r, wide, wideCounts.chunks);
-#endif
-  if (counts.chunks == 0) return;
-#ifdef VX_ROW_SHUFFLE
-  if (r.plan->level >= YUV8_REPLAY_SHUFFLES) {
-    if (r.srcShift + counts.lowestRead < 0) {
-      replayNearStart(r, chunks, counts.chunks, byPixel);
-    } else if (r.plan->level >= YUV8_REPLAY_WINDOW_PAIRS) {
-      replayWindowPairs(r, chunks, counts, byPixel);
-    } else {
-      replayShuffled(r, chunks, counts, byPixel);
-    }
-    return;
-  }
-#endif
-  replayPlain(r, chunks, counts.chunks, byPixel);
-}
-
-inline void copyPlannedLuma(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32_t srcShift,
-                            uint8_t* dst, int32_t dstShift) {
-  const Replay luma = {plan, src, srcShift, dst, dstShift};
-  if (plan->lumaCounts.chunks || plan->wideLumaCounts.chunks) {
-    replay(luma, plan->luma, plan->lumaCounts, plan->wideLuma, plan->wideLumaCounts,
-           lumaChunkByPixel);
-  } else {
-    lumaByPixel(luma);
-  }
-}
-
-// The chroma chunks hold offsets of the planned row: they fit a row whose
-// shifts are whole groups of 16 pixels. Other rows pair their pixels
-// differently and take the last-writer rule pixel by pixel.
-bool chunksFitChroma(int32_t srcShift, int32_t dstShift) {
-  return ((srcShift | dstShift) & 15) == 0;
-}
-
-inline void replayChroma(const Replay& r) {
-  replay(r, r.plan->chroma, r.plan->chromaCounts, r.plan->wideChroma, r.plan->wideChromaCounts,
-         chromaChunkByPair);
+inline void replayChroma(const Yuv8Replay& r) {
+  yuv8ReplayChunks(r, r.plan->chroma, r.plan->chromaCounts, yuv8ChromaChunkByPair);
 }
 
 // Rows whose shifts are even but not whole groups move their pairs by part
@@ -808,13 +298,10 @@ inline void replayChroma(const Replay& r) {
 const int32_t kStagedSourceBytes = 8192 + 128;
 const int32_t kStagedRowBytes = 16 * YUV8_ROW_PLAN_CHROMA_CHUNKS;
 
-// yuv8CopyShiftedPairs as wide as the plan's level goes.
+// yuv8CopyShiftedPairs at the plan's level.
 void moveStagedPairs(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32_t srcEnd,
                      uint8_t* dst, int32_t q0, int32_t q1, int32_t shift) {
-  const int32_t simd = plan->level >= YUV8_REPLAY_WIDE           ? YUV8_SIMD_AVX512
-                       : plan->level >= YUV8_REPLAY_WINDOW_PAIRS ? YUV8_SIMD_AVX2
-                                                                 : YUV8_SIMD_SSE2;
-  yuv8CopyShiftedPairsAt(src, srcEnd, dst, q0, q1, shift, simd);
+  yuv8CopyShiftedPairsAt(src, srcEnd, dst, q0, q1, shift, plan->level);
 }
 
 bool stagesChroma(const Yuv8MappedRowPlan* plan, int32_t srcShift, int32_t dstShift) {
@@ -841,7 +328,7 @@ void stageSourcePairs(const Yuv8MappedRowPlan* plan, const uint8_t* srcChroma, i
 void copyStagedChroma(const Yuv8MappedRowPlan* plan, const uint8_t* srcChroma, int32_t srcPlane,
                       int32_t srcShift, uint8_t* dstChroma, int32_t dstShift) {
   uint8_t sourceRow[kStagedSourceBytes], destinationRow[kStagedRowBytes];
-  Replay r = {plan, srcChroma, srcShift, dstChroma, dstShift};
+  Yuv8Replay r = {plan, srcChroma, srcShift, dstChroma, dstShift};
   if (srcShift & 15) {
     const int32_t firstGroup = plan->chromaReads.first >> 4;
     stageSourcePairs(plan, srcChroma, srcPlane, srcShift, firstGroup, sourceRow);
@@ -864,9 +351,13 @@ void copyStagedChroma(const Yuv8MappedRowPlan* plan, const uint8_t* srcChroma, i
                   plan->endPairs - 1 + moved, -moved - 8 * firstGroup);
 }
 
-inline void copyPlannedChroma(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32_t srcPlane,
-                              int32_t srcShift, uint8_t* dst, int32_t dstPlane, int32_t dstShift) {
-  if (chunksFitChroma(srcShift, dstShift)) {
+}  // namespace
+
+// Rows whose shifts are not whole groups pair their pixels differently: they
+// stage their pairs, or take the last-writer rule pixel by pixel.
+void yuv8ReplayChroma(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32_t srcPlane,
+                      int32_t srcShift, uint8_t* dst, int32_t dstPlane, int32_t dstShift) {
+  if (yuv8ChunksFitChroma(srcShift, dstShift)) {
     replayChroma({plan, src + srcPlane, srcShift, dst + dstPlane, dstShift});
     return;
   }
@@ -886,234 +377,79 @@ inline void copyPlannedChroma(const Yuv8MappedRowPlan* plan, const uint8_t* src,
   copyRunChroma(run);
 }
 
-// Rows replayed together: each chunk is decoded once and stored on every
-// row of the block while the rows' lines stay in the first-level cache.
-const int32_t kBlockRows = 16;
-// Rows up to this many pixels replay chunk by chunk over a block; longer
-// ones replay faster row by row (measured).
-const int32_t kBlockPixels = 256;
-
-struct RowBlock {
-  const Yuv8MappedRowPlan* plan;
-  const uint8_t* src;
-  int32_t srcPlane;
-  const int32_t* srcShift;
-  uint8_t* dst;
-  int32_t dstPlane;
-  const int32_t* dstShift;
-  int32_t rows;
-};
-
-#ifdef VX_ROW_SHUFFLE
-
-// The rows' destination spans of `extent` bytes from each shift follow each
-// other one way without overlapping: the order in which the rows are
-// written then does not matter.
-bool spansApart(const int32_t* shifts, int32_t rows, int32_t extent) {
-  if (rows < 2) return true;
-  const bool up = shifts[1] > shifts[0];
-  for (int32_t r = 1; r < rows; ++r) {
-    const int32_t gap = up ? shifts[r] - shifts[r - 1] : shifts[r - 1] - shifts[r];
-    if (gap < extent) return false;
-  }
-  return true;
-}
-
-// A block's rows that replay without reading before the buffer: where each
-// one's windows and destination bytes start, and its row in the block.
-struct BlockRows {
-  const uint8_t* src[kBlockRows];
-  uint8_t* dst[kBlockRows];
-  int32_t row[kBlockRows];
-  int32_t rows;
-};
-
-// Whole chunks of one window on every row: one shuffle each.
-VX_WINDOW_PAIRS inline void oneWindowRows(const BlockRows& b, const Yuv8GatherChunk* chunks,
-                                          int32_t k, int32_t end) {
-  for (; k < end; ++k) {
-    // Locals: the stores could alias the chunk.
-    const __m128i offset = offsetsOf(chunks[k]);
-    const int32_t from = chunks[k].src, to = chunks[k].dst, rows = b.rows;
-    for (int32_t r = 0; r < rows; ++r) {
-      const __m128i window = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.src[r] + from));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(b.dst[r] + to), _mm_shuffle_epi8(window, offset));
-    }
-  }
-}
-
-// Whole chunks of 2 * kPairs windows on every row, their selectors (see
-// gatherWindowPairs) made once per chunk.
-template <int32_t kPairs>
-VX_WINDOW_PAIRS inline void windowPairRows(const BlockRows& b, const Yuv8GatherChunk* chunks,
-                                           int32_t k, int32_t end) {
-  const __m256i upperLane = _mm256_setr_epi64x(0, 0, 0x1010101010101010, 0x1010101010101010);
-  const __m256i nextPair = _mm256_set1_epi8(32), toSelector = _mm256_set1_epi8(0x70);
-  for (; k < end; ++k) {
-    const Yuv8GatherChunk& c = chunks[k];
-    __m256i selector[kPairs];
-    __m256i offset = _mm256_sub_epi8(_mm256_broadcastsi128_si256(offsetsOf(c)), upperLane);
-    for (int32_t p = 0; p < kPairs; ++p) {
-      selector[p] = _mm256_adds_epu8(offset, toSelector);
-      offset = _mm256_sub_epi8(offset, nextPair);
-    }
-    const int32_t from = c.src, to = c.dst, rows = b.rows;
-    for (int32_t r = 0; r < rows; ++r) {
-      const uint8_t* s = b.src[r] + from;
-      __m256i gathered =
-          _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)), selector[0]);
-      for (int32_t p = 1; p < kPairs; ++p) {
-        const __m256i window = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * p));
-        gathered = _mm256_or_si256(gathered, _mm256_shuffle_epi8(window, selector[p]));
-      }
-      _mm_storeu_si128(
-          reinterpret_cast<__m128i*>(b.dst[r] + to),
-          _mm_or_si128(_mm256_castsi256_si128(gathered), _mm256_extracti128_si256(gathered, 1)));
-    }
-  }
-}
-
-// The whole chunks chunk by chunk over the rows, then the rest row by row
-// as replayWindowPairs does them.
-VX_WINDOW_PAIRS void windowPairsBlock(const BlockRows& b, const Yuv8GatherChunk* chunks,
-                                      const Yuv8GatherCounts& counts) {
-  const KindEnds ends = kindEnds(counts);
-  oneWindowRows(b, chunks, 0, ends.one);
-  windowPairRows<1>(b, chunks, ends.one, ends.two);
-  windowPairRows<2>(b, chunks, ends.two, ends.four);
-  windowPairRows<4>(b, chunks, ends.four, ends.eight);
-  for (int32_t k = ends.eight; k < counts.chunks; ++k) {
-    if (!chunks[k].windows) continue;
-    for (int32_t r = 0; r < b.rows; ++r) gatherAnyPaired(b.src[r], b.dst[r], chunks[k]);
-  }
-  _mm256_zeroupper();
-}
-
-#ifdef VX_ROW_PERMUTE
-
-// The wide chunks chunk by chunk over the rows, each one's indexes loaded
-// once (as replayWide does them on rows whose windows start inside the
-// buffer).
-VX_PERMUTES void wideBlock(const BlockRows& b, const Yuv8WideChunk* chunks,
-                           const Yuv8WideCounts& counts) {
-  const int32_t rows = b.rows;
-  for (int32_t k = 0; k < counts.oneWindow; ++k) {
-    const Yuv8WideChunk& c = chunks[k];
-    const __m512i index = indexesOf(c);
-    const int32_t from = c.src + 64;
-    for (int32_t r = 0; r < rows; ++r) {
-      const __m512i high = _mm512_loadu_si512(b.src[r] + from);
-      storeWide(b.dst[r], c, _mm512_permutex2var_epi8(high, index, high));
-    }
-  }
-  for (int32_t k = counts.oneWindow; k < counts.chunks; ++k) {
-    const Yuv8WideChunk& c = chunks[k];
-    const __m512i index = indexesOf(c);
-    const int32_t from = c.src, to = c.dst;
-    const __mmask64 store = c.store;
-    for (int32_t r = 0; r < rows; ++r) {
-      const __m512i low = _mm512_loadu_si512(b.src[r] + from);
-      const __m512i high = _mm512_loadu_si512(b.src[r] + from + 64);
-      _mm512_mask_storeu_epi8(b.dst[r] + to, store, _mm512_permutex2var_epi8(low, index, high));
-    }
-  }
-  _mm256_zeroupper();
-}
-
-#else
-
-void wideBlock(const BlockRows&, const Yuv8WideChunk*, const Yuv8WideCounts&) {}
-
-#endif
-
-// One plane's chunks on the rows of a block, at the window-pairs level or
-// the wide one. Rows whose windows would start before the buffer replay
-// alone.
-void replayBlock(const RowBlock& block, const uint8_t* src, uint8_t* dst,
-                 const Yuv8GatherChunk* chunks, const Yuv8GatherCounts& counts,
-                 const Yuv8WideChunk* wide, const Yuv8WideCounts& wideCounts,
-                 ChunkByPixel* byPixel) {
-  const bool wideLevel = block.plan->level >= YUV8_REPLAY_WIDE;
-  BlockRows rows;
-  rows.rows = 0;
-  for (int32_t r = 0; r < block.rows; ++r) {
-    const int32_t shift = block.srcShift[r];
-    const Replay one = {block.plan, src, shift, dst, block.dstShift[r]};
-    if ((counts.chunks && shift + counts.lowestRead < 0) ||
-        (wideLevel && wideCounts.chunks && shift + wideCounts.lowestRead < 0)) {
-      replay(one, chunks, counts, wide, wideCounts, byPixel);
-      continue;
-    }
-    if (!wideLevel) replayWidePlain(one, wide, wideCounts.chunks);
-    rows.src[rows.rows] = src + shift;
-    rows.dst[rows.rows] = dst + block.dstShift[r];
-    rows.row[rows.rows++] = r;
-  }
-  if (rows.rows == 0) return;
-  if (wideLevel && wideCounts.chunks) wideBlock(rows, wide, wideCounts);
-  if (counts.chunks == 0) return;
-  windowPairsBlock(rows, chunks, counts);
-  for (int32_t k = kindEnds(counts).eight; k < counts.chunks; ++k) {
-    if (chunks[k].windows) continue;
-    for (int32_t f = 0; f < rows.rows; ++f) {
-      const int32_t r = rows.row[f];
-      byPixel({block.plan, src, block.srcShift[r], dst, block.dstShift[r]}, chunks[k]);
-    }
-  }
-}
-
-// Whether the block's luma and chroma go chunk by chunk over its rows: at
-// the window-pairs level and above, for short rows whose luma lies apart.
-// Long rows replay faster row by row, streaming through their lines.
-bool replaysChunkByChunk(const RowBlock& b) {
-  const Yuv8MappedRowPlan* plan = b.plan;
-  return plan->level >= YUV8_REPLAY_WINDOW_PAIRS && plan->count <= kBlockPixels &&
-         spansApart(b.dstShift, b.rows, plan->count);
-}
-
-// The chroma chunks over the block's rows when every row's shifts fit them
-// and the rows' pairs lie apart, else row by row.
-void copyBlockChroma(const RowBlock& b) {
-  const Yuv8MappedRowPlan* plan = b.plan;
-  bool fit = (plan->chromaCounts.chunks > 0 || plan->wideChromaCounts.chunks > 0) &&
-             spansApart(b.dstShift, b.rows, 2 * (plan->endPairs - plan->firstPair));
-  for (int32_t r = 0; r < b.rows; ++r) fit = fit && chunksFitChroma(b.srcShift[r], b.dstShift[r]);
-  if (fit) {
-    replayBlock(b, b.src + b.srcPlane, b.dst + b.dstPlane, plan->chroma, plan->chromaCounts,
-                plan->wideChroma, plan->wideChromaCounts, chromaChunkByPair);
-    return;
-  }
-  for (int32_t r = 0; r < b.rows; ++r) {
-    copyPlannedChroma(plan, b.src, b.srcPlane, b.srcShift[r], b.dst, b.dstPlane, b.dstShift[r]);
-  }
-}
-
-#endif
+namespace {
 
 // yuv8CopyPlannedRow on each row of the block in turn, or the same bytes
-// chunk by chunk over the rows.
-void copyBlock(const RowBlock& b) {
-  const Yuv8MappedRowPlan* plan = b.plan;
-#ifdef VX_ROW_SHUFFLE
-  if (replaysChunkByChunk(b)) {
-    if (plan->lumaCounts.chunks || plan->wideLumaCounts.chunks) {
-      replayBlock(b, b.src, b.dst, plan->luma, plan->lumaCounts, plan->wideLuma,
-                  plan->wideLumaCounts, lumaChunkByPixel);
-    } else {
-      for (int32_t r = 0; r < b.rows; ++r) {
-        copyPlannedLuma(plan, b.src, b.srcShift[r], b.dst, b.dstShift[r]);
-      }
-    }
-    copyBlockChroma(b);
-    return;
-  }
-#endif
+// chunk by chunk over the rows where the level does that.
+void copyBlock(const Yuv8RowBlock& b) {
+  Yuv8BlockReplay* const block = yuv8ReplayKernelsAt(b.plan->level)->block;
+  if (block && block(b)) return;
   for (int32_t r = 0; r < b.rows; ++r) {
-    yuv8CopyPlannedRow(plan, b.src, b.srcPlane, b.srcShift[r], b.dst, b.dstPlane, b.dstShift[r]);
+    yuv8CopyPlannedRow(b.plan, b.src, b.srcPlane, b.srcShift[r], b.dst, b.dstPlane, b.dstShift[r]);
   }
 }
 
 }  // namespace
+
+const Yuv8ReplayKernels* yuv8ReplayKernelsAt(int32_t level) {
+#if defined(YUV8_CPU_DISPATCH)
+  if (level >= YUV8_SIMD_AVX2) return &kAvx2Kernels;
+  if (level >= YUV8_SIMD_SSSE3) return &kSsse3Kernels;
+#endif
+  (void)level;
+  return &kPlainKernels;
+}
+
+void yuv8GatherPlain(const Yuv8Replay& r, const Yuv8GatherChunk& c) {
+  const int32_t s = r.srcShift + c.src;
+  uint8_t* d = r.dst + r.dstShift + c.dst;
+  if (c.contiguous) {
+    memcpy(d, r.src + s + c.offset[0], 16);
+    return;
+  }
+  for (int32_t i = 0; i < 16; ++i) {
+    if (c.offset[i] != kUnwritten) d[i] = r.src[s + c.offset[i]];
+  }
+}
+
+void yuv8LumaChunkByPixel(const Yuv8Replay& r, const Yuv8GatherChunk& c) {
+  for (int32_t i = 0; i < 16; ++i) {
+    r.dst[r.dstShift + c.dst + i] = r.src[r.srcShift + lumaSource(r.plan, c.dst + i)];
+  }
+}
+
+// Each pair from its last writer.
+void yuv8ChromaChunkByPair(const Yuv8Replay& r, const Yuv8GatherChunk& c) {
+  const Yuv8MappedRowPlan* p = r.plan;
+  const int32_t q0 = c.dst >> 1;
+  for (int32_t q = maximum(q0, p->firstPair); q < minimum(q0 + 8, p->endPairs); ++q) {
+    const int32_t s = r.srcShift + yuv8PairOffset(p->pairSource[q - p->firstPair]);
+    const int32_t d = r.dstShift + yuv8PairIndexOffset(q);
+    r.dst[d] = r.src[s];
+    r.dst[d + 8] = r.src[s + 8];
+  }
+}
+
+// The windows start up to 127 bytes before the lowest byte a row needs; on
+// a row too close to the start of the buffer the chunks whose windows would
+// start before it go byte by byte.
+void yuv8ReplayChunks(const Yuv8Replay& r, const Yuv8GatherChunk* chunks,
+                      const Yuv8GatherCounts& counts, Yuv8ChunkByPixel* byPixel) {
+  if (counts.chunks == 0) return;
+  const Yuv8ReplayKernels* kernels = yuv8ReplayKernelsAt(r.plan->level);
+  const bool nearStart = r.srcShift + counts.lowestRead < 0;
+  (nearStart ? kernels->nearStart : kernels->whole)(r, chunks, counts, byPixel);
+}
+
+void yuv8ReplayLuma(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32_t srcShift,
+                    uint8_t* dst, int32_t dstShift) {
+  const Yuv8Replay luma = {plan, src, srcShift, dst, dstShift};
+  if (plan->lumaCounts.chunks) {
+    yuv8ReplayChunks(luma, plan->luma, plan->lumaCounts, yuv8LumaChunkByPixel);
+  } else {
+    lumaByPixel(luma);
+  }
+}
 
 void yuv8CopyMappedRow(const uint8_t* src, int32_t srcPlane, int32_t srcShift,
                        const int32_t* srcIndex, uint8_t* dst, int32_t dstPlane, int32_t di,
@@ -1135,23 +471,8 @@ void yuv8CopyMappedRow(const uint8_t* src, int32_t srcPlane, int32_t srcShift,
   }
 }
 
-int32_t yuv8RowReplayLevel(void) { return processorLevel(); }
-
-int32_t yuv8UnscaledRowsAsRuns(const ImageView* src, int32_t si, const ImageView* dst, int32_t di) {
-  if (processorLevel() < YUV8_REPLAY_WIDE) return 1;
-  // Where the widths are not whole groups some rows would replay through
-  // staging rows, which costs more than a run.
-  if (src->width % 16 != 0 || dst->width % 16 != 0) return 1;
-  return yuv8PixelRunMovesGroups(si, di);
-}
-
 int32_t yuv8PlanMappedRow(Yuv8MappedRowPlan* plan, const int32_t* srcIndex, int32_t srcBias,
                           int32_t di, int32_t step, int32_t count) {
-  return yuv8PlanMappedRowAt(plan, srcIndex, srcBias, di, step, count, processorLevel());
-}
-
-int32_t yuv8PlanMappedRowAt(Yuv8MappedRowPlan* plan, const int32_t* srcIndex, int32_t srcBias,
-                            int32_t di, int32_t step, int32_t count, int32_t level) {
   plan->count = 0;
   int32_t first = 0, last = count - 1;
   while (first <= last && srcIndex[first] < 0) ++first;
@@ -1168,7 +489,7 @@ int32_t yuv8PlanMappedRowAt(Yuv8MappedRowPlan* plan, const int32_t* srcIndex, in
   plan->step = step > 0 ? 1 : -1;
   plan->dstFirst = di + first * plan->step;
   plan->count = n;
-  plan->level = minimum(level, processorLevel());
+  plan->level = replayLevel();
   planLuma(plan);
   planChroma(plan);
   return 1;
@@ -1177,17 +498,18 @@ int32_t yuv8PlanMappedRowAt(Yuv8MappedRowPlan* plan, const int32_t* srcIndex, in
 void yuv8CopyPlannedRow(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32_t srcPlane,
                         int32_t srcShift, uint8_t* dst, int32_t dstPlane, int32_t dstShift) {
   if (plan->count <= 0) return;
-  copyPlannedLuma(plan, src, srcShift, dst, dstShift);
-  copyPlannedChroma(plan, src, srcPlane, srcShift, dst, dstPlane, dstShift);
+  yuv8ReplayLuma(plan, src, srcShift, dst, dstShift);
+  yuv8ReplayChroma(plan, src, srcPlane, srcShift, dst, dstPlane, dstShift);
 }
 
 void yuv8CopyPlannedRows(const Yuv8MappedRowPlan* plan, const uint8_t* src, int32_t srcPlane,
                          const int32_t* srcShifts, uint8_t* dst, int32_t dstPlane,
                          const int32_t* dstShifts, int32_t rows) {
   if (plan->count <= 0) return;
-  for (int32_t first = 0; first < rows; first += kBlockRows) {
-    const RowBlock block = {plan, src,      srcPlane,          srcShifts + first,
-                            dst,  dstPlane, dstShifts + first, minimum(kBlockRows, rows - first)};
+  for (int32_t first = 0; first < rows; first += YUV8_BLOCK_ROWS) {
+    const Yuv8RowBlock block = {
+        plan, src,      srcPlane,          srcShifts + first,
+        dst,  dstPlane, dstShifts + first, minimum(YUV8_BLOCK_ROWS, rows - first)};
     copyBlock(block);
   }
 }

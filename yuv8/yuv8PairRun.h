@@ -1,7 +1,8 @@
 // Copies of runs of chroma pairs between two chroma rows, each given by the
 // byte of its group 0: pair q has its U byte at 16 * (q >> 3) + (q & 7) and
 // its V byte 8 further. Inline, so that the picture units that use it carry
-// it without another unit in their images.
+// it without another unit in their images; its AVX2 steps come with
+// yuv8fastcopyline, which every image that moves pairs holds.
 #ifndef VX_YUV8_YUV8PAIRRUN_H
 #define VX_YUV8_YUV8PAIRRUN_H
 
@@ -23,7 +24,7 @@ static inline void yuv8CopyShiftedPair(const uint8_t* src, uint8_t* dst, int32_t
 // the first r of the next, r being the shift's phase within a group: in
 // each 64-bit half (U, then V) the low bytes from the first group, read r
 // bytes in, and the high bytes from the next, moved up by 8 - r bytes. The
-// steps below do that for one, two or four groups at a time, from pair q
+// steps below do that for one or two groups at a time, from pair q
 // (a group's first) while the groups end by q1 and the source's reads end
 // by srcEnd, and return the first pair they leave.
 #if defined(__SSE2__)
@@ -45,67 +46,24 @@ static inline int32_t yuv8ShiftedGroups(const uint8_t* src, int32_t srcEnd, uint
 #endif
 
 #if defined(YUV8_CPU_DISPATCH)
-#include <immintrin.h>
-
-__attribute__((target("avx2"))) static inline int32_t yuv8ShiftedGroupPairs(
-    const uint8_t* src, int32_t srcEnd, uint8_t* dst, int32_t q, int32_t q1, int32_t shift) {
-  const int32_t r = shift & 7;
-  const __m128i up = _mm_cvtsi32_si128(8 * (8 - r));
-  const __m256i fromNext = _mm256_sll_epi64(_mm256_set1_epi8(-1), up);
-  for (; q + 15 <= q1; q += 16) {
-    const int32_t g = 16 * ((q + shift) >> 3);
-    if (g + 48 > srcEnd) break;
-    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + g + r));
-    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + g + 16));
-    _mm256_storeu_si256(
-        reinterpret_cast<__m256i*>(dst + 2 * q),
-        _mm256_or_si256(_mm256_andnot_si256(fromNext, first), _mm256_sll_epi64(next, up)));
-  }
-  _mm256_zeroupper();
-  return q;
-}
-
-#if defined(__x86_64__)
-// GCC 12's 512-bit broadcasts and shifts start from an undefined vector it
-// then calls uninitialised.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
-__attribute__((target("avx512f,avx512bw"))) static inline int32_t yuv8ShiftedGroupQuads(
-    const uint8_t* src, int32_t srcEnd, uint8_t* dst, int32_t q, int32_t q1, int32_t shift) {
-  const int32_t r = shift & 7;
-  const __m128i up = _mm_cvtsi32_si128(8 * (8 - r));
-  const __m512i fromNext = _mm512_sll_epi64(_mm512_set1_epi8(-1), up);
-  for (; q + 31 <= q1; q += 32) {
-    const int32_t g = 16 * ((q + shift) >> 3);
-    if (g + 80 > srcEnd) break;
-    const __m512i first = _mm512_loadu_si512(src + g + r);
-    const __m512i next = _mm512_loadu_si512(src + g + 16);
-    _mm512_storeu_si512(dst + 2 * q, _mm512_or_si512(_mm512_andnot_si512(fromNext, first),
-                                                     _mm512_sll_epi64(next, up)));
-  }
-  _mm256_zeroupper();
-  return q;
-}
-#pragma GCC diagnostic pop
-#endif
+// The same for two groups a step (yuv8fastcopylineAvx2.cpp), for
+// processors with AVX2.
+int32_t yuv8ShiftedGroupPairsAvx2(const uint8_t* src, int32_t srcEnd, uint8_t* dst, int32_t q,
+                                  int32_t q1, int32_t shift);
 #endif
 
 // Pairs q0..q1 of dst from pairs q0 + shift..q1 + shift of src (nothing when
 // q1 < q0); q0 + shift is not negative and the rows share no bytes. Only the
 // pairs' own bytes are written. Bytes of src from srcEnd on are never read;
-// below it, whole groups around the pairs may be. Whole groups go up to
-// `simd` wide (a YUV8_SIMD_* level the processor has: AVX2 two groups a
-// step, AVX-512 four in x86-64 builds).
+// below it, whole groups around the pairs may be. Whole groups go as wide
+// as `simd` (a YUV8_SIMD_ level the processor runs) takes them: two a step
+// from AVX2 on, one below.
 static inline void yuv8CopyShiftedPairsAt(const uint8_t* src, int32_t srcEnd, uint8_t* dst,
                                           int32_t q0, int32_t q1, int32_t shift, int32_t simd) {
   int32_t q = q0;
   for (; (q & 7) != 0 && q <= q1; ++q) yuv8CopyShiftedPair(src, dst, q, shift);
-#if defined(YUV8_CPU_DISPATCH) && defined(__x86_64__)
-  if (simd >= YUV8_SIMD_AVX512) q = yuv8ShiftedGroupQuads(src, srcEnd, dst, q, q1, shift);
-#endif
 #if defined(YUV8_CPU_DISPATCH)
-  if (simd >= YUV8_SIMD_AVX2) q = yuv8ShiftedGroupPairs(src, srcEnd, dst, q, q1, shift);
+  if (simd >= YUV8_SIMD_AVX2) q = yuv8ShiftedGroupPairsAvx2(src, srcEnd, dst, q, q1, shift);
 #endif
 #if defined(__SSE2__)
   q = yuv8ShiftedGroups(src, srcEnd, dst, q, q1, shift);
@@ -115,18 +73,10 @@ static inline void yuv8CopyShiftedPairsAt(const uint8_t* src, int32_t srcEnd, ui
   for (; q <= q1; ++q) yuv8CopyShiftedPair(src, dst, q, shift);
 }
 
-// yuv8CopyShiftedPairsAt as wide as the processor goes.
+// yuv8CopyShiftedPairsAt at the level in force.
 static inline void yuv8CopyShiftedPairs(const uint8_t* src, int32_t srcEnd, uint8_t* dst,
                                         int32_t q0, int32_t q1, int32_t shift) {
-  int32_t simd = YUV8_SIMD_SSE2;
-#if defined(YUV8_CPU_DISPATCH)
-  if (yuv8CpuHas(YUV8_CPU_AVX512)) {
-    simd = YUV8_SIMD_AVX512;
-  } else if (yuv8CpuHas(YUV8_CPU_AVX2)) {
-    simd = YUV8_SIMD_AVX2;
-  }
-#endif
-  yuv8CopyShiftedPairsAt(src, srcEnd, dst, q0, q1, shift, simd);
+  yuv8CopyShiftedPairsAt(src, srcEnd, dst, q0, q1, shift, yuv8SimdLevel());
 }
 
 #endif  // VX_YUV8_YUV8PAIRRUN_H

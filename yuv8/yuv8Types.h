@@ -55,6 +55,13 @@ typedef struct YuvTriple {
   uint8_t v;
 } YuvTriple;
 
+// The bytes of a w x h picture buffer: the luma plane, then the chroma
+// plane rounded up to whole groups of 16 bytes.
+static inline int32_t yuv8FieldBytes(int32_t width, int32_t height) {
+  const int32_t luma = width * height;
+  return ((luma + 15) & ~15) + luma;
+}
+
 #ifdef __cplusplus
 }  // extern "C"
 #endif

@@ -2,7 +2,6 @@
 
 #include <string.h>
 
-#include "yuv8/yuv8Alloc.h"
 #include "yuv8/yuv8PairRun.h"
 
 namespace {
@@ -22,7 +21,7 @@ struct RowFormPicture {
 
 RowFormPicture rowForm(const ImageView* view) {
   return {view->data, view->width, view->width * view->height,
-          yuv8FieldSize(view->width, view->height)};
+          yuv8FieldBytes(view->width, view->height)};
 }
 
 int32_t rowChromaIndex(const RowFormPicture& p, int32_t x, int32_t y) {
@@ -143,7 +142,7 @@ void yuv8CopyPixelRun(const ImageView* src, int32_t si, const ImageView* dst, in
     // 8 pairs along is one group of 16 bytes along.
     yuv8CopyPairs(src->data + sPlane + 2 * shift, dst->data + dPlane, di >> 1, lastOddPair);
   } else {
-    yuv8CopyShiftedPairs(src->data + sPlane, yuv8FieldSize(src->width, src->height) - sPlane,
+    yuv8CopyShiftedPairs(src->data + sPlane, yuv8FieldBytes(src->width, src->height) - sPlane,
                          dst->data + dPlane, di >> 1, lastOddPair, shift);
   }
   if (!(last & 1)) yuv8CopyPairInPlanes(src->data, sPlane, si + count - 1, dst->data, dPlane, last);

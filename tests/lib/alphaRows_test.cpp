@@ -3,6 +3,8 @@
 // masks of long runs of one value (whole steps from one input), sizes (odd,
 // multiples of 64 and not, wide enough for several whole vectors), areas
 // touching any edge, any field of short and long uses, both directions.
+#include "effects/alphaRows.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -27,11 +29,9 @@ void fillMask(std::mt19937& gen, std::vector<uint8_t>* mask) {
   }
 }
 
-class AlphaRows : public ::testing::TestWithParam<int32_t> {};
+using AlphaRows = vxtest::SimdLevelTest;
 
 TEST_P(AlphaRows, MatchThePixelByPixelFieldOnRandomPicturesAndAreas) {
-  const int32_t level = GetParam();
-  if (!vxtest::processorHasRows(level)) GTEST_SKIP() << "the processor lacks these rows";
   std::mt19937 gen(23);
   auto pick = [&gen](int32_t lo, int32_t hi) {
     return std::uniform_int_distribution<int32_t>(lo, hi)(gen);
@@ -43,13 +43,44 @@ TEST_P(AlphaRows, MatchThePixelByPixelFieldOnRandomPicturesAndAreas) {
     const int32_t w = shape == 0 ? pick(1, 70) : (shape == 1 ? pick(71, 300) : 64 * pick(1, 4));
     const int32_t h = pick(1, 10);
     AlphaState state = ALPHA_STATE_INIT;
-    state.alphaRowLevel = level;
     vxtest::checkRandomAlphaCase(gen, round, w, h, &state, mask.data());
     alphaFreeMask(&state);
     if (HasFatalFailure()) return;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, AlphaRows, vxtest::kRowLevels, vxtest::rowLevelName);
+// The level's kernel against the plain one on bare runs, every byte: bytes
+// of any value, runs starting and ending anywhere, limits below 0 and above
+// 255, and empty bands.
+TEST_P(AlphaRows, KernelLeavesThePlainKernelsBytes) {
+  std::mt19937 gen(5);
+  auto pick = [&gen](int32_t lo, int32_t hi) {
+    return std::uniform_int_distribution<int32_t>(lo, hi)(gen);
+  };
+  AlphaRowsKernel* const kernel = alphaRowsAt(yuv8SimdLevel());
+  for (int round = 0; round < 3000; ++round) {
+    const int32_t size = pick(1, 600), bytes = size + (size + 15) / 16 * 16;
+    auto randomBytes = [&gen](int32_t n) {
+      std::vector<uint8_t> v(static_cast<size_t>(n));
+      for (uint8_t& b : v) b = static_cast<uint8_t>(gen());
+      return v;
+    };
+    const std::vector<uint8_t> a = randomBytes(bytes), b = randomBytes(bytes);
+    const std::vector<uint8_t> mask = randomBytes(size);
+    std::vector<uint8_t> expected = randomBytes(bytes), out = expected;
+    const int32_t i0 = pick(0, size - 1), i1 = pick(i0, size - 1);
+    const int32_t threshold = pick(-20, 300), bandEnd = threshold + pick(-10, 120);
+    auto field = [&](std::vector<uint8_t>* work) {
+      return AlphaField{a.data(),     a.data() + size,     b.data(),  b.data() + size, mask.data(),
+                        work->data(), work->data() + size, threshold, bandEnd};
+    };
+    alphaRowsC(field(&expected), i0, i1);
+    kernel(field(&out), i0, i1);
+    ASSERT_EQ(out, expected) << "round " << round << ": pixels " << i0 << ".." << i1 << " of "
+                             << size << ", limits " << threshold << ", " << bandEnd;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AlphaRows, vxtest::kSimdLevels, vxtest::simdLevelName);
 
 }  // namespace

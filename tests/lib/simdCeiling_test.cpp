@@ -5,9 +5,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
-#include "effects/effectRows.h"
+#include "effects/alphaRows.h"
 #include "effects/falldownKernels.h"
+#include "effects/pixelsRows.h"
 #include "yuv8/yuv8Cpu.h"
 #include "yuv8/yuv8MappedRow.h"
 
@@ -41,8 +43,13 @@ TEST(SimdCeiling, Sse2SettingLowersEveryKernelFamily) {
   const char* setting = std::getenv("VXFX_SIMD");
   if (!setting || std::strcmp(setting, "sse2") != 0) GTEST_SKIP() << "runs with VXFX_SIMD=sse2";
   EXPECT_FALSE(yuv8CpuHas(YUV8_CPU_SSSE3));
-  EXPECT_EQ(effectRowLevel(EFFECT_ROWS_WIDEST), EFFECT_ROWS_SSE2);
-  EXPECT_EQ(yuv8RowReplayLevel(), YUV8_REPLAY_BYTES);
+  EXPECT_EQ(yuv8SimdLevel(), YUV8_SIMD_SSE2);
+  EXPECT_EQ(alphaRowsAt(yuv8SimdLevel()), alphaRowsSse2);
+  EXPECT_EQ(pixelsRowsAt(yuv8SimdLevel()), pixelsRowsSse2);
+  const auto plan = std::make_unique<Yuv8MappedRowPlan>();
+  const int32_t index[] = {0, 1, 2};
+  ASSERT_EQ(yuv8PlanMappedRow(plan.get(), index, 0, 0, 1, 3), 1);
+  EXPECT_EQ(plan->level, YUV8_SIMD_SSE2);
   EXPECT_EQ(falldownKernelsInForce().drawRun, &falldownDrawRunC);
 }
 

@@ -1,6 +1,6 @@
-// Mapped rows: the unplanned copy and the planned replay (plans made for
-// every replay level the processor has, each replayed at its own level and
-// every level below) against yuv8CopyPixel per pixel in run order, on random
+// Mapped rows: the unplanned copy and the planned replay (plans made and
+// replayed at every level the processor runs, pinned through yuv8SimdPin)
+// against yuv8CopyPixel per pixel in run order, on random
 // pictures whose widths are and are not multiples of 16 and 64, runs at odd
 // positions in both directions, scales from heavy reduction to enlargement,
 // and every row of both pictures.
@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "tests/support/rowLevels.h"
 #include "tests/support/testPictures.h"
 #include "yuv8/yuv8Cpu.h"
 #include "yuv8/yuv8fastcopyline.h"
@@ -102,9 +103,6 @@ TEST(MappedRow, MatchesPixelByPixelCopiesWithSkips) {
 struct ChunkKinds {
   int windows[9] = {};
   int contiguous = 0, partial = 0;
-  // Wide chunks by the windows they load (1 or 2), by their lanes (up to
-  // 16, 32 or 64) and whether all 64 lanes are written.
-  int wideWindows[3] = {}, wideLanes[3] = {}, wideWhole = 0, wideMasked = 0;
   void count(const Yuv8GatherChunk* chunks, const Yuv8GatherCounts& counts) {
     for (int32_t k = 0; k < counts.chunks; ++k) {
       ++windows[chunks[k].windows];
@@ -112,29 +110,25 @@ struct ChunkKinds {
       partial += chunks[k].partial;
     }
   }
-  void count(const Yuv8WideChunk* chunks, int32_t n) {
-    for (int32_t k = 0; k < n; ++k) {
-      ++wideWindows[chunks[k].load[0] ? 2 : 1];
-      const uint64_t store = chunks[k].store;
-      ++wideLanes[store >> 32 ? 2 : store >> 16 ? 1 : 0];
-      ++(chunks[k].store == ~uint64_t{0} ? wideWhole : wideMasked);
-    }
-  }
   void count(const Yuv8MappedRowPlan& plan) {
     count(plan.luma, plan.lumaCounts);
     count(plan.chroma, plan.chromaCounts);
-    count(plan.wideLuma, plan.wideLumaCounts.chunks);
-    count(plan.wideChroma, plan.wideChromaCounts.chunks);
   }
 };
 
+// The levels this processor runs, lowest first.
+std::vector<int32_t> levelsHere() {
+  std::vector<int32_t> levels;
+  for (int32_t level = YUV8_SIMD_SSE2; level <= yuv8SimdLevel(); ++level) levels.push_back(level);
+  return levels;
+}
+
 // Plans one run (its source columns relative to a random bias, as a caller
-// working in area columns has them) for a random level the processor has
-// and replays it on every pair of rows at that level and every one below.
+// working in area columns has them) at every level the processor runs and
+// replays it on every pair of rows.
 TEST(PlannedRow, EveryRowMatchesPixelByPixelCopies) {
   std::mt19937 gen(8);
   const auto plan = std::make_unique<Yuv8MappedRowPlan>();
-  const int32_t top = yuv8RowReplayLevel();
   ChunkKinds kinds;
   for (int round = 0; round < 400; ++round) {
     Picture src(pick(gen, kSourceWidths), between(gen, 1, 5));
@@ -146,44 +140,33 @@ TEST(PlannedRow, EveryRowMatchesPixelByPixelCopies) {
     const int32_t bias = between(gen, 0, lowest);
     std::vector<int32_t> relative = m.srcIndex;
     for (auto& s : relative) s = s < 0 ? -1 : s - bias;
-    const int32_t planLevel = round % (top + 1);
-    const bool planned = yuv8PlanMappedRowAt(plan.get(), relative.data(), bias, m.di, m.step,
-                                             static_cast<int32_t>(relative.size()), planLevel) != 0;
-    const bool anyCopied = plan->count > 0;
-    ASSERT_EQ(planned, anyCopied) << "round " << round;
-    if (!planned) continue;
-    ASSERT_EQ(plan->level, planLevel);
-    kinds.count(*plan);
-    for (int32_t sy = 0; sy < src.view.height; ++sy) {
-      for (int32_t dy = 0; dy < dst.view.height; ++dy) {
-        const int32_t srcShift = sy * src.view.width, dstShift = dy * dst.view.width;
-        Picture expected(dst.view.width, dst.view.height);
-        expected.fillRandom(static_cast<uint32_t>(round * 100 + sy * 10 + dy));
-        refMappedRow(&src.view, srcShift, m, &expected.view, dstShift);
-        for (int32_t level = planLevel; level >= 0; --level) {
-          plan->level = level;
+    for (const int32_t level : levelsHere()) {
+      const vxtest::SimdPin pin(level);
+      const bool planned = yuv8PlanMappedRow(plan.get(), relative.data(), bias, m.di, m.step,
+                                             static_cast<int32_t>(relative.size())) != 0;
+      const bool anyCopied = plan->count > 0;
+      ASSERT_EQ(planned, anyCopied) << "round " << round;
+      if (!planned) break;
+      kinds.count(*plan);
+      for (int32_t sy = 0; sy < src.view.height; ++sy) {
+        for (int32_t dy = 0; dy < dst.view.height; ++dy) {
+          const int32_t srcShift = sy * src.view.width, dstShift = dy * dst.view.width;
+          Picture expected(dst.view.width, dst.view.height);
+          expected.fillRandom(static_cast<uint32_t>(round * 100 + sy * 10 + dy));
+          refMappedRow(&src.view, srcShift, m, &expected.view, dstShift);
           Picture out(dst.view.width, dst.view.height);
           out.fillRandom(static_cast<uint32_t>(round * 100 + sy * 10 + dy));
           yuv8CopyPlannedRow(plan.get(), src.view.data, src.lumaSize(), srcShift, out.view.data,
                              out.lumaSize(), dstShift);
           ASSERT_EQ(out.bytes, expected.bytes)
-              << "round " << round << " rows " << sy << ", " << dy << " plan level " << planLevel
-              << " replayed at " << level;
+              << "round " << round << " rows " << sy << ", " << dy << " level " << level;
         }
-        plan->level = planLevel;
       }
     }
   }
   for (int w : {0, 1, 2, 4, 8}) EXPECT_GT(kinds.windows[w], 0) << w << " windows";
   EXPECT_GT(kinds.contiguous, 0);
   EXPECT_GT(kinds.partial, 0);
-  if (top >= YUV8_REPLAY_WIDE) {
-    EXPECT_GT(kinds.wideWindows[1], 0);
-    EXPECT_GT(kinds.wideWindows[2], 0);
-    for (int lanes : {0, 1, 2}) EXPECT_GT(kinds.wideLanes[lanes], 0) << (16 << lanes) << " lanes";
-    EXPECT_GT(kinds.wideWhole, 0);
-    EXPECT_GT(kinds.wideMasked, 0);
-  }
 }
 
 // Destination rows for a block replay: a stretch's rows (each once, one
@@ -202,8 +185,8 @@ std::vector<int32_t> randomDestinationRows(std::mt19937& gen, int32_t height, in
   return rows;
 }
 
-// Plans one run for a random level the processor has and replays it on a
-// list of rows at that level and every one below, against the pixel by
+// Plans one run at every level the processor runs and replays it on a
+// list of rows, against the pixel by
 // pixel copy of each row in list order: rows of pictures whose widths are
 // and are not multiples of 16 (so rows whose shifts are not whole groups,
 // and rows whose chroma pairs meet), source rows from the buffer's first to
@@ -211,7 +194,6 @@ std::vector<int32_t> randomDestinationRows(std::mt19937& gen, int32_t height, in
 TEST(PlannedRows, MatchPixelByPixelCopiesRowAfterRow) {
   std::mt19937 gen(34);
   const auto plan = std::make_unique<Yuv8MappedRowPlan>();
-  const int32_t top = yuv8RowReplayLevel();
   const int32_t kRowsWidths[] = {720, 256, 130, 100, 64, 48, 33, 31, 17, 16, 3};
   for (int round = 0; round < 600; ++round) {
     Picture src(pick(gen, kRowsWidths), between(gen, 1, 40));
@@ -219,9 +201,8 @@ TEST(PlannedRows, MatchPixelByPixelCopiesRowAfterRow) {
     src.fillRandom(static_cast<uint32_t>(round));
     dst.fillRandom(static_cast<uint32_t>(round + 7000));
     const Mapping m = randomMapping(gen, src.view.width, dst.view.width, /*innerSkips=*/false);
-    const int32_t planLevel = round % (top + 1);
-    if (!yuv8PlanMappedRowAt(plan.get(), m.srcIndex.data(), 0, m.di, m.step,
-                             static_cast<int32_t>(m.srcIndex.size()), planLevel)) {
+    if (!yuv8PlanMappedRow(plan.get(), m.srcIndex.data(), 0, m.di, m.step,
+                           static_cast<int32_t>(m.srcIndex.size()))) {
       continue;
     }
     const std::vector<int32_t> dstRows =
@@ -237,14 +218,15 @@ TEST(PlannedRows, MatchPixelByPixelCopiesRowAfterRow) {
       dstShifts.push_back(dy * dst.view.width);
       refMappedRow(&src.view, srcShifts.back(), m, &expected.view, dstShifts.back());
     }
-    for (int32_t level = planLevel; level >= 0; --level) {
-      plan->level = level;
+    for (const int32_t level : levelsHere()) {
+      const vxtest::SimdPin pin(level);
+      yuv8PlanMappedRow(plan.get(), m.srcIndex.data(), 0, m.di, m.step,
+                        static_cast<int32_t>(m.srcIndex.size()));
       Picture out = dst;
       yuv8CopyPlannedRows(plan.get(), src.view.data, src.lumaSize(), srcShifts.data(),
                           out.view.data, out.lumaSize(), dstShifts.data(),
                           static_cast<int32_t>(dstRows.size()));
-      ASSERT_EQ(out.bytes, expected.bytes)
-          << "round " << round << " plan level " << planLevel << " replayed at " << level;
+      ASSERT_EQ(out.bytes, expected.bytes) << "round " << round << " level " << level;
     }
   }
 }
@@ -284,7 +266,6 @@ class GuardedBytes {
 TEST(PlannedRow, ReadsNothingOutsideTheSourcePicture) {
   std::mt19937 gen(21);
   const auto plan = std::make_unique<Yuv8MappedRowPlan>();
-  const int32_t top = yuv8RowReplayLevel();
   for (const int32_t width : {16, 36, 40, 64, 208, 720}) {
     Picture src(width, 3);
     src.fillRandom(static_cast<uint32_t>(width));
@@ -303,14 +284,12 @@ TEST(PlannedRow, ReadsNothingOutsideTheSourcePicture) {
           const int32_t s = j * width / n;
           m.srcIndex[static_cast<size_t>(j)] = reversed ? width - 1 - s : s;
         }
-        const int32_t planLevel = round % (top + 1);
-        ASSERT_EQ(yuv8PlanMappedRowAt(plan.get(), m.srcIndex.data(), 0, m.di, m.step, n, planLevel),
-                  1);
         for (const int32_t row : {0, 2}) {
           Picture expected = dst;
           refMappedRow(&src.view, row * width, m, &expected.view, 0);
-          for (int32_t level = planLevel; level >= 0; --level) {
-            plan->level = level;
+          for (const int32_t level : levelsHere()) {
+            const vxtest::SimdPin pin(level);
+            ASSERT_EQ(yuv8PlanMappedRow(plan.get(), m.srcIndex.data(), 0, m.di, m.step, n), 1);
             Picture out = dst;
             yuv8CopyPlannedRow(plan.get(), placed.data, width * 3, row * width, out.view.data,
                                out.lumaSize(), 0);
@@ -324,8 +303,9 @@ TEST(PlannedRow, ReadsNothingOutsideTheSourcePicture) {
         for (int32_t k = 0; k < 2; ++k) {
           refMappedRow(&src.view, srcShifts[k], m, &expected.view, dstShifts[k]);
         }
-        for (int32_t level = planLevel; level >= 0; --level) {
-          plan->level = level;
+        for (const int32_t level : levelsHere()) {
+          const vxtest::SimdPin pin(level);
+          ASSERT_EQ(yuv8PlanMappedRow(plan.get(), m.srcIndex.data(), 0, m.di, m.step, n), 1);
           Picture out = dst;
           yuv8CopyPlannedRows(plan.get(), placed.data, width * 3, srcShifts, out.view.data,
                               out.lumaSize(), dstShifts, 2);
@@ -337,19 +317,21 @@ TEST(PlannedRow, ReadsNothingOutsideTheSourcePicture) {
   }
 }
 
-// The replays compared above reach every level the processor runs: on x86
-// (the images included) the shuffles with SSSE3, the window pairs with AVX2.
-TEST(PlannedRow, ReplayLevelFollowsTheProcessor) {
+// The replays compared above reach every level the processor runs: a plan
+// replays at the level pinned when it was made, up to AVX2 (the widest
+// replay), and byte by byte outside x86.
+TEST(PlannedRow, ReplaysAtTheLevelInForce) {
+  const auto plan = std::make_unique<Yuv8MappedRowPlan>();
+  const int32_t index[] = {0, 1, 2};
+  for (const int32_t level : levelsHere()) {
+    const vxtest::SimdPin pin(level);
+    ASSERT_EQ(yuv8PlanMappedRow(plan.get(), index, 0, 0, 1, 3), 1);
 #if defined(YUV8_CPU_DISPATCH)
-  const int32_t top = yuv8RowReplayLevel();
-  EXPECT_EQ(top >= YUV8_REPLAY_SHUFFLES, yuv8CpuHas(YUV8_CPU_SSSE3) != 0);
-  EXPECT_EQ(top >= YUV8_REPLAY_WINDOW_PAIRS, yuv8CpuHas(YUV8_CPU_SSSE3 | YUV8_CPU_AVX2) != 0);
-#if !defined(__x86_64__)
-  EXPECT_LT(top, YUV8_REPLAY_WIDE);
-#endif
+    EXPECT_EQ(plan->level, std::min(level, int32_t{YUV8_SIMD_AVX2}));
 #else
-  EXPECT_EQ(yuv8RowReplayLevel(), YUV8_REPLAY_BYTES);
+    EXPECT_EQ(plan->level, YUV8_SIMD_SSE2);
 #endif
+  }
 }
 
 TEST(PlannedRow, LeavesOutSkippedEndsAndRefusesInnerSkips) {

@@ -15,15 +15,10 @@ namespace {
 
 int32_t pairU(int32_t q) { return 16 * (q >> 3) + (q & 7); }
 
-// The group step widths this processor runs.
+// The levels this processor runs.
 std::vector<int32_t> simdLevels() {
-  std::vector<int32_t> levels = {YUV8_SIMD_SSE2};
-#if defined(YUV8_CPU_DISPATCH)
-  if (yuv8CpuHas(YUV8_CPU_AVX2)) levels.push_back(YUV8_SIMD_AVX2);
-#if defined(__x86_64__)
-  if (yuv8CpuHas(YUV8_CPU_AVX512)) levels.push_back(YUV8_SIMD_AVX512);
-#endif
-#endif
+  std::vector<int32_t> levels;
+  for (int32_t level = YUV8_SIMD_SSE2; level <= yuv8SimdLevel(); ++level) levels.push_back(level);
   return levels;
 }
 
