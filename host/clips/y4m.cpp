@@ -233,6 +233,7 @@ class Y4mClip : public ClipSource {
   void badFrame(int64_t frame, LineRead got);
   void cutShort(int64_t frame, uint64_t got);
   bool makeSeekable();
+  int64_t skipFrames(off_t end);
   void countFrames();
 
   std::FILE* in_;
@@ -381,42 +382,46 @@ bool Y4mClip::makeSeekable() {
   return true;
 }
 
-// Counts the frames that follow by skipping over their pictures, checking
-// each frame's header line, then comes back to where reading stands.
+// Skips frame after frame from where the stream stands to `end`, checking
+// each frame's line; the frames passed, or -1 where one is bad or seeking
+// fails (error() says which).
+int64_t Y4mClip::skipFrames(off_t end) {
+  const auto bytes = static_cast<off_t>(frameBytes());
+  int64_t frames = 0;
+  for (std::string line;; ++frames) {
+    const int64_t frame = framesRead_ + frames + 1;
+    const LineRead got = readLine(in_, &line);
+    if (got == LineRead::kEnd && line.empty()) return frames;
+    if (got == LineRead::kEnd && startsLikeFrame(line)) return cutShort(frame, 0), frames;
+    if (got != LineRead::kLine || !isFrameLine(line)) return badFrame(frame, got), -1;
+    const off_t at = ftello(in_);
+    if (at >= 0 && end - at < bytes)
+      return cutShort(frame, static_cast<uint64_t>(end - at)), frames;
+    if (at < 0 || fseeko(in_, at + bytes, SEEK_SET) != 0) {
+      return fail(name() + ": cannot seek in it: " + systemError()), -1;
+    }
+  }
+}
+
+// Counts the frames that follow, then comes back to where reading stands.
 void Y4mClip::countFrames() {
   if (!makeSeekable()) return;
   const off_t start = ftello(in_);
-  if (start < 0 || fseeko(in_, 0, SEEK_END) != 0)
+  const bool seeks = start >= 0 && fseeko(in_, 0, SEEK_END) == 0;
+  const off_t end = seeks ? ftello(in_) : -1;
+  if (end < 0 || fseeko(in_, start, SEEK_SET) != 0)
     return fail(name() + ": cannot seek in it: " + systemError());
-  const off_t end = ftello(in_);
-  const auto bytes = static_cast<off_t>(frameBytes());
-  int64_t frames = 0;
-  bool ok = end >= 0 && fseeko(in_, start, SEEK_SET) == 0;
-  for (std::string line; ok;) {
-    const int64_t frame = framesRead_ + frames + 1;
-    const LineRead got = readLine(in_, &line);
-    if (got == LineRead::kEnd && line.empty()) break;
-    if (got == LineRead::kEnd && startsLikeFrame(line)) {
-      cutShort(frame, 0);
-      break;
-    }
-    if (got != LineRead::kLine || !isFrameLine(line)) return badFrame(frame, got);
-    const off_t at = ftello(in_);
-    if (at >= 0 && end - at < bytes) {
-      cutShort(frame, static_cast<uint64_t>(end - at));
-      break;
-    }
-    ok = at >= 0 && fseeko(in_, at + bytes, SEEK_SET) == 0;
-    ++frames;
-  }
+  const int64_t frames = skipFrames(end);
   std::clearerr(in_);
-  if (!ok || fseeko(in_, start, SEEK_SET) != 0)
+  if (frames < 0) return;
+  if (fseeko(in_, start, SEEK_SET) != 0)
     return fail(name() + ": cannot seek in it: " + systemError());
   frameCount_ = framesRead_ + frames;
   counted_ = true;
 }
 
 }  // namespace
+
 std::unique_ptr<ClipSource> openY4m(std::FILE* in, const std::string& name, FieldMode mode,
                                     std::string* error) {
   std::string line, why;

@@ -21,7 +21,8 @@ using vxtest::y4m;
 
 // Shell words that run `command` with files limited to `bytes`: a longer
 // write fails with EFBIG, as on a full disk (SIGXFSZ ignored, so the
-// program sees the failure instead of being killed).
+// program sees the failure instead of being killed). Limits stay above
+// 64 KiB: under emulation the emulator's own files must fit too.
 std::string withFileLimit(size_t bytes, const std::string& command) {
   return "(trap '' XFSZ; prlimit --fsize=" + std::to_string(bytes) + " " + command + ")";
 }
@@ -142,10 +143,11 @@ TEST_F(VxhostCli, ADescriptorLinkToAPipeIsWrittenThrough) {
 
 // The sheet's last bytes fail to go out (its file one byte over the limit):
 // the render fails naming the sheet and why, and the Y4M output, written
-// whole before, is not put in place.
+// whole before, is not put in place. A frame of noise makes a sheet (five
+// pictures) larger than the output (one frame).
 TEST_F(VxhostCli, AFailedSheetLeavesTheOutputAsItWas) {
-  const std::string render =
-      "render tx_pixels --from bars --to zoneplate --size 32x16 --frames 2 -q ";
+  writeFile(path("in_noise.y4m"), y4m("YUV4MPEG2 W256 H128 F25:1 It C422", 256 * 128 * 2, 1));
+  const std::string render = "render tx_pixels --from in_noise.y4m --to in_noise.y4m -q ";
   ASSERT_EQ(run(render + "-o in_full.y4m --sheet in_full.png"), 0) << err_;
   const size_t sheetBytes = readFile(path("in_full.png")).size();
   ASSERT_LT(readFile(path("in_full.y4m")).size(), sheetBytes);
@@ -161,15 +163,15 @@ TEST_F(VxhostCli, AFailedSheetLeavesTheOutputAsItWas) {
 // piped clip while it is counted (its last bytes, flushed at the end, one
 // over the limit), which would otherwise pass for a shorter clip.
 TEST_F(VxhostCli, AFailedWriteIsAnErrorThatSaysWhy) {
-  const std::string header = "YUV4MPEG2 W32 H16 F25:1 Ip C422";
-  const std::string clip = y4m(header, 32 * 16 * 2, 20);
+  const std::string header = "YUV4MPEG2 W64 H32 F25:1 Ip C422";
+  const std::string clip = y4m(header, 64 * 32 * 2, 40);
   writeFile(path("in.y4m"), clip);
-  const size_t spooled = clip.size() - (header.size() + 1) - (6 + 32 * 16 * 2);
+  const size_t spooled = clip.size() - (header.size() + 1) - (6 + 64 * 32 * 2);
   const struct {
     std::string command;
     const char* says;
   } cases[] = {
-      {withFileLimit(3000, vxhost("render fx_poweroff --from in.y4m -o out.y4m")),
+      {withFileLimit(65536, vxhost("render fx_poweroff --from in.y4m -o out.y4m")),
        "cannot write the output: File too large"},
       {"cat in.y4m | " +
            withFileLimit(spooled - 1, vxhost("render fx_poweroff --from - -o out.y4m")),
