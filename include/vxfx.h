@@ -137,7 +137,9 @@ void vxfx_destroy(VxfxInstance* instance);
 const VxfxOperatorInfo* vxfx_instance_operator(const VxfxInstance* instance);
 
 /* Sets a parameter by name (or number "1".."4") to a word or a number:
- * "reverse", "1", "16". Checked against the range or the choices. */
+ * "reverse", "1", "-2", "16" (digits with an optional minus, no spaces or
+ * plus sign). Checked against the range or the choices. Messages quote the
+ * value with control bytes written as \xNN. */
 VxfxStatus vxfx_set_param(VxfxInstance* instance, const char* name, const char* value);
 VxfxStatus vxfx_set_param_int(VxfxInstance* instance, const char* name, int value);
 VxfxStatus vxfx_get_param(const VxfxInstance* instance, const char* name, int* value);
@@ -156,7 +158,10 @@ VxfxStatus vxfx_begin(VxfxInstance* instance);
  * (null: the whole picture) replaced by the operator's picture. All pictures
  * have one size; input1 is ignored (may be null) for effects. output may be
  * input0 itself (same planes and layout); it shares no bytes with input1 or
- * with a different input0. Layouts may differ between the pictures. */
+ * with a different input0. Layouts may differ between the pictures.
+ * VXFX_ERROR_ARGUMENT for an output that shares bytes with input1 or with
+ * an input0 it is not, and, leaving vxfx_error as it is, for a call made
+ * while another render of the same instance runs (a second thread). */
 VxfxStatus vxfx_render(VxfxInstance* instance, int fieldIndex, int lastField,
                        const VxfxPicture* input0, const VxfxPicture* input1,
                        const VxfxPicture* output, const VxfxArea* area);
@@ -166,7 +171,11 @@ VxfxStatus vxfx_render(VxfxInstance* instance, int fieldIndex, int lastField,
  * leave them, so the next vxfx_render of that field gives the in-order
  * bytes whatever was rendered before. What the operator keeps (masks, drawn
  * from the seed on a use's first field) stays. Cheap when fields come in
- * order; otherwise at most a few draws per earlier field.
+ * order or for operators that draw no random numbers; otherwise its time
+ * grows linearly with the distance: a seek back starts again from the seed,
+ * and each field passed costs that operator's draws (fx_earthquake draws 3
+ * numbers a field, so a seek from 0 to field 10^6 draws 3 million numbers,
+ * some milliseconds).
  * VXFX_ERROR_ARGUMENT for a negative index. (Since 1.1.) */
 VxfxStatus vxfx_seek(VxfxInstance* instance, int fieldIndex);
 /* Ends the use and releases what the operator kept between fields; nothing

@@ -117,7 +117,12 @@ size_t fieldLayoutSize(int width, int height) {
 
 bool checkPicture(const VxfxPicture& picture, const char* role, std::string* error) {
   const std::string what = std::string(role) + " picture";
-  if (picture.layout < VXFX_LAYOUT_FIELD || picture.layout > VXFX_LAYOUT_UYVY) {
+  // A C caller can store any int in the enum; reading one outside 0..3 as
+  // the enum would be undefined here, so its bytes are read as an int.
+  static_assert(sizeof(VxfxLayout) == sizeof(int), "the layout is stored as an int");
+  int layout = 0;
+  std::memcpy(&layout, &picture.layout, sizeof layout);
+  if (layout < VXFX_LAYOUT_FIELD || layout > VXFX_LAYOUT_UYVY) {
     *error = what + " has an unknown layout";
     return false;
   }
@@ -142,6 +147,45 @@ bool checkPicture(const VxfxPicture& picture, const char* role, std::string* err
       *error = what + ": plane " + std::to_string(plane) + " is missing or its stride is too small";
       return false;
     }
+  }
+  return true;
+}
+
+namespace {
+
+// Addresses [first, end) of the bytes a checked picture's plane spans.
+struct ByteSpan {
+  uintptr_t first, end;
+};
+
+ByteSpan planeSpan(const VxfxPicture& picture, int plane) {
+  const auto start = reinterpret_cast<uintptr_t>(picture.planes[plane]);
+  if (picture.layout == VXFX_LAYOUT_FIELD) {
+    return {start, start + fieldLayoutSize(picture.width, picture.height)};
+  }
+  const int64_t last = static_cast<int64_t>(picture.height - 1) * picture.strides[plane];
+  const uintptr_t low = start + static_cast<uintptr_t>(last < 0 ? last : 0);
+  const uintptr_t high = start + static_cast<uintptr_t>(last > 0 ? last : 0);
+  return {low, high + static_cast<uintptr_t>(lineBytes(picture, plane))};
+}
+
+}  // namespace
+
+bool picturesShareBytes(const VxfxPicture& a, const VxfxPicture& b) {
+  for (int i = 0; i < planeCount(a.layout); ++i) {
+    for (int j = 0; j < planeCount(b.layout); ++j) {
+      const ByteSpan x = planeSpan(a, i), y = planeSpan(b, j);
+      if (x.first < y.end && y.first < x.end) return true;
+    }
+  }
+  return false;
+}
+
+bool samePicture(const VxfxPicture& a, const VxfxPicture& b) {
+  if (a.layout != b.layout || a.width != b.width || a.height != b.height) return false;
+  for (int i = 0; i < planeCount(a.layout); ++i) {
+    if (a.planes[i] != b.planes[i]) return false;
+    if (a.layout != VXFX_LAYOUT_FIELD && a.strides[i] != b.strides[i]) return false;
   }
   return true;
 }

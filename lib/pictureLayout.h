@@ -16,6 +16,11 @@ size_t fieldLayoutSize(int width, int height);
 // Checks a picture's layout, size, planes and strides; false with a reason.
 bool checkPicture(const VxfxPicture& picture, const char* role, std::string* error);
 
+// Whether two checked pictures have a byte in common.
+bool picturesShareBytes(const VxfxPicture& a, const VxfxPicture& b);
+// Whether two checked pictures are the same bytes in the same layout.
+bool samePicture(const VxfxPicture& a, const VxfxPicture& b);
+
 // Writes the picture into `field` (fieldLayoutSize bytes), rounding bytes zero.
 void fieldFromPicture(const VxfxPicture& picture, uint8_t* field);
 // Writes `field` into the picture's planes.

@@ -7,6 +7,7 @@
 
 #include <strings.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 
 #include "lib/operatorTable.h"
 #include "lib/pictureLayout.h"
+#include "lib/printable.h"
 #include "lib/seededRandom.h"
 #include "yuv8/yuv8Alloc.h"
 #include "yuv8/yuv8fastcopyline.h"
@@ -31,6 +33,9 @@ struct VxfxInstance {
   int64_t randomFields = 0;
   std::vector<uint8_t> state;
   bool inUse = false;
+  // Set while a render runs: a second render of the instance at once (two
+  // threads sharing it) is refused instead of corrupting its buffers.
+  std::atomic<bool> rendering{false};
   std::string error;
   // Field-layout copies of pictures given in other layouts, and the work picture.
   std::vector<uint8_t> input0, input1, output, work;
@@ -38,8 +43,10 @@ struct VxfxInstance {
 
 namespace {
 
-VxfxStatus fail(VxfxInstance* instance, VxfxStatus status, std::string message) {
-  instance->error = std::move(message);
+// Messages quote names and values as callers gave them; their control bytes
+// are escaped here, once, so that no host prints them raw to a terminal.
+VxfxStatus fail(VxfxInstance* instance, VxfxStatus status, const std::string& message) {
+  instance->error = vxtext::printable(message);
   return status;
 }
 
@@ -91,6 +98,9 @@ bool parseValue(const VxfxParamInfo& param, const char* text, long* value) {
       return true;
     }
   }
+  // Digits with an optional minus and nothing around them: strtol alone
+  // would take " 1" and "+1" but not "1 ".
+  if (text[0] != '-' && (text[0] < '0' || text[0] > '9')) return false;
   char* end = nullptr;
   errno = 0;
   *value = std::strtol(text, &end, 10);
@@ -183,6 +193,12 @@ VxfxStatus checkPictures(VxfxInstance* instance, const RenderPictures& p, bool t
   if (p.output->width != w || p.output->height != h ||
       (transition && (p.input1->width != w || p.input1->height != h))) {
     return fail(instance, VXFX_ERROR_ARGUMENT, "the pictures of one render must have one size");
+  }
+  const bool intoInput0 = samePicture(*p.output, *p.input0);
+  if ((!intoInput0 && picturesShareBytes(*p.output, *p.input0)) ||
+      (transition && picturesShareBytes(*p.output, *p.input1))) {
+    return fail(instance, VXFX_ERROR_ARGUMENT,
+                "the output shares bytes with an input (only input 0 itself may be the output)");
   }
   return VXFX_OK;
 }
@@ -431,6 +447,12 @@ VxfxStatus vxfx_render(VxfxInstance* instance, int fieldIndex, int lastField,
                        const VxfxPicture* input0, const VxfxPicture* input1,
                        const VxfxPicture* output, const VxfxArea* area) {
   if (!instance) return VXFX_ERROR_ARGUMENT;
+  // The running render owns the instance's message too: this one leaves it.
+  if (instance->rendering.exchange(true)) return VXFX_ERROR_ARGUMENT;
+  struct Done {
+    std::atomic<bool>& flag;
+    ~Done() { flag = false; }
+  } done{instance->rendering};
   return guarded(instance, [&] {
     const bool transition = !instance->op->module->description->singleInput;
     const RenderPictures pictures = {input0, transition ? input1 : nullptr, output};

@@ -1,5 +1,6 @@
 #include "wrapper/aoutImage.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 namespace {
@@ -104,12 +105,33 @@ const char* checkSegmentSizes(const AoutHeader& h) {
   return nullptr;
 }
 
+// Marks the 4 bytes of each checked record's field in `patched` (a bit per
+// segment byte): two records that patch one byte would leave it a mix of
+// two addresses, which points nowhere the loader placed anything.
+const char* checkFieldsDisjoint(const AoutImage* image, AoutRelocTable table, uint8_t* patched) {
+  for (uint32_t i = 0; i < image->relocCount[table]; ++i) {
+    const uint32_t address = aoutRelocation(image, table, i).address;
+    for (uint32_t at = address; at < address + 4; ++at) {
+      const uint8_t bit = static_cast<uint8_t>(1u << (at & 7));
+      if (patched[at >> 3] & bit) return "relocation fields overlap";
+      patched[at >> 3] |= bit;
+    }
+  }
+  return nullptr;
+}
+
 const char* checkRelocations(const AoutImage* image, AoutRelocTable table) {
   for (uint32_t i = 0; i < image->relocCount[table]; ++i) {
     const char* error = checkRelocation(image, table, aoutRelocation(image, table, i));
     if (error) return error;
   }
-  return nullptr;
+  if (image->relocCount[table] < 2) return nullptr;
+  const uint32_t segmentSize = table == AOUT_TEXT_RELOCS ? image->header.text : image->header.data;
+  uint8_t* patched = static_cast<uint8_t*>(calloc(segmentSize / 8 + 1, 1));
+  if (!patched) return "cannot allocate the relocation check";
+  const char* error = checkFieldsDisjoint(image, table, patched);
+  free(patched);
+  return error;
 }
 
 const char* checkSymbols(const AoutImage* image) {

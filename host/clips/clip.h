@@ -6,6 +6,7 @@
 #define VX_HOST_CLIPS_CLIP_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,10 +66,23 @@ class ClipSource {
   // True when the clip has a field n of its own (may read up to it).
   virtual bool hasField(int64_t n) = 0;
   // Number of fields, reading ahead where that is needed (a pipe is kept in
-  // an unnamed temporary file meanwhile); -1 when that fails.
+  // an unnamed temporary file meanwhile) and checking every frame on the
+  // way; -1, with error() saying why, when a frame is bad or reading fails.
   virtual int64_t fieldCount() = 0;
-  // Empty, or what went wrong while reading (a truncated or malformed frame).
+  // fieldCount() where it needs no pass through a stream (a file, a
+  // generated clip); -1 for a pipe, which would have to be kept whole first.
+  virtual int64_t countWithoutSpooling() { return fieldCount(); }
+  // A clip read to its end before `fields` fields fails with
+  // whyShort(the fields it had) instead of repeating its last field.
+  void requireFields(int64_t fields, std::function<std::string(int64_t)> whyShort) {
+    requiredFields_ = fields;
+    whyShort_ = std::move(whyShort);
+  }
+  // Empty, or what went wrong while reading (a malformed frame, a read error).
   const std::string& error() const { return error_; }
+  // Empty, or what the user must know about what was read though nothing
+  // failed (a last frame cut short and left out).
+  const std::string& warning() const { return warning_; }
 
  protected:
   ClipSource(std::string name, ClipFormat format)
@@ -76,11 +90,21 @@ class ClipSource {
   void fail(const std::string& why) {
     if (error_.empty()) error_ = why;
   }
+  // For a clip that has found its end after `fields` fields.
+  void reachedEnd(int64_t fields) {
+    if (fields < requiredFields_) fail(whyShort_(fields));
+  }
+  void warn(const std::string& what) {
+    if (warning_.empty()) warning_ = what;
+  }
 
  private:
   std::string name_;
   ClipFormat format_;
   std::string error_;
+  std::string warning_;
+  int64_t requiredFields_ = 0;
+  std::function<std::string(int64_t)> whyShort_;
 };
 
 // Largest pictures the operators can draw: the stretch tables hold 4096

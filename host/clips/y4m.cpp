@@ -1,6 +1,9 @@
 #include "host/clips/y4m.h"
 
+#include <sys/types.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -20,15 +23,28 @@ struct Header {
   std::string chroma = "420jpeg";  // the format's default
 };
 
-bool readLine(std::FILE* in, std::string* line) {
+enum class LineRead { kLine, kEnd, kTooLong, kFailed };
+
+// One header line without its newline; kEnd where the stream ends first
+// (what came before the end is in *line).
+LineRead readLine(std::FILE* in, std::string* line) {
   line->clear();
   for (int c; (c = std::fgetc(in)) != EOF;) {
-    if (c == '\n') return true;
-    if (line->size() == kMaxHeaderLine) return false;
+    if (c == '\n') return LineRead::kLine;
+    if (line->size() == kMaxHeaderLine) return LineRead::kTooLong;
     *line += static_cast<char>(c);
   }
-  return false;
+  return std::ferror(in) ? LineRead::kFailed : LineRead::kEnd;
 }
+
+bool isFrameLine(const std::string& line) { return line.compare(0, 5, "FRAME") == 0; }
+
+// Whether a line the stream ended in could be the start of a frame's line.
+bool startsLikeFrame(const std::string& line) {
+  return isFrameLine(line) || std::string("FRAME").compare(0, line.size(), line) == 0;
+}
+
+std::string systemError() { return std::strerror(errno); }
 
 bool parseSize(const std::string& text, int32_t* value) {
   char* end = nullptr;
@@ -191,6 +207,10 @@ class Y4mClip : public ClipSource {
     return counted_ ? frameCount_ * perFrame() : -1;
   }
 
+  int64_t countWithoutSpooling() override {
+    return fseeko(in_, 0, SEEK_CUR) == 0 ? fieldCount() : -1;
+  }
+
  private:
   int32_t perFrame() const { return format().fieldsPerFrame(); }
   // Which field of the last frame read serves field n (reading up to it):
@@ -210,7 +230,10 @@ class Y4mClip : public ClipSource {
   bool readRaw(std::vector<uint8_t>* raw);
   PlanarField planesOfRaw(std::vector<uint8_t>& raw, Planar422* converted) const;
   void readNextFrame();
+  void badFrame(int64_t frame, LineRead got);
+  void cutShort(int64_t frame, uint64_t got);
   bool makeSeekable();
+  int64_t skipFrames(off_t end);
   void countFrames();
 
   std::FILE* in_;
@@ -236,28 +259,54 @@ size_t Y4mClip::frameBytes() const {
   return lumaSize + 2 * chromaSize;
 }
 
+// A frame whose header line is not a frame's: an error wherever it lies.
+void Y4mClip::badFrame(int64_t frame, LineRead got) {
+  if (got == LineRead::kFailed)
+    return fail(name() + ": cannot read frame " + std::to_string(frame) + ": " + systemError());
+  fail(name() + ": frame " + std::to_string(frame) +
+       (got == LineRead::kTooLong
+            ? " has a header line over " + std::to_string(kMaxHeaderLine) + " bytes"
+            : " does not start with FRAME"));
+}
+
+// The stream ends inside frame `frame` after `got` of its bytes: the frame
+// is left out with a warning, or is an error when it would have been the
+// clip's first.
+void Y4mClip::cutShort(int64_t frame, uint64_t got) {
+  if (frame == 1) return fail(name() + " is cut short in its first frame");
+  warn(name() + ": the last frame, " + std::to_string(frame) + ", is cut short (" +
+       std::to_string(got) + " of " + std::to_string(frameBytes()) + " bytes) and is left out");
+}
+
 // Reads the next frame as it is into *raw; false (the clip ended, with an
-// error unless the stream simply ends after a frame) when there is none.
+// error for a bad frame) when there is none.
 bool Y4mClip::readRaw(std::vector<uint8_t>* raw) {
-  std::string line;
-  std::string frameNumber = std::to_string(framesRead_ + 1);
   if (ended_) return false;
-  if (!readLine(in_, &line)) {
+  const int64_t frame = framesRead_ + 1;
+  std::string line;
+  const LineRead got = readLine(in_, &line);
+  if (got != LineRead::kLine || !isFrameLine(line)) {
     ended_ = true;
-    if (line.empty() && std::feof(in_) && framesRead_ > 0) return false;
-    fail(name() + (framesRead_ == 0 ? " has no frames"
-                                    : " is truncated after frame " + std::to_string(framesRead_)));
-    return false;
-  }
-  if (line.compare(0, 5, "FRAME") != 0) {
-    ended_ = true;
-    fail(name() + ": frame " + frameNumber + " does not start with FRAME");
+    if (got == LineRead::kEnd && line.empty()) {
+      if (framesRead_ == 0) fail(name() + " has no frames");
+    } else if (got == LineRead::kEnd && startsLikeFrame(line)) {
+      cutShort(frame, 0);
+    } else {
+      badFrame(frame, got);
+    }
+    reachedEnd(framesRead_ * perFrame());
     return false;
   }
   raw->resize(frameBytes());
-  if (std::fread(raw->data(), 1, raw->size(), in_) != raw->size()) {
+  const size_t read = std::fread(raw->data(), 1, raw->size(), in_);
+  if (read != raw->size()) {
     ended_ = true;
-    fail(name() + " is truncated in frame " + frameNumber);
+    if (std::ferror(in_)) {
+      badFrame(frame, LineRead::kFailed);
+    } else {
+      cutShort(frame, read);
+    }
+    reachedEnd(framesRead_ * perFrame());
     return false;
   }
   return true;
@@ -311,40 +360,62 @@ bool Y4mClip::readFrame(int64_t f, FrameBuffer* frame) {
 
 // A pipe cannot be read twice: what is left of it goes into an unnamed
 // temporary file (gone with the process, however it ends), read from there.
+// Every write and the last flush are checked: a spool cut short by a full
+// disk would pass for a shorter clip.
 bool Y4mClip::makeSeekable() {
-  if (std::fseek(in_, 0, SEEK_CUR) == 0) return true;
+  if (fseeko(in_, 0, SEEK_CUR) == 0) return true;
+  const std::string cannot = name() + ": cannot keep it in a temporary file: ";
   std::FILE* spool = std::tmpfile();
-  if (!spool) return false;
+  if (!spool) return fail(cannot + systemError()), false;
   std::vector<char> chunk(1 << 16);
-  for (size_t got; (got = std::fread(chunk.data(), 1, chunk.size(), in_)) > 0;) {
-    if (std::fwrite(chunk.data(), 1, got, spool) != got) {
-      std::fclose(spool);
-      return false;
-    }
+  bool written = true;
+  for (size_t got; written && (got = std::fread(chunk.data(), 1, chunk.size(), in_)) > 0;)
+    written = std::fwrite(chunk.data(), 1, got, spool) == got;
+  written = written && std::fflush(spool) == 0 && fseeko(spool, 0, SEEK_SET) == 0;
+  if (!written || std::ferror(in_)) {
+    fail(written ? name() + ": cannot read it: " + systemError() : cannot + systemError());
+    std::fclose(spool);
+    return false;
   }
   if (in_ != stdin) std::fclose(in_);
   in_ = spool;
-  std::rewind(in_);
   return true;
 }
 
-// Counts the frames that follow by skipping over their pictures, then
-// comes back to where reading stands.
+// Skips frame after frame from where the stream stands to `end`, checking
+// each frame's line; the frames passed, or -1 where one is bad or seeking
+// fails (error() says which).
+int64_t Y4mClip::skipFrames(off_t end) {
+  const auto bytes = static_cast<off_t>(frameBytes());
+  int64_t frames = 0;
+  for (std::string line;; ++frames) {
+    const int64_t frame = framesRead_ + frames + 1;
+    const LineRead got = readLine(in_, &line);
+    if (got == LineRead::kEnd && line.empty()) return frames;
+    if (got == LineRead::kEnd && startsLikeFrame(line)) return cutShort(frame, 0), frames;
+    if (got != LineRead::kLine || !isFrameLine(line)) return badFrame(frame, got), -1;
+    const off_t at = ftello(in_);
+    if (at >= 0 && end - at < bytes)
+      return cutShort(frame, static_cast<uint64_t>(end - at)), frames;
+    if (at < 0 || fseeko(in_, at + bytes, SEEK_SET) != 0) {
+      return fail(name() + ": cannot seek in it: " + systemError()), -1;
+    }
+  }
+}
+
+// Counts the frames that follow, then comes back to where reading stands.
 void Y4mClip::countFrames() {
   if (!makeSeekable()) return;
-  long start = std::ftell(in_);
-  if (start < 0 || std::fseek(in_, 0, SEEK_END) != 0) return;
-  long end = std::ftell(in_);
-  std::fseek(in_, start, SEEK_SET);
-  int64_t frames = 0;
-  std::string line;
-  while (readLine(in_, &line) && line.compare(0, 5, "FRAME") == 0) {
-    long next = std::ftell(in_) + static_cast<long>(frameBytes());
-    if (next > end || std::fseek(in_, next, SEEK_SET) != 0) break;
-    ++frames;
-  }
+  const off_t start = ftello(in_);
+  const bool seeks = start >= 0 && fseeko(in_, 0, SEEK_END) == 0;
+  const off_t end = seeks ? ftello(in_) : -1;
+  if (end < 0 || fseeko(in_, start, SEEK_SET) != 0)
+    return fail(name() + ": cannot seek in it: " + systemError());
+  const int64_t frames = skipFrames(end);
   std::clearerr(in_);
-  std::fseek(in_, start, SEEK_SET);
+  if (frames < 0) return;
+  if (fseeko(in_, start, SEEK_SET) != 0)
+    return fail(name() + ": cannot seek in it: " + systemError());
   frameCount_ = framesRead_ + frames;
   counted_ = true;
 }
@@ -357,7 +428,7 @@ std::unique_ptr<ClipSource> openY4m(std::FILE* in, const std::string& name, Fiel
   Header header;
   ChromaLayout layout{};
   ClipFormat f;
-  bool ok = readLine(in, &line) && parseHeader(line, &header, &why) &&
+  bool ok = readLine(in, &line) == LineRead::kLine && parseHeader(line, &header, &why) &&
             layoutOf(header.chroma, &layout, &why) &&
             interlaceOf(header.interlace, mode, &f.interlace, &why);
   if (ok) {
@@ -382,7 +453,7 @@ bool Y4mWriter::writeHeader(std::string* error) {
   if (std::fprintf(out_, "YUV4MPEG2 W%d H%d F%s I%s A%s C422\n", format_.frameWidth,
                    format_.frameHeight, format_.rate.c_str(), interlace,
                    format_.aspect.c_str()) < 0) {
-    *error = "cannot write the output";
+    *error = "cannot write the output: " + systemError();
     return false;
   }
   return true;
@@ -413,7 +484,7 @@ PlanarField Y4mWriter::nextField() {
 
 bool Y4mWriter::writeFrame(const std::vector<uint8_t>& frame, std::string* error) {
   if (std::fwrite(frame.data(), 1, frame.size(), out_) != frame.size()) {
-    *error = "cannot write the output";
+    *error = "cannot write the output: " + systemError();
     return false;
   }
   return true;

@@ -1,6 +1,8 @@
 // OperatorSource over a bare module image file, mapped by the same loader the
 // plug-ins use on their embedded images. Nothing redirects the tag list's
 // action entry here: the host calls the image's own action function.
+#include <sys/types.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +15,7 @@ namespace vxhost {
 namespace {
 
 // Far beyond any module image; a larger file is refused before it is read.
-constexpr long kMaxImageBytes = 64L << 20;
+constexpr off_t kMaxImageBytes = off_t{64} << 20;
 
 class ImageFile : public OperatorSource {
  public:
@@ -41,9 +43,9 @@ bool readImage(const std::string& path, std::vector<uint8_t>* bytes, std::string
     *error = "cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
-  long size = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-  bool ok = size >= 0 && size <= kMaxImageBytes && std::fseek(file, 0, SEEK_SET) == 0;
+  off_t size = -1;
+  if (fseeko(file, 0, SEEK_END) == 0) size = ftello(file);
+  bool ok = size >= 0 && size <= kMaxImageBytes && fseeko(file, 0, SEEK_SET) == 0;
   if (ok) {
     bytes->resize(static_cast<size_t>(size));
     ok = std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();

@@ -98,8 +98,10 @@ bool readParam(int number, const void* address, const ImageBlocks* blocks, Param
   return true;
 }
 
+// Digits with an optional minus and nothing around them (strtol alone
+// takes leading spaces and a plus but no trailing space).
 bool parseInt(const std::string& text, int32_t* value) {
-  if (text.empty()) return false;
+  if (text.empty() || (text[0] != '-' && (text[0] < '0' || text[0] > '9'))) return false;
   errno = 0;
   char* end = nullptr;
   long parsed = std::strtol(text.c_str(), &end, 10);

@@ -46,7 +46,8 @@ int32_t parseNumber(const std::string& what, const std::string& text, int32_t mi
   errno = 0;
   char* end = nullptr;
   long long parsed = std::strtoll(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || errno != 0)
+  const bool digitsFirst = !text.empty() && (text[0] == '-' || (text[0] >= '0' && text[0] <= '9'));
+  if (!digitsFirst || *end != '\0' || errno != 0)
     badInput(what + " needs a number, got '" + text + "'");
   if (parsed < min || parsed > max) {
     badInput(what + " must lie in " + std::to_string(min) + " to " + std::to_string(max) +

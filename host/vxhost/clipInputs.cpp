@@ -77,6 +77,10 @@ std::string describe(const ClipFormat& f) {
          (f.interlaced() ? "interlaced" : "progressive");
 }
 
+std::string fieldOrder(const ClipFormat& f) {
+  return f.interlace == Interlace::kBottomFirst ? "bottom field first" : "top field first";
+}
+
 // Built-in clips carry the pixel aspect of the video standard of their size:
 // PAL or NTSC interlaced, square pixels otherwise (HD and progressive).
 std::string builtinAspect(const ClipFormat& f) {
@@ -112,7 +116,9 @@ ClipFormat referenceFormat(const ClipSource* y4m, const RgbImage* still,
   return format;
 }
 
-void checkSameFormat(const ClipSource& first, const ClipSource& clip) {
+}  // namespace
+
+void checkClipsAgree(const ClipSource& first, const ClipSource& clip) {
   const ClipFormat &a = first.format(), &b = clip.format();
   if (a.frameWidth != b.frameWidth || a.frameHeight != b.frameHeight) {
     badInput("clips differ in size: " + first.name() + " is " + describe(a) + ", " + clip.name() +
@@ -123,6 +129,13 @@ void checkSameFormat(const ClipSource& first, const ClipSource& clip) {
     badInput("clips differ: " + first.name() + " is " + describe(a) + ", " + clip.name() + " is " +
              describe(b) + " (--fields or --progressive takes every clip the same way)");
   }
+  // Fields of one frame are taken in time order: a clip of the other order
+  // would put its fields on each other's lines.
+  if (a.interlace != b.interlace) {
+    badInput("clips differ in field order: " + first.name() + " is " + fieldOrder(a) + ", " +
+             clip.name() + " is " + fieldOrder(b) + " (convert one, e.g. ffmpeg -vf fieldorder=" +
+             (a.interlace == Interlace::kTopFirst ? "tff" : "bff") + ")");
+  }
   FrameRate ra, rb;
   bool known = parseRate(a.rate, &ra) && parseRate(b.rate, &rb);
   if (known ? !sameRate(ra, rb) : a.rate != b.rate) {
@@ -131,6 +144,8 @@ void checkSameFormat(const ClipSource& first, const ClipSource& clip) {
              (known ? std::to_string(ra.num) + "/" + std::to_string(ra.den) : a.rate) + ")");
   }
 }
+
+namespace {
 
 ColourMatrix stillMatrix(const RgbImage& image, MatrixChoice choice) {
   if (choice == MatrixChoice::kBt601) return ColourMatrix::kBt601;
@@ -205,7 +220,7 @@ std::vector<std::unique_ptr<ClipSource>> openClips(const std::vector<std::string
     } else {
       clips.push_back(makeBuiltinClip(names[i], format, options.frames));
     }
-    checkSameFormat(*clips.front(), *clips.back());
+    checkClipsAgree(*clips.front(), *clips.back());
   }
   return clips;
 }

@@ -33,6 +33,10 @@ struct ClipOptions {
 std::vector<std::unique_ptr<ClipSource>> openClips(const std::vector<std::string>& names,
                                                    const ClipOptions& options);
 
+// Throws CliError when `clip` differs from `first` in size, interlacing,
+// field order or frame rate.
+void checkClipsAgree(const ClipSource& first, const ClipSource& clip);
+
 // The names among `names` that are files (not built-in clips); "-" stays.
 std::vector<std::string> clipFiles(const std::vector<std::string>& names);
 

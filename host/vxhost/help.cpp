@@ -66,6 +66,7 @@ const char kRender[] =
     "Placement: with --offset T and/or --duration D (seconds, e.g. 2.5, or frames, e.g.\n"
     "50f), the output is input 0 up to T, the transition over D, then input 1 from D on\n"
     "to its end; an effect runs over D from T and input 0 passes through around it.\n"
+    "The use must lie inside the clips (no frame is repeated to fill it).\n"
     "Defaults: offset 0, duration 1 second. Without them the use covers the whole\n"
     "clips: field n takes field n of each clip and a shorter clip repeats its last one.\n"
     "\n"

@@ -9,8 +9,8 @@
 #include "host/vxhost/help.h"
 #include "host/vxhost/hints.h"
 #include "host/vxhost/pluginHandoff.h"
-#include "host/vxhost/printable.h"
 #include "host/vxhost/render.h"
+#include "lib/printable.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     return run(argc, argv);
   } catch (const vxhost::CliError& e) {
     std::fflush(stdout);
-    std::fprintf(stderr, "vxhost: %s\n", vxhost::printable(e.what()).c_str());
+    std::fprintf(stderr, "vxhost: %s\n", vxtext::printable(e.what()).c_str());
     return e.status();
   } catch (const std::exception& e) {
     // Out of memory and the like: still one line and a failure status.

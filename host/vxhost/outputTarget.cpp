@@ -30,7 +30,12 @@ std::string followLinks(std::string path) {
     ssize_t size = readlink(path.c_str(), link, sizeof link - 1);
     if (size < 0) return path;
     std::string to(link, static_cast<size_t>(size));
-    path = to[0] == '/' ? to : folderOf(path) + "/" + to;
+    std::string next = to[0] == '/' ? to : folderOf(path) + "/" + to;
+    // A descriptor's link (/proc/self/fd/1 on a pipe) leads somewhere its
+    // text ("pipe:[...]") does not name: it is written through itself.
+    struct stat viaLink, viaText;
+    if (stat(path.c_str(), &viaLink) == 0 && stat(next.c_str(), &viaText) != 0) return path;
+    path = next;
   }
   badInput("cannot write " + path + ": too many levels of symbolic links");
 }
@@ -159,8 +164,13 @@ void OutputTarget::linkIn() {
   cannotWrite(path_);
 }
 
+void OutputTarget::flush() {
+  if (std::fflush(stream_) != 0 || std::ferror(stream_))
+    cannotWrite(path_ == "-" ? "standard output" : path_);
+}
+
 void OutputTarget::commit() {
-  if (std::fflush(stream_) != 0) cannotWrite(path_ == "-" ? "standard output" : path_);
+  flush();
   if (replaces_) linkIn();
   committed_ = true;
 }

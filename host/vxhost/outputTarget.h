@@ -23,7 +23,10 @@ class OutputTarget {
 
   std::FILE* stream() const { return stream_; }
   const std::string& path() const { return path_; }
+  // Writes out what is buffered; throws CliError when any write failed.
+  void flush();
   // Flushes and, for a regular file, puts it in place; throws CliError.
+  // With several outputs, flush them all before committing any.
   void commit();
 
  private:

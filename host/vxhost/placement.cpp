@@ -19,6 +19,20 @@ bool parseWhole(const std::string& text, int64_t* value) {
   return true;
 }
 
+// Seconds as plain decimal digits with at most one point ("2", "2.5", ".5"):
+// strtod alone would also read "0x10" as 16, "1e10" and "inf".
+bool isDecimal(const std::string& text) {
+  size_t digits = 0, points = 0;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c != '.' || ++points > 1) {
+      return false;
+    }
+  }
+  return digits > 0;
+}
+
 constexpr int64_t kMaxFrames = int64_t{1} << 40;
 
 }  // namespace
@@ -49,9 +63,8 @@ int64_t framesOf(const std::string& option, const std::string& text, const Frame
   }
   errno = 0;
   char* end = nullptr;
-  double seconds = std::strtod(text.c_str(), &end);
-  bool number = !text.empty() && *end == '\0' && errno == 0 && std::isfinite(seconds);
-  if (!number || seconds < 0) {
+  double seconds = isDecimal(text) ? std::strtod(text.c_str(), &end) : -1;
+  if (seconds < 0 || errno != 0 || !std::isfinite(seconds)) {
     badInput(option + " needs seconds (2.5) or frames (50f), got '" + text + "'");
   }
   double exact = seconds * static_cast<double>(rate.num) / static_cast<double>(rate.den);

@@ -1,5 +1,6 @@
 #include "host/vxhost/render.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -19,20 +20,25 @@
 #include "host/vxhost/paramSetting.h"
 #include "host/vxhost/pluginFolder.h"
 #include "host/vxhost/progress.h"
+#include "lib/printable.h"
 
 namespace vxhost {
 namespace {
 
 using Clips = std::vector<std::unique_ptr<ClipSource>>;
 
+// The clip's length in fields, every frame checked on the way.
+int64_t lengthOf(ClipSource& clip) {
+  const int64_t count = clip.fieldCount();
+  if (count >= 0) return count;
+  badInput(clip.error().empty() ? "cannot tell how long " + clip.name() + " is; give --last"
+                                : clip.error());
+}
+
 int32_t defaultLastField(Clips& clips) {
   int64_t longest = 0;
   for (auto& clip : clips) {
-    if (clip->still()) continue;
-    int64_t count = clip->fieldCount();
-    if (count < 0)
-      badInput("cannot tell how long " + clip->name() + " is; give --last or --duration");
-    longest = std::max(longest, count);
+    if (!clip->still()) longest = std::max(longest, lengthOf(*clip));
   }
   if (longest - 1 > (int64_t{1} << 30)) badInput("the clips are too long for one use; give --last");
   return static_cast<int32_t>(std::max<int64_t>(longest - 1, 1));
@@ -81,6 +87,42 @@ struct Layout {
   size_t tailInput = 0;
 };
 
+std::string framesText(int64_t fields, const ClipFormat& format) {
+  return std::to_string(fields / format.fieldsPerFrame()) + " frames";
+}
+
+// Why a clip of `has` fields is too short for a placed use that takes
+// fields up to `needed` from it, the first of them at `head`.
+std::string tooShort(const ClipSource& clip, int32_t input, int64_t head, int64_t needed,
+                     int64_t has, const PlacementOptions& asked) {
+  const std::string length = clip.name() + " has " + framesText(has, clip.format());
+  if (head >= has)
+    return "--offset " + asked.offset + " starts after the end of input 0: " + length;
+  return "the use (--offset " + (asked.offset.empty() ? "0" : asked.offset) + ", --duration " +
+         (asked.duration.empty() ? "1" : asked.duration) + ") runs past the end of input " +
+         std::to_string(input) + ": it needs " + framesText(needed, clip.format()) + ", " + length;
+}
+
+// A placed use takes input 0 from its offset on and input 1 (of a
+// transition) from its start; a clip that ends before the use does is an
+// error, never filled by repeating its last frame: found here for clips
+// that know their length, and where a pipe ends otherwise.
+void checkPlacementFits(Clips& clips, const Placement& placement, int32_t inputs,
+                        const PlacementOptions& asked) {
+  for (int32_t input = 0; input < inputs; ++input) {
+    ClipSource& clip = *clips[static_cast<size_t>(input)];
+    if (clip.still()) continue;
+    const int64_t head = input == 0 ? placement.headFields : 0;
+    const int64_t needed = head + placement.useFields;
+    const int64_t has = clip.countWithoutSpooling();
+    if (has < 0 && !clip.error().empty()) badInput(clip.error());
+    if (has >= 0 && has < needed) badInput(tooShort(clip, input, head, needed, has, asked));
+    clip.requireFields(needed, [&clip, input, head, needed, asked](int64_t fields) {
+      return tooShort(clip, input, head, needed, fields, asked);
+    });
+  }
+}
+
 Layout layoutOf(const LoadedOperator& op, Clips& clips, const RenderOptions& options) {
   Layout layout;
   if (!options.placement.placed()) {
@@ -88,6 +130,7 @@ Layout layoutOf(const LoadedOperator& op, Clips& clips, const RenderOptions& opt
     return layout;
   }
   Placement placement = placeUse(options.placement, clips.front()->format());
+  checkPlacementFits(clips, placement, op.inputCount(), options.placement);
   layout.head = placement.headFields;
   layout.lastField = static_cast<int32_t>(placement.useFields - 1);
   // A transition ends in input 1 after its own first fields; an effect
@@ -227,6 +270,18 @@ UseResult renderPipelined(const LoadedOperator& op, Clips& clips, const Layout& 
   return use;
 }
 
+// Each clip's warning once (a clip named twice gives two clips).
+void printWarnings(const Clips& clips) {
+  std::vector<std::string> printed;
+  for (const auto& clip : clips) {
+    const std::string& warning = clip->warning();
+    if (warning.empty() || std::find(printed.begin(), printed.end(), warning) != printed.end())
+      continue;
+    std::fprintf(stderr, "vxhost: warning: %s\n", vxtext::printable(warning).c_str());
+    printed.push_back(warning);
+  }
+}
+
 }  // namespace
 
 FieldArea parseArea(const std::string& text) {
@@ -282,9 +337,12 @@ RenderStats renderClips(LoadedOperator& op, Clips& clips, const RenderOptions& o
     stats.sheet = sheet.render(op.name(), options.sheetNote);
     if (!writePng(sheetFile->stream(), options.sheet, stats.sheet, &error)) badInput(error);
   }
-  // Nothing is put in place before everything has been written.
+  // Nothing is put in place before every output has been written whole.
+  output.flush();
+  if (sheetFile) sheetFile->flush();
   output.commit();
   if (sheetFile) sheetFile->commit();
+  printWarnings(clips);
   stats.pictures = renderer.written();
   stats.useFields = result.fieldsRendered;
   stats.msPerField =

@@ -15,6 +15,7 @@
 
 #include "include/vxfx.h"
 #include "integrations/common/rgbYuv.h"
+#include "lib/printable.h"
 
 // frei0r.h declares its entry points without C linkage of its own.
 extern "C" {
@@ -73,11 +74,13 @@ struct Instance {
   std::string lastMessage;
 };
 
-// frei0r has no way to report: a refusal is printed once per message.
+// frei0r has no way to report: a refusal is printed once per message. The
+// library's messages come with control bytes escaped; this plug-in's own
+// quote values as given, so they are escaped here.
 void report(Instance* in, const std::string& message) {
   if (message == in->lastMessage) return;
   in->lastMessage = message;
-  std::fprintf(stderr, "vxfx_%s: %s\n", VX_OPERATOR, message.c_str());
+  std::fprintf(stderr, "vxfx_%s: %s\n", VX_OPERATOR, vxtext::printable(message).c_str());
 }
 
 std::string paramExplanation(const VxfxParamInfo& param) {

@@ -6,6 +6,7 @@
 
 #include "include/vxfx.h"
 #include "integrations/common/frameFields.h"
+#include "lib/printable.h"
 
 namespace integration {
 namespace {
@@ -31,10 +32,12 @@ std::string defaultText(const VxfxParamInfo& param) {
   return std::to_string(param.defaultValue);
 }
 
+// The library's messages come with control bytes escaped; this module's
+// own quote property values as given, so they are escaped here.
 void report(mlt_service service, ServiceOperator* op, const std::string& message) {
   if (message == op->lastMessage) return;
   op->lastMessage = message;
-  mlt_log_error(service, "%s\n", message.c_str());
+  mlt_log_error(service, "%s\n", vxtext::printable(message).c_str());
 }
 
 // The seed as vxhost takes it, 0 to 2147483647; unset is the default, 1.

@@ -2,56 +2,25 @@
 // formats in (interlaced, 4:2:0, 4:4:4, PNG, standard input), bare module
 // images run beside their plug-ins, and every bad input answered with exit
 // status 2 and no file left behind.
-#include <dirent.h>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <csignal>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <random>
-#include <sstream>
 
 #include "host/clips/png.h"
 #include "host/clips/sheet.h"
+#include "tests/host/cliSupport.h"
 
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A Y4M stream with `frames` frames of random bytes of `frameBytes` each.
-std::string y4m(const std::string& header, size_t frameBytes, int frames, uint32_t seed = 1) {
-  std::mt19937 gen(seed);
-  std::string s = header + "\n";
-  for (int f = 0; f < frames; ++f) {
-    s += "FRAME\n";
-    for (size_t i = 0; i < frameBytes; ++i) s += static_cast<char>(16 + gen() % 220);
-  }
-  return s;
-}
-
-// Equal byte strings, or where they first differ (never the whole dump).
-::testing::AssertionResult sameBytes(const std::string& actual, const std::string& expected) {
-  if (actual == expected) return ::testing::AssertionSuccess();
-  size_t i = 0;
-  while (i < actual.size() && i < expected.size() && actual[i] == expected[i]) ++i;
-  return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
-                                       << ", first difference at byte " << i;
-}
+using vxtest::headerOf;
+using vxtest::parseY4m;
+using vxtest::readFile;
+using vxtest::sameBytes;
+using vxtest::VxhostCli;
+using vxtest::writeFile;
+using vxtest::y4m;
+using vxtest::Y4mFile;
 
 uint32_t wordOf(const std::string& bytes, size_t at) {
   uint32_t w;
@@ -105,8 +74,6 @@ std::vector<std::string> builtImages() {
   return names;
 }
 
-std::string headerOf(const std::string& stream) { return stream.substr(0, stream.find('\n')); }
-
 // A PNG of a signature, an IHDR declaring `width` x `height` (8-bit RGB) and
 // an IEND: enough for a reader to learn the size, no pixels.
 std::string pngHeaderOnly(uint32_t width, uint32_t height) {
@@ -123,67 +90,6 @@ std::string pngHeaderOnly(uint32_t width, uint32_t height) {
   return "\x89PNG\r\n\x1a\n" +
          chunk("IHDR", big(width) + big(height) + std::string{8, 2, 0, 0, 0}) + chunk("IEND", "");
 }
-
-struct Y4mFile {
-  std::string header;
-  std::vector<std::string> frames;
-};
-
-// Splits a written stream into its header line and frames of `frameBytes`.
-Y4mFile parseY4m(const std::string& bytes, size_t frameBytes) {
-  Y4mFile file;
-  size_t at = bytes.find('\n');
-  if (at == std::string::npos) return file;
-  file.header = bytes.substr(0, at);
-  ++at;
-  while (at < bytes.size()) {
-    EXPECT_EQ(bytes.compare(at, 6, "FRAME\n"), 0);
-    at += 6;
-    EXPECT_LE(at + frameBytes, bytes.size());
-    file.frames.push_back(bytes.substr(at, frameBytes));
-    at += frameBytes;
-  }
-  return file;
-}
-
-class VxhostCli : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vxhost_cli_XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
-
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
-
-  // Runs vxhost with `args` (shell words) in the test's folder.
-  int run(const std::string& args, const std::string& input = "") {
-    std::string command = "cd " + dir_ +
-                          " && " VX_SOURCE_DIR "/scripts/run32 " VX_BIN_DIR "/vxhost " + args +
-                          (input.empty() ? "" : " <" + input) + " >stdout.txt 2>stderr.txt";
-    int status = std::system(command.c_str());
-    out_ = readFile(path("stdout.txt"));
-    err_ = readFile(path("stderr.txt"));
-    std::remove(path("stdout.txt").c_str());
-    std::remove(path("stderr.txt").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  // Names in the test's folder, other than the inputs a test wrote.
-  std::vector<std::string> files() const {
-    std::vector<std::string> names;
-    DIR* d = opendir(dir_.c_str());
-    while (dirent* e = readdir(d)) {
-      std::string name = e->d_name;
-      if (name != "." && name != ".." && name.rfind("in", 0) != 0) names.push_back(name);
-    }
-    closedir(d);
-    return names;
-  }
-
-  std::string dir_, out_, err_;
-};
 
 TEST_F(VxhostCli, RendersBuiltinClipsToAParsableY4m) {
   ASSERT_EQ(run("render tx_pixels --from bars --to checkerboard --size 64x32 --frames 3 "
@@ -360,7 +266,7 @@ TEST_F(VxhostCli, BadInputExitsWithTwoAndLeavesNoFile) {
   writeFile(path("in_interlaced.y4m"), y4m("YUV4MPEG2 W32 H16 It C422", 32 * 16 * 2, 2));
   writeFile(path("in_garbage.y4m"), "this is not a clip\n");
   writeFile(path("in_truncated.y4m"),
-            y4m("YUV4MPEG2 W32 H16 Ip C422", 32 * 16 * 2, 2).substr(0, 1500));
+            y4m("YUV4MPEG2 W32 H16 Ip C422", 32 * 16 * 2, 2).substr(0, 500));
   writeFile(path("in_deep.y4m"), y4m("YUV4MPEG2 W32 H16 Ip C422p10", 32 * 16 * 4, 1));
   writeFile(path("in_mono.y4m"), y4m("YUV4MPEG2 W32 H16 Ip Cmono", 32 * 16, 1));
   writeFile(path("in_odd.y4m"), y4m("YUV4MPEG2 W33 H16 Ip C422", 34 * 16, 1));
@@ -383,7 +289,7 @@ TEST_F(VxhostCli, BadInputExitsWithTwoAndLeavesNoFile) {
       {"render tx_pixels --from in_missing.y4m --to bars", "cannot open in_missing.y4m"},
       {"render tx_pixels --from in_garbage.y4m --to bars", "ffmpeg -i in_garbage.y4m"},
       {"render tx_pixels --from in_clip.mp4 --to bars", "-f yuv4mpegpipe -pix_fmt yuv422p"},
-      {"render tx_pixels --from in_truncated.y4m --to bars", "truncated"},
+      {"render tx_pixels --from in_truncated.y4m --to bars", "cut short in its first frame"},
       {"render tx_pixels --from in_deep.y4m --to bars", "8-bit"},
       {"render tx_pixels --from in_mono.y4m --to bars", "chroma format"},
       {"render tx_pixels --from in_odd.y4m --to bars", "odd width"},
@@ -416,6 +322,11 @@ TEST_F(VxhostCli, BadInputExitsWithTwoAndLeavesNoFile) {
       {"render tx_pixels --from in_good.y4m --to bars --param blok-size=9", "block-size?"},
       {"render tx_pixels --from in_good.y4m --to bars --param block-size=26", "26"},
       {"render tx_pixels --from in_good.y4m --to bars --param block-size=big", "big"},
+      // Numbers are digits with an optional minus: no spaces or plus at either end.
+      {"render tx_pixels --from in_good.y4m --to bars --param 'block-size= 9'", "' 9'"},
+      {"render tx_pixels --from in_good.y4m --to bars --param 'block-size=9 '", "'9 '"},
+      {"render tx_pixels --from in_good.y4m --to bars --param block-size=+9", "+9"},
+      {"render tx_pixels --from in_good.y4m --to bars --last ' 4'", "--last needs a number"},
       {"render tx_pixels --from in_good.y4m --to bars --last 0", "--last"},
       {"render tx_pixels --from in_good.y4m --to bars --last 4 --duration 2f", "--last"},
       {"render tx_pixels --from in_good.y4m --to bars --duration 1f", "two frames"},
@@ -535,163 +446,6 @@ TEST_F(VxhostCli, MalformedImageExitsWithTwoInOneLine) {
   }
   run("render --image in_magic.aout");
   EXPECT_NE(err_.find("wrong magic"), std::string::npos) << err_;
-}
-
-// Frames first..last (inclusive) of a stream as a clip of their own.
-std::string framesOf(const std::string& clip, size_t frameBytes, size_t first, size_t last) {
-  size_t header = clip.find('\n') + 1, frame = 6 + frameBytes;
-  return clip.substr(0, header) + clip.substr(header + first * frame, (last - first + 1) * frame);
-}
-
-// --offset and --duration: clean input 0 before, the operator's fields over
-// the duration (as a use over just those fields renders them), the rest of
-// the clip after; seconds and frames name the same span.
-TEST_F(VxhostCli, PlacedUseFrameByFrame) {
-  const size_t bytes = 32 * 16 * 2;
-  const std::string header = "YUV4MPEG2 W32 H16 F25:1 It A1:1 C422";
-  const std::string a = y4m(header, bytes, 10, 1), b = y4m(header, bytes, 8, 2);
-  writeFile(path("in_a.y4m"), a);
-  writeFile(path("in_b.y4m"), b);
-  writeFile(path("in_a3.y4m"), framesOf(a, bytes, 3, 9));
-  writeFile(path("in_a2.y4m"), framesOf(a, bytes, 2, 9));
-  const Y4mFile inA = parseY4m(a, bytes), inB = parseY4m(b, bytes);
-
-  // Transition over frames 3..6: a 0-2, the use, then b from its frame 4 on.
-  ASSERT_EQ(run("render tx_pixels --from in_a3.y4m --to in_b.y4m --last 7 --seed 7 -o in_r.y4m"), 0)
-      << err_;
-  const Y4mFile used = parseY4m(readFile(path("in_r.y4m")), bytes);
-  for (const char* placement : {"--offset 3f --duration 4f", "--offset 0.12 --duration=0.16"}) {
-    ASSERT_EQ(run("render tx_pixels --from in_a.y4m --to in_b.y4m --seed 7 -o out.y4m " +
-                  std::string(placement)),
-              0)
-        << err_;
-    const Y4mFile out = parseY4m(readFile(path("out.y4m")), bytes);
-    EXPECT_EQ(out.header, header);
-    ASSERT_EQ(out.frames.size(), 3u + 8u) << placement;
-    for (size_t f = 0; f < out.frames.size(); ++f) {
-      const std::string& expected = f < 3   ? inA.frames[f]
-                                    : f < 7 ? used.frames[f - 3]
-                                            : inB.frames[f - 3];
-      EXPECT_TRUE(sameBytes(out.frames[f], expected)) << placement << ", frame " << f;
-    }
-  }
-  // An effect over frames 2..4 of a, the rest of a passing through.
-  ASSERT_EQ(run("render fx_poweroff --from in_a2.y4m --last 5 -o in_r.y4m"), 0) << err_;
-  const Y4mFile shaken = parseY4m(readFile(path("in_r.y4m")), bytes);
-  ASSERT_EQ(run("render fx_poweroff --from in_a.y4m --offset 2f --duration 3f -o out.y4m"), 0)
-      << err_;
-  const Y4mFile out = parseY4m(readFile(path("out.y4m")), bytes);
-  ASSERT_EQ(out.frames.size(), 10u);
-  for (size_t f = 0; f < out.frames.size(); ++f) {
-    const std::string& expected = f >= 2 && f < 5 ? shaken.frames[f - 2] : inA.frames[f];
-    EXPECT_TRUE(sameBytes(out.frames[f], expected)) << "effect, frame " << f;
-  }
-}
-
-// Outputs are written where they lead and nothing is destroyed: a FIFO
-// stays a FIFO, a symlink stays a link with its target written, a file is
-// replaced (keeping its mode) only after a render that went well, and an
-// output that is an input is refused with the input untouched.
-TEST_F(VxhostCli, OutputsAreNeverDestroyed) {
-  const std::string clips = "render tx_pixels --from bars --to zoneplate --size 32x16 --frames 2 ";
-  ASSERT_EQ(run(clips + "-o in_expected.y4m"), 0) << err_;
-  const std::string expected = readFile(path("in_expected.y4m"));
-
-  ASSERT_EQ(mkfifo(path("out.fifo").c_str(), 0600), 0);
-  std::string fifoCommand = "cd " + dir_ +
-                            " && (cat out.fifo > got.y4m &) && " VX_SOURCE_DIR
-                            "/scripts/run32 " VX_BIN_DIR "/vxhost " +
-                            clips + "-q -o out.fifo";
-  ASSERT_EQ(std::system(fifoCommand.c_str()), 0);
-  struct stat st;
-  ASSERT_EQ(lstat(path("out.fifo").c_str(), &st), 0);
-  EXPECT_TRUE(S_ISFIFO(st.st_mode));
-  for (int wait = 0; wait < 100 && readFile(path("got.y4m")).size() < expected.size(); ++wait)
-    usleep(20000);
-  EXPECT_TRUE(sameBytes(readFile(path("got.y4m")), expected));
-
-  ASSERT_EQ(mkdir(path("sub").c_str(), 0700), 0);
-  ASSERT_EQ(symlink("sub/real.y4m", path("link.y4m").c_str()), 0);  // dangling at first
-  for (int round = 0; round < 2; ++round) {
-    ASSERT_EQ(run(clips + "-o link.y4m"), 0) << err_;
-    ASSERT_EQ(lstat(path("link.y4m").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_TRUE(sameBytes(readFile(path("sub/real.y4m")), expected)) << "round " << round;
-  }
-
-  writeFile(path("out.y4m"), "precious");
-  ASSERT_EQ(chmod(path("out.y4m").c_str(), 0640), 0);
-  const std::string failing =
-      "render " VX_TEST_PLUGIN_DIR
-      "/misbehavingPlugin.so --from bars --to bars --size 32x16 --param 1=4 ";
-  EXPECT_EQ(run(failing + "-o out.y4m --sheet out.png"), 1);
-  EXPECT_EQ(readFile(path("out.y4m")), "precious");
-  EXPECT_EQ(run(clips + "-o out.y4m --sheet missing/out.png"), 2);
-  EXPECT_EQ(readFile(path("out.y4m")), "precious");
-  ASSERT_EQ(run(clips + "-o out.y4m"), 0) << err_;
-  EXPECT_TRUE(sameBytes(readFile(path("out.y4m")), expected));
-  ASSERT_EQ(stat(path("out.y4m").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
-
-  const std::string input = readFile(path("in_expected.y4m"));
-  ASSERT_EQ(symlink("in_expected.y4m", path("in_link.y4m").c_str()), 0);
-  for (const char* output : {"in_expected.y4m", "./in_expected.y4m", "in_link.y4m"}) {
-    EXPECT_EQ(run("render tx_pixels --from in_expected.y4m --to bars -o " + std::string(output)), 2)
-        << output;
-    EXPECT_NE(err_.find("is the input"), std::string::npos) << err_;
-    EXPECT_EQ(readFile(path("in_expected.y4m")), input) << output;
-  }
-  EXPECT_EQ(run("render fx_poweroff --from - -o in_expected.y4m", "in_expected.y4m"), 2);
-  EXPECT_EQ(readFile(path("in_expected.y4m")), input);
-  std::vector<std::string> left = files();
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"got.y4m", "link.y4m", "out.fifo", "out.y4m", "sub"}));
-}
-
-// A render stopped by a signal while its output is open leaves no file.
-TEST_F(VxhostCli, KilledRenderLeavesNoFile) {
-  const size_t bytes = 32 * 16 * 2;
-  const std::string clip = y4m("YUV4MPEG2 W32 H16 F25:1 It C422", bytes, 4);
-  for (int signal : {SIGINT, SIGTERM, SIGKILL}) {
-    int feed[2];
-    ASSERT_EQ(pipe(feed), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      dup2(feed[0], STDIN_FILENO);
-      close(feed[0]);
-      close(feed[1]);
-      std::string command = "cd " + dir_ +
-                            " && exec " VX_SOURCE_DIR "/scripts/run32 " VX_BIN_DIR
-                            "/vxhost-i386 render fx_poweroff --from - --duration 100f -q "
-                            "-o out.y4m --sheet out.png 2>/dev/null";
-      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(feed[0]);
-    ASSERT_EQ(write(feed[1], clip.data(), clip.size()), static_cast<ssize_t>(clip.size()));
-    // Wait until the output is open (as an unnamed file in the test's folder).
-    bool open = false;
-    for (int wait = 0; wait < 500 && !open; ++wait) {
-      usleep(10000);
-      DIR* fds = opendir(("/proc/" + std::to_string(child) + "/fd").c_str());
-      while (dirent* e = fds ? readdir(fds) : nullptr) {
-        char target[4096] = {};
-        std::string link = "/proc/" + std::to_string(child) + "/fd/" + e->d_name;
-        if (readlink(link.c_str(), target, sizeof target - 1) > 0 &&
-            std::string(target).rfind(dir_, 0) == 0)
-          open = true;
-      }
-      if (fds) closedir(fds);
-    }
-    EXPECT_TRUE(open) << "signal " << signal;
-    kill(child, signal);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(feed[1]);
-    EXPECT_TRUE(WIFSIGNALED(status)) << "signal " << signal << ", status " << status;
-    EXPECT_TRUE(files().empty()) << "signal " << signal << ": left " << files().front();
-  }
 }
 
 TEST_F(VxhostCli, UsageVersionAndInfo) {

@@ -124,23 +124,25 @@ TEST_F(VxhostThreads, EveryOperatorWritesTheBytesOfOneThread) {
   }
 }
 
-// A clip cut short in its tenth frame: the same message and status on one
-// thread and on eight, and no output file left behind.
+// A clip whose tenth frame is broken: the same message and status on one
+// thread and on eight, each reading up to it (--last keeps a count from
+// finding it first), and no output file left behind.
 TEST_F(VxhostThreads, ABrokenClipStopsEveryThreadAlike) {
-  const std::string whole = readFile(path("a.y4m"));
-  std::ofstream(path("cut.y4m"), std::ios::binary)
-      << whole.substr(0, whole.size() - 4 * (96 * 64 * 2 + 6) - 100);
+  std::string broken = readFile(path("a.y4m"));
+  broken.replace(broken.find('\n') + 1 + 9 * (96 * 64 * 2 + 6), 5, "FRAMX");
+  std::ofstream(path("broken.y4m"), std::ios::binary) << broken;
   std::string messages[2];
   int index = 0;
   for (int threads : {1, 8}) {
-    const std::string out = "cut" + std::to_string(threads) + ".y4m";
-    EXPECT_EQ(run("render tx_whirl --from cut.y4m --to b.y4m --quiet --threads " +
+    const std::string out = "broken" + std::to_string(threads) + ".y4m";
+    EXPECT_EQ(run("render tx_whirl --from broken.y4m --to b.y4m --last 25 --quiet --threads " +
                   std::to_string(threads) + " -o " + out),
               2);
     messages[index++] = readFile(path("err.txt"));
     EXPECT_FALSE(std::ifstream(path(out)).good()) << out << " was left behind";
   }
-  EXPECT_NE(messages[0].find("truncated"), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("broken.y4m: frame 10 does not start with FRAME"), std::string::npos)
+      << messages[0];
   EXPECT_EQ(messages[1], messages[0]);
 }
 

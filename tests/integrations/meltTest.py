@@ -6,6 +6,7 @@ nothing. Then the README's edit: two clips with sound, a transition, mp4.
 Usage: meltTest.py BUILD_DIR"""
 
 import os
+import subprocess
 import sys
 
 from hostPrograms import (environment, expect_frames, need, pattern_clip, read_clip, run,
@@ -111,6 +112,17 @@ out = melt_render("twice", ["twice.mlt"])
 expect_frames("fx_earthquake played twice", out.frames[FRAMES + first:FRAMES + last + 1],
               reference.frames)
 print("fx_earthquake played twice: the second time gives the fields of the first")
+
+# A property's control bytes come out escaped in the module's messages,
+# whether the library or the module quotes it.
+HOSTILE = "\x1b]0;owned\x07"
+for prop in (f"shake-x={HOSTILE}", f"seed={HOSTILE}"):
+    result = subprocess.run([melt, "-profile", "profile", "a.y4m", "-attach", "vxfx.fx_earthquake",
+                             prop, "-consumer", "avformat:hostile.y4m"] + CONSUMER, env=env,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if b"\x1b" in result.stderr or b"'\\x1b]0;owned\\x07'" not in result.stderr:
+        sys.exit(f"melt with {prop!r}: no escaped message: {result.stderr[-600:]!r}")
+print("hostile properties: their control bytes come out escaped")
 
 # The README's edit, where ffmpeg can make clips with sound to edit.
 ffmpeg = need("ffmpeg", "ffmpeg")

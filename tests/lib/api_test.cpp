@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <random>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "include/vxfx.h"
@@ -70,6 +75,13 @@ TEST(LibraryApi, SetsParametersByNameNumberOrWordAndExplainsRefusals) {
       {"direction", "", VXFX_ERROR_VALUE, "not ''"},
       {"speed", "1", VXFX_ERROR_UNKNOWN, "tx_across has no parameter 'speed' (it has: direction)"},
       {"2", "1", VXFX_ERROR_UNKNOWN, "no parameter '2'"},
+      // One rule for numbers: digits, an optional minus, nothing around them.
+      {"direction", " 1", VXFX_ERROR_VALUE, "not ' 1'"},
+      {"direction", "1 ", VXFX_ERROR_VALUE, "not '1 '"},
+      {"direction", "+1", VXFX_ERROR_VALUE, "not '+1'"},
+      // Names and values are quoted with their control bytes escaped.
+      {"direction", "\x1b]0;owned\x07", VXFX_ERROR_VALUE, "not '\\x1b]0;owned\\x07'"},
+      {"\x1b[2J", "1", VXFX_ERROR_UNKNOWN, "no parameter '\\x1b[2J'"},
   };
   for (const Refusal& r : refusals) {
     EXPECT_EQ(vxfx_set_param(across.fx, r.name, r.value), r.status) << r.name << "=" << r.value;
@@ -104,6 +116,11 @@ TEST(LibraryApi, RefusesBadCallsWithAStatusAndAMessage) {
   VxfxPicture small{VXFX_LAYOUT_FIELD, 14, 4, {c.data()}, {}};
   VxfxPicture odd{VXFX_LAYOUT_YUYV, 15, 4, {c.data()}, {30}};
   VxfxPicture huge{VXFX_LAYOUT_FIELD, 4096, 4, {c.data()}, {}};
+  VxfxPicture shifted{VXFX_LAYOUT_FIELD, 16, 4, {a.data() + 1}, {}};
+  // C stores any int in the enum: read as the enum, 7 or -1 would be undefined.
+  VxfxPicture layout7 = out, layoutMinus1 = out;
+  for (auto [picture, value] : {std::pair{&layout7, 7}, std::pair{&layoutMinus1, -1}})
+    std::memcpy(&picture->layout, &value, sizeof value);
   const VxfxArea outside = {10, 0, 7, 4}, overflowing = {2147483647, 0, 1, 1};
   struct BadRender {
     const VxfxPicture* in1;
@@ -121,6 +138,10 @@ TEST(LibraryApi, RefusesBadCallsWithAStatusAndAMessage) {
       {&in1, &out, &overflowing, 0, "area lies outside"},
       {&in1, &out, nullptr, 3, "field 3 lies outside 0..2"},
       {&in1, &out, nullptr, -1, "field -1"},
+      {&in1, &layout7, nullptr, 0, "unknown layout"},
+      {&in1, &layoutMinus1, nullptr, 0, "unknown layout"},
+      {&in1, &in1, nullptr, 0, "shares bytes with an input"},
+      {&in1, &shifted, nullptr, 0, "shares bytes with an input"},
   };
   for (const BadRender& r : bad) {
     EXPECT_EQ(vxfx_render(rain.fx, r.field, 2, &in0, r.in1, r.out, r.area), VXFX_ERROR_ARGUMENT)
@@ -200,6 +221,39 @@ TEST(LibraryApi, SeekGivesTheInOrderFieldWhateverCameBefore) {
   Instance quake("fx_earthquake");
   EXPECT_EQ(vxfx_seek(quake.fx, -1), VXFX_ERROR_ARGUMENT);
   EXPECT_EQ(vxfx_seek(nullptr, 0), VXFX_ERROR_ARGUMENT);
+}
+
+// Two threads rendering one instance at once (forbidden): while one render
+// runs, the other is refused with a status and both come out whole.
+TEST(LibraryApi, ARenderWhileAnotherOfTheInstanceRunsIsRefused) {
+  Instance whirl("tx_whirl");
+  const int w = 1024, h = 256;
+  std::vector<uint8_t> in0(vxfx_field_size(w, h), 60), in1(in0.size(), 180);
+  std::vector<uint8_t> out[2] = {std::vector<uint8_t>(in0.size()),
+                                 std::vector<uint8_t>(in0.size())};
+  const VxfxPicture p0{VXFX_LAYOUT_FIELD, w, h, {in0.data()}, {}};
+  const VxfxPicture p1{VXFX_LAYOUT_FIELD, w, h, {in1.data()}, {}};
+  std::atomic<int> refused{0}, failed{0};
+  std::atomic<bool> stop{false};
+  auto renderUntilStopped = [&](int slot) {
+    const VxfxPicture o{VXFX_LAYOUT_FIELD, w, h, {out[slot].data()}, {}};
+    while (!stop) {
+      const VxfxStatus status = vxfx_render(whirl.fx, 5, 10, &p0, &p1, &o, nullptr);
+      if (status == VXFX_ERROR_ARGUMENT) ++refused;
+      if (status != VXFX_OK && status != VXFX_ERROR_ARGUMENT) ++failed;
+    }
+  };
+  std::thread first(renderUntilStopped, 0), second(renderUntilStopped, 1);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (refused < 20 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  stop = true;
+  first.join();
+  second.join();
+  EXPECT_GE(refused.load(), 20);
+  EXPECT_EQ(failed.load(), 0);
+  // The flag is down again, and input 0 itself may still be the output.
+  EXPECT_EQ(vxfx_render(whirl.fx, 5, 10, &p0, &p1, &p0, nullptr), VXFX_OK) << vxfx_error(whirl.fx);
 }
 
 }  // namespace

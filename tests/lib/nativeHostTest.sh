@@ -46,7 +46,7 @@ y4m bottom2.y4m 46 30 "Ib C422" $((46 * 30 * 2))
 y4m frames.y4m 98 50 "Ip C420jpeg" $((98 * 50 + 2 * 49 * 25))
 cases=(
   "tx_smoke --from top.y4m --to top2.y4m"
-  "tx_pixels --from bottom.y4m --to bottom2.y4m --offset 1 --duration 2f --seed 4"
+  "tx_pixels --from bottom.y4m --to bottom2.y4m --offset 0.04 --duration 2f --seed 4"
   "tx_whirl --from top.y4m --to top2.y4m --area 6,2,50,40"
   "fx_earthquake --from frames.y4m --area 3,5,60,30 --seed 2"
   "fx_poweroff --from bottom.y4m --offset 1f --duration 2f"

@@ -69,6 +69,13 @@ inline std::vector<MalformedImage> malformedImages() {
       {"FieldOfLengthZero", word(b.dataRelocAt(1) + 4, 0u << 25 | AOUT_SEG_DATA), "4 bytes"},
       {"FieldOfLengthOne", word(b.textRelocAt(0) + 4, 1u << 25 | AOUT_SEG_DATA), "4 bytes"},
       {"FieldOfLengthThree", word(b.textRelocAt(1) + 4, 3u << 25 | 1u << 27 | 1u << 24), "4 bytes"},
+      // Each field alone lies inside text; together they share bytes.
+      {"TextFieldsOverlap", word(b.textRelocAt(2), GoodImage::kCallOne + 5 + 2), "overlap"},
+      {"DataFieldRelocatedTwice",
+       [=](std::vector<uint8_t>* i) {
+         for (uint32_t k = 0; k < 8; ++k) (*i)[b.dataRelocAt(1) + k] = (*i)[b.dataRelocAt(0) + k];
+       },
+       "overlap"},
       {"UnknownInfoBits", word(b.dataRelocAt(1) + 4, relocInfo | 1u << 30 | AOUT_SEG_DATA),
        "unknown bits"},
       {"DataTargetPastData", word(dataAt + 4, 0x00100000), "target outside"},

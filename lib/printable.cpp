@@ -1,9 +1,9 @@
-#include "host/vxhost/printable.h"
+#include "lib/printable.h"
 
 #include <cstdint>
 #include <cstdio>
 
-namespace vxhost {
+namespace vxtext {
 namespace {
 
 std::string escaped(uint8_t byte) {
@@ -51,4 +51,4 @@ std::string printable(const std::string& text) {
   return out;
 }
 
-}  // namespace vxhost
+}  // namespace vxtext
