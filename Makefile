@@ -24,17 +24,18 @@ all: build
 setup:
 	@bash scripts/setup
 
-# configure(TREE, EXTRA): the native tree in TREE and the i386 tree in TREE/i386.
-define configure
+# The i386 tree of TREE in TREE/i386, with its plug-ins in TREE/plugins, and
+# the native tree in TREE that hands plug-in renders to it. Each is
+# configured on its own: the demo needs only the native one.
+define trees
+$(1)/i386/CMakeCache.txt:
 	cmake -S . -B $(1)/i386 $(I386_ARGS) -DVX_PLUGIN_DIR=$(abspath $(1))/plugins $(2)
+
+$(1)/CMakeCache.txt:
 	cmake -S . -B $(1) -DVX_I386_DIR=$(abspath $(1))/i386 $(2)
 endef
-
-$(BUILD)/CMakeCache.txt:
-	$(call configure,$(BUILD),)
-
-$(ASAN_BUILD)/CMakeCache.txt:
-	$(call configure,$(ASAN_BUILD),$(ASAN_ARGS))
+$(eval $(call trees,$(BUILD),))
+$(eval $(call trees,$(ASAN_BUILD),$(ASAN_ARGS)))
 
 $(TSAN_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(TSAN_BUILD) -DVX_SANITIZE_THREAD=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -45,11 +46,11 @@ $(FUZZ_BUILD)/CMakeCache.txt:
 	cmake -S fuzz -B $(FUZZ_BUILD) -DVX_FUZZ=ON -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DVX_FUZZ_IMAGES=$(CURDIR)/$(BUILD)/i386/images
 
-build: setup $(BUILD)/CMakeCache.txt
+build: setup $(BUILD)/i386/CMakeCache.txt $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD)/i386 -j $(JOBS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-build-asan: setup $(ASAN_BUILD)/CMakeCache.txt
+build-asan: setup $(ASAN_BUILD)/i386/CMakeCache.txt $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD)/i386 -j $(JOBS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
@@ -72,7 +73,9 @@ test-fuzz: build fuzz-build
 memcheck: build
 	scripts/memcheck $(BUILD)
 
-demo: build
+# The demo renders with the library: only the native vxhost is built for it.
+demo: setup $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target vxhost
 	$(BUILD)/bin/vxhost demo --out out
 
 test-normal: build
