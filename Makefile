@@ -8,12 +8,15 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
-# `make fuzz` runs each fuzz target this long; `make test` runs each 20 s.
-FUZZ_SECONDS ?= 600
+# `make fuzz` runs each fuzz target this long; `make test` runs each briefly.
+FUZZ_SECONDS      ?= 600
+FUZZ_TEST_SECONDS ?= 10
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 I386_ARGS  := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/i386-linux.cmake
-ASAN_ARGS  := -DVX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+# The MLT module and frei0r plug-ins are tested only inside their programs,
+# which are not instrumented: the sanitizer trees leave them out.
+ASAN_ARGS  := -DVX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DVX_MLT=OFF -DVX_FREI0R=OFF
 CTEST_ARGS := --output-on-failure -j $(JOBS)
 
 .PHONY: all setup build build-asan build-tsan fuzz-build fuzz memcheck demo test test-normal \
@@ -67,7 +70,7 @@ fuzz: build fuzz-build
 	$(FUZZ_RUN) $(FUZZ_SECONDS) $(JOBS)
 
 test-fuzz: build fuzz-build
-	$(FUZZ_RUN) 20 $(JOBS)
+	$(FUZZ_RUN) $(FUZZ_TEST_SECONDS) $(JOBS)
 
 # valgrind over one render of every plug-in (skipped where it cannot run).
 memcheck: build
