@@ -100,7 +100,9 @@ format-check: setup
 format: setup
 	git ls-files --cached --others --exclude-standard '*.cpp' '*.h' '*.c' | xargs clang-format -i
 
-test: format-check test-normal test-asan test-tsan test-fuzz memcheck
+# The checks that print no CTest summary run first, so that the output ends
+# with the last tree's summary.
+test: format-check test-normal test-fuzz memcheck test-tsan test-asan
 
 # The library natively; the plug-ins only where this kernel runs 32-bit code
 # itself: under emulation their times and ratios mean nothing.
