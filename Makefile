@@ -91,7 +91,8 @@ test-asan: build-asan
 
 # The thread tests of the library and of vxhost under ThreadSanitizer.
 test-tsan: build-tsan
-	cd $(TSAN_BUILD) && ctest $(CTEST_ARGS) -R '^(lib_thread_test|host_field_pipeline_test|host_threads_test)$$'
+	cd $(TSAN_BUILD) && ctest $(CTEST_ARGS) \
+	  -R '^(lib_thread_test|host_field_pipeline_test|host_threads_test_[0-9]+)$$'
 
 # Sources follow .clang-format; `make format` rewrites them in place.
 format-check: setup
