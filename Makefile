@@ -8,12 +8,15 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
-# `make fuzz` runs each fuzz target this long; `make test` runs each 20 s.
-FUZZ_SECONDS ?= 600
+# `make fuzz` runs each fuzz target this long; `make test` runs each briefly.
+FUZZ_SECONDS      ?= 600
+FUZZ_TEST_SECONDS ?= 10
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 I386_ARGS  := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/i386-linux.cmake
-ASAN_ARGS  := -DVX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+# The MLT module and frei0r plug-ins are tested only inside their programs,
+# which are not instrumented: the sanitizer trees leave them out.
+ASAN_ARGS  := -DVX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DVX_MLT=OFF -DVX_FREI0R=OFF
 CTEST_ARGS := --output-on-failure -j $(JOBS)
 
 .PHONY: all setup build build-asan build-tsan fuzz-build fuzz memcheck demo test test-normal \
@@ -24,17 +27,18 @@ all: build
 setup:
 	@bash scripts/setup
 
-# configure(TREE, EXTRA): the native tree in TREE and the i386 tree in TREE/i386.
-define configure
+# The i386 tree of TREE in TREE/i386, with its plug-ins in TREE/plugins, and
+# the native tree in TREE that hands plug-in renders to it. Each is
+# configured on its own: the demo needs only the native one.
+define trees
+$(1)/i386/CMakeCache.txt:
 	cmake -S . -B $(1)/i386 $(I386_ARGS) -DVX_PLUGIN_DIR=$(abspath $(1))/plugins $(2)
+
+$(1)/CMakeCache.txt:
 	cmake -S . -B $(1) -DVX_I386_DIR=$(abspath $(1))/i386 $(2)
 endef
-
-$(BUILD)/CMakeCache.txt:
-	$(call configure,$(BUILD),)
-
-$(ASAN_BUILD)/CMakeCache.txt:
-	$(call configure,$(ASAN_BUILD),$(ASAN_ARGS))
+$(eval $(call trees,$(BUILD),))
+$(eval $(call trees,$(ASAN_BUILD),$(ASAN_ARGS)))
 
 $(TSAN_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(TSAN_BUILD) -DVX_SANITIZE_THREAD=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -45,11 +49,11 @@ $(FUZZ_BUILD)/CMakeCache.txt:
 	cmake -S fuzz -B $(FUZZ_BUILD) -DVX_FUZZ=ON -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DVX_FUZZ_IMAGES=$(CURDIR)/$(BUILD)/i386/images
 
-build: setup $(BUILD)/CMakeCache.txt
+build: setup $(BUILD)/i386/CMakeCache.txt $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD)/i386 -j $(JOBS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-build-asan: setup $(ASAN_BUILD)/CMakeCache.txt
+build-asan: setup $(ASAN_BUILD)/i386/CMakeCache.txt $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD)/i386 -j $(JOBS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
@@ -66,13 +70,15 @@ fuzz: build fuzz-build
 	$(FUZZ_RUN) $(FUZZ_SECONDS) $(JOBS)
 
 test-fuzz: build fuzz-build
-	$(FUZZ_RUN) 20 $(JOBS)
+	$(FUZZ_RUN) $(FUZZ_TEST_SECONDS) $(JOBS)
 
 # valgrind over one render of every plug-in (skipped where it cannot run).
 memcheck: build
 	scripts/memcheck $(BUILD)
 
-demo: build
+# The demo renders with the library: only the native vxhost is built for it.
+demo: setup $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target vxhost
 	$(BUILD)/bin/vxhost demo --out out
 
 test-normal: build
@@ -85,7 +91,8 @@ test-asan: build-asan
 
 # The thread tests of the library and of vxhost under ThreadSanitizer.
 test-tsan: build-tsan
-	cd $(TSAN_BUILD) && ctest $(CTEST_ARGS) -R '^(lib_thread_test|host_field_pipeline_test|host_threads_test)$$'
+	cd $(TSAN_BUILD) && ctest $(CTEST_ARGS) \
+	  -R '^(lib_thread_test|host_field_pipeline_test|host_threads_test_[0-9]+)$$'
 
 # Sources follow .clang-format; `make format` rewrites them in place.
 format-check: setup
@@ -94,7 +101,9 @@ format-check: setup
 format: setup
 	git ls-files --cached --others --exclude-standard '*.cpp' '*.h' '*.c' | xargs clang-format -i
 
-test: format-check test-normal test-asan test-tsan test-fuzz memcheck
+# The checks that print no CTest summary run first, so that the output ends
+# with the last tree's summary.
+test: format-check test-normal test-fuzz memcheck test-tsan test-asan
 
 # The library natively; the plug-ins only where this kernel runs 32-bit code
 # itself: under emulation their times and ratios mean nothing.

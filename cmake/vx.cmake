@@ -56,16 +56,27 @@ function(vx_module_code target)
   endif()
 endfunction()
 
-# Test executable registered with CTest.
+# Test executable registered with CTest. SHARDS n registers it as n CTest
+# tests, name_1 ... name_n, each running its share of the cases (GoogleTest's
+# sharding), so that CTest can run a long test's shares side by side.
 function(vx_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   vx_host_target(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VX_PLUGIN_DIR="${VX_PLUGIN_DIR}" VX_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
     VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  add_test(NAME ${name} COMMAND ${name})
+  if(NOT T_SHARDS)
+    add_test(NAME ${name} COMMAND ${name})
+    return()
+  endif()
+  foreach(shard RANGE 1 ${T_SHARDS})
+    math(EXPR index "${shard} - 1")
+    add_test(NAME ${name}_${shard} COMMAND ${name})
+    set_tests_properties(${name}_${shard} PROPERTIES
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # Kernels for one instruction set live in files named after it

@@ -23,12 +23,6 @@ function(vx_add_module name)
     endif()
   endforeach()
 
-  add_library(${name}_code STATIC ${sources})
-  target_include_directories(${name}_code PUBLIC ${CMAKE_SOURCE_DIR})
-  vx_module_code(${name}_code)
-  vx_simd_files(${name}_code)
-  target_link_libraries(${name}_code PUBLIC oplib oplibcommon ${M_LIBS})
-
   # Image code: never position independent, never instrumented.
   add_library(${name}_image_objects OBJECT ${sources})
   target_include_directories(${name}_image_objects PRIVATE ${CMAKE_SOURCE_DIR})
@@ -36,6 +30,18 @@ function(vx_add_module name)
     -fno-pic -fno-pie)
   vx_simd_files(${name}_image_objects)
   target_link_libraries(${name}_image_objects PRIVATE ${M_LIBS})
+
+  # The code for tests: the image's own objects, or in the sanitizer build
+  # the same sources instrumented.
+  if(VX_SANITIZE)
+    add_library(${name}_code STATIC ${sources})
+    vx_module_code(${name}_code)
+    vx_simd_files(${name}_code)
+  else()
+    add_library(${name}_code STATIC $<TARGET_OBJECTS:${name}_image_objects>)
+  endif()
+  target_include_directories(${name}_code PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name}_code PUBLIC oplib oplibcommon ${M_LIBS})
 
   set(object ${CMAKE_CURRENT_BINARY_DIR}/${name}_image.o)
   set(image ${VX_IMAGE_DIR}/${name}.aout)

@@ -1,10 +1,15 @@
 // The library against the plug-ins: 50 random uses of every operator (sizes,
 // areas, field counts, parameters, seeds) rendered by the i386 plug-ins, as
 // vxhost drives them, and by the native library; every output byte compared.
+// The plug-ins render the cases once (PluginCases, which CTest runs before
+// the comparisons at every SIMD ceiling) into VX_PLUGIN_CASES_FILE; each
+// comparison reads them back.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,6 +42,20 @@ std::vector<uint8_t> pluginOutputs() {
   return bytes;
 }
 
+std::vector<uint8_t> savedPluginOutputs() {
+  std::ifstream file(VX_PLUGIN_CASES_FILE, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST(PluginCases, RenderedOnceThroughThePlugins) {
+  const std::vector<uint8_t> bytes = pluginOutputs();
+  ASSERT_FALSE(bytes.empty());
+  std::ofstream file(VX_PLUGIN_CASES_FILE, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(file.good()) << "cannot write " << VX_PLUGIN_CASES_FILE;
+}
+
 // Renders one case through the library, appending each field's bytes.
 void renderCase(const std::string& name, const vxtest::RandomCase& c, std::vector<uint8_t>* out) {
   VxfxInstance* fx = nullptr;
@@ -62,8 +81,9 @@ void renderCase(const std::string& name, const vxtest::RandomCase& c, std::vecto
 }
 
 TEST(LibraryAgainstPlugins, EveryByteOfFiftyRandomUsesPerOperator) {
-  const std::vector<uint8_t> expected = pluginOutputs();
-  ASSERT_FALSE(expected.empty());
+  const std::vector<uint8_t> expected = savedPluginOutputs();
+  ASSERT_FALSE(expected.empty()) << VX_PLUGIN_CASES_FILE
+                                 << " is missing: run lib_plugin_cases first";
   size_t offset = 0;
   const auto& names = vxtest::caseOperators();
   for (size_t op = 0; op < names.size(); ++op) {

@@ -1,5 +1,6 @@
 // A deliverable renders byte for byte what its module code renders when
-// linked directly. Built once per deliverable (VX_DELIVERABLE names it); the
+// linked directly. Compiled once and linked once per deliverable, with the
+// module code and a one-line source that names it (kDeliverable); the
 // module's own tag list says which inputs it takes and which parameter
 // settings to try.
 #include <dlfcn.h>
@@ -11,6 +12,8 @@
 
 #include "operator/module.h"
 #include "tests/support/fakeHost.h"
+
+extern const char kDeliverable[];
 
 namespace {
 
@@ -103,7 +106,8 @@ const PictureCase kPictures[] = {
 };
 
 TEST(DeliverableTest, RendersWhatTheModuleCodeRendersDirectly) {
-  void* handle = dlopen(VX_PLUGIN_DIR "/" VX_DELIVERABLE ".so", RTLD_NOW | RTLD_LOCAL);
+  const std::string path = std::string(VX_PLUGIN_DIR) + "/" + kDeliverable + ".so";
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(handle, nullptr) << dlerror();
   auto pluginInfo = reinterpret_cast<GetOperatorInfoFn>(dlsym(handle, "GetOperatorInfo"));
   ASSERT_NE(pluginInfo, nullptr);
