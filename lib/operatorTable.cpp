@@ -23,7 +23,7 @@ constexpr std::array kModules = {VX_FOR_EACH_OPERATOR(VX_MODULE_OF)};
 constexpr size_t kCount = kModules.size();
 
 // The public description of one parameter; choice words by position.
-VxfxParamInfo describeParam(const ParamSpec& param, std::vector<const char*>* words) {
+VxfxParamInfo describeParam(const ParamDescription& param, std::vector<const char*>* words) {
   VxfxParamInfo info{};
   info.name = param.word;
   info.meaning = param.meaning;

@@ -26,7 +26,7 @@ constexpr bool namesAreDistinct() {
 }
 static_assert(namesAreDistinct(), "two module folders describe operators of one name");
 
-constexpr bool sameParamWords(const ParamSpec& a, const ParamSpec& b) {
+constexpr bool sameParamWords(const ParamDescription& a, const ParamDescription& b) {
   if (!descriptionTextEqual(a.word, b.word) || a.choiceCount != b.choiceCount) return false;
   for (int32_t i = 0; i < a.choiceCount; ++i) {
     if (!descriptionTextEqual(a.choices[i].word, b.choices[i].word)) return false;
@@ -39,8 +39,8 @@ constexpr bool nameIdsAreUnambiguous() {
     for (const OperatorDescription* b : kFound) {
       for (int32_t i = 0; i < a->paramCount; ++i) {
         for (int32_t j = 0; j < b->paramCount; ++j) {
-          const ParamSpec& p = a->params[i];
-          const ParamSpec& q = b->params[j];
+          const ParamDescription& p = a->params[i];
+          const ParamDescription& q = b->params[j];
           if (p.nameId == q.nameId && !sameParamWords(p, q)) return false;
         }
       }
@@ -82,7 +82,7 @@ const OperatorDescription* findOperatorDescription(const char* name) {
   return nullptr;
 }
 
-const ParamSpec* findParamSpec(uint16_t nameId) {
+const ParamDescription* findParamDescription(uint16_t nameId) {
   for (const OperatorDescription* description : listed()) {
     for (int32_t i = 0; i < description->paramCount; ++i) {
       if (description->params[i].nameId == nameId) return &description->params[i];

@@ -11,7 +11,7 @@ const OperatorDescription* const* operatorDescriptions(int* count);
 const OperatorDescription* findOperatorDescription(const char* name);
 // The parameter whose contract name identifier is `nameId`, in any operator,
 // or null: how a host names the parameters of a plug-in it loaded.
-const ParamSpec* findParamSpec(uint16_t nameId);
+const ParamDescription* findParamDescription(uint16_t nameId);
 // Whether `a` comes before `b` in the list.
 bool operatorListsBefore(const OperatorDescription& a, const OperatorDescription& b);
 

@@ -22,22 +22,22 @@ enum {
 
 // One entry of a choice parameter: its word and the code the contract
 // carries for it (never 0, which ends the contract's list).
-struct ChoiceSpec {
+struct ChoiceDescription {
   const char* word;
   int32_t code;
 };
 
-struct ParamSpec {
-  const char* word;           // the name hosts use, e.g. "block-size"
-  const char* meaning;        // one line for help and info
-  uint16_t kind;              // PARAM_CHOICE or PARAM_RANGE
-  uint16_t nameId;            // the contract's text identifier of the name
-  int32_t style;              // choice: 1 picture codes, 0 text identifiers; range: 4
-  int32_t infoId;             // range: the contract's text identifier of its info
-  int32_t minimum;            // choice: 0
-  int32_t maximum;            // choice: choiceCount - 1
-  int32_t defaultValue;       // choice: the position of the entry chosen at first
-  const ChoiceSpec* choices;  // choice only
+struct ParamDescription {
+  const char* word;                  // the name hosts use, e.g. "block-size"
+  const char* meaning;               // one line for help and info
+  uint16_t kind;                     // PARAM_CHOICE or PARAM_RANGE
+  uint16_t nameId;                   // the contract's text identifier of the name
+  int32_t style;                     // choice: 1 picture codes, 0 text identifiers; range: 4
+  int32_t infoId;                    // range: the contract's text identifier of its info
+  int32_t minimum;                   // choice: 0
+  int32_t maximum;                   // choice: choiceCount - 1
+  int32_t defaultValue;              // choice: the position of the entry chosen at first
+  const ChoiceDescription* choices;  // choice only
   int32_t choiceCount;
 };
 
@@ -45,7 +45,7 @@ struct OperatorDescription {
   const char* name;     // "tx_..." for a transition, "fx_..." for an effect
   const char* summary;  // one line
   int32_t singleInput;  // 1: an effect on input 0 alone; 0: a transition
-  const ParamSpec* params;
+  const ParamDescription* params;
   int32_t paramCount;
   // Random numbers drawn in every field whatever the pictures and parameters;
   // a mask drawn once on the first field of a use is not counted here.
@@ -56,16 +56,16 @@ struct OperatorDescription {
 
 // A choice parameter of the entries in `choices`.
 template <int32_t N>
-constexpr ParamSpec choiceParam(const char* word, const char* meaning, uint16_t nameId,
-                                int32_t style, const ChoiceSpec (&choices)[N],
-                                int32_t defaultPosition = 0) {
+constexpr ParamDescription choiceParam(const char* word, const char* meaning, uint16_t nameId,
+                                       int32_t style, const ChoiceDescription (&choices)[N],
+                                       int32_t defaultPosition = 0) {
   return {word, meaning, PARAM_CHOICE, nameId, style, 0, 0, N - 1, defaultPosition, choices, N};
 }
 
 // A range parameter of whole numbers minimum..maximum.
-constexpr ParamSpec rangeParam(const char* word, const char* meaning, uint16_t nameId,
-                               int32_t infoId, int32_t minimum, int32_t maximum,
-                               int32_t defaultValue) {
+constexpr ParamDescription rangeParam(const char* word, const char* meaning, uint16_t nameId,
+                                      int32_t infoId, int32_t minimum, int32_t maximum,
+                                      int32_t defaultValue) {
   return {word,    meaning, PARAM_RANGE,  nameId,  4, infoId,
           minimum, maximum, defaultValue, nullptr, 0};
 }
@@ -100,7 +100,7 @@ consteval int32_t paramSlot(const OperatorDescription& description, const char* 
   return index;
 }
 
-constexpr bool choicesAreValid(const ParamSpec& param) {
+constexpr bool choicesAreValid(const ParamDescription& param) {
   if (param.choiceCount < 1 || param.choiceCount > DESCRIPTION_MAX_CHOICES) return false;
   if (param.minimum != 0 || param.maximum != param.choiceCount - 1) return false;
   for (int32_t i = 0; i < param.choiceCount; ++i) {
@@ -112,7 +112,7 @@ constexpr bool choicesAreValid(const ParamSpec& param) {
   return true;
 }
 
-constexpr bool paramIsValid(const ParamSpec& param) {
+constexpr bool paramIsValid(const ParamDescription& param) {
   if (!descriptionHasText(param.word) || !descriptionHasText(param.meaning)) return false;
   if (param.kind == PARAM_CHOICE && !choicesAreValid(param)) return false;
   if (param.kind == PARAM_RANGE && (param.choiceCount != 0 || param.style != 4)) return false;

@@ -95,7 +95,7 @@ constexpr DriverDescriptors driverDescriptorsOf(const OperatorDescription& descr
                                                 DriverDescriptors* self) {
   DriverDescriptors made{};
   for (int32_t i = 0; i < description.paramCount; ++i) {
-    const ParamSpec& param = description.params[i];
+    const ParamDescription& param = description.params[i];
     if (param.kind == PARAM_RANGE) {
       made.params[i].range = {PARAM_RANGE, param.nameId,  param.style,   param.infoId,
                               0,           param.minimum, param.maximum, param.defaultValue};

@@ -58,10 +58,10 @@ bool readChoices(int number, const int32_t* entry, const ImageBlocks* blocks, Pa
   return true;
 }
 
-bool describedChoices(const ParamSpec& spec, const std::vector<int32_t>& codes) {
-  if (static_cast<size_t>(spec.choiceCount) != codes.size()) return false;
-  for (int32_t i = 0; i < spec.choiceCount; ++i) {
-    if (spec.choices[i].code != codes[static_cast<size_t>(i)]) return false;
+bool describedChoices(const ParamDescription& described, const std::vector<int32_t>& codes) {
+  if (static_cast<size_t>(described.choiceCount) != codes.size()) return false;
+  for (int32_t i = 0; i < described.choiceCount; ++i) {
+    if (described.choices[i].code != codes[static_cast<size_t>(i)]) return false;
   }
   return true;
 }
@@ -88,12 +88,12 @@ bool readParam(int number, const void* address, const ImageBlocks* blocks, Param
   }
   // Words from the description of the operator whose parameter this is,
   // where the plug-in's choices are the ones described.
-  const ParamSpec* spec = findParamSpec(param->nameId);
-  param->name = spec ? spec->word : "param" + std::to_string(number);
-  if (spec) param->meaning = spec->meaning;
-  if (param->isChoice() && spec && describedChoices(*spec, param->choices)) {
-    for (int32_t i = 0; i < spec->choiceCount; ++i)
-      param->choiceWords.emplace_back(spec->choices[i].word);
+  const ParamDescription* described = findParamDescription(param->nameId);
+  param->name = described ? described->word : "param" + std::to_string(number);
+  if (described) param->meaning = described->meaning;
+  if (param->isChoice() && described && describedChoices(*described, param->choices)) {
+    for (int32_t i = 0; i < described->choiceCount; ++i)
+      param->choiceWords.emplace_back(described->choices[i].word);
   }
   return true;
 }

@@ -8,7 +8,7 @@
 namespace fx_earthquake {
 
 // Three shakes a field: x, y and zoom.
-inline constexpr ParamSpec params[] = {
+inline constexpr ParamDescription params[] = {
     rangeParam("shake-x", "horizontal shake strength", /*nameId=*/181, /*infoId=*/185, 0, 15, 5),
     rangeParam("shake-y", "vertical shake strength", /*nameId=*/182, /*infoId=*/186, 0, 15, 5),
     rangeParam("shake-zoom", "zoom shake strength", /*nameId=*/183, /*infoId=*/187, 0, 15, 5),

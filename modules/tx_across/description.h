@@ -7,9 +7,9 @@
 
 namespace tx_across {
 
-inline constexpr ChoiceSpec corners[] = {
+inline constexpr ChoiceDescription corners[] = {
     {"bottom-left", 2}, {"top-left", 4}, {"top-right", 6}, {"bottom-right", 8}};
-inline constexpr ParamSpec params[] = {
+inline constexpr ParamDescription params[] = {
     choiceParam("direction", "corner input 1 grows out of (input 0 shrinks into the opposite one)",
                 /*nameId=*/171, /*style=*/1, corners)};
 

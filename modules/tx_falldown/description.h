@@ -8,8 +8,8 @@
 namespace tx_falldown {
 
 // Picture codes of the two choices: hinged top-left, hinged top-right.
-inline constexpr ChoiceSpec hinges[] = {{"left", 8}, {"right", 2}};
-inline constexpr ParamSpec params[] = {
+inline constexpr ChoiceDescription hinges[] = {{"left", 8}, {"right", 2}};
+inline constexpr ParamDescription params[] = {
     choiceParam("hinge", "side on which input 0 swings down", /*nameId=*/191, /*style=*/1, hinges)};
 
 inline constexpr OperatorDescription description = {

@@ -6,7 +6,7 @@
 
 namespace tx_pixels {
 
-inline constexpr ParamSpec params[] = {
+inline constexpr ParamDescription params[] = {
     rangeParam("block-size", "block width in pixels (blocks are half as tall)", /*nameId=*/241,
                /*infoId=*/242, 8, 25, 16)};
 

@@ -7,8 +7,8 @@
 
 namespace tx_rain {
 
-inline constexpr ChoiceSpec directions[] = {{"normal", 6}, {"reverse", 4}};
-inline constexpr ParamSpec params[] = {
+inline constexpr ChoiceDescription directions[] = {{"normal", 6}, {"reverse", 4}};
+inline constexpr ParamDescription params[] = {
     choiceParam("direction", "order in which the rain mask uncovers input 1", /*nameId=*/571,
                 /*style=*/1, directions)};
 

@@ -7,9 +7,10 @@
 
 namespace tx_stripin {
 
-inline constexpr ChoiceSpec orientations[] = {{"vertical", 3}, {"horizontal", 5}};
-inline constexpr ParamSpec params[] = {choiceParam("orientation", "direction of the seven strips",
-                                                   /*nameId=*/211, /*style=*/1, orientations)};
+inline constexpr ChoiceDescription orientations[] = {{"vertical", 3}, {"horizontal", 5}};
+inline constexpr ParamDescription params[] = {
+    choiceParam("orientation", "direction of the seven strips",
+                /*nameId=*/211, /*style=*/1, orientations)};
 
 inline constexpr OperatorDescription description = {
     "tx_stripin",

@@ -8,8 +8,8 @@
 namespace tx_whirl {
 
 // Text identifiers of the two choices: whirl in, whirl out.
-inline constexpr ChoiceSpec directions[] = {{"in", 222}, {"out", 223}};
-inline constexpr ParamSpec params[] = {
+inline constexpr ChoiceDescription directions[] = {{"in", 222}, {"out", 223}};
+inline constexpr ParamDescription params[] = {
     choiceParam("direction", "input 1 whirls in, or input 0 whirls out", /*nameId=*/221,
                 /*style=*/0, directions)};
 

@@ -9,15 +9,15 @@
 
 namespace {
 
-constexpr ChoiceSpec kSides[] = {{"left", 8}, {"right", 2}};
-constexpr ChoiceSpec kZeroCode[] = {{"left", 8}, {"right", 0}};
-constexpr ChoiceSpec kSameWords[] = {{"left", 8}, {"left", 2}};
-constexpr ChoiceSpec kNoWord[] = {{"left", 8}, {"", 2}};
-constexpr ChoiceSpec kNine[] = {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5},
-                                {"f", 6}, {"g", 7}, {"h", 8}, {"i", 9}};
+constexpr ChoiceDescription kSides[] = {{"left", 8}, {"right", 2}};
+constexpr ChoiceDescription kZeroCode[] = {{"left", 8}, {"right", 0}};
+constexpr ChoiceDescription kSameWords[] = {{"left", 8}, {"left", 2}};
+constexpr ChoiceDescription kNoWord[] = {{"left", 8}, {"", 2}};
+constexpr ChoiceDescription kNine[] = {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5},
+                                       {"f", 6}, {"g", 7}, {"h", 8}, {"i", 9}};
 
-constexpr ParamSpec kSide = choiceParam("side", "where it starts", 191, 1, kSides);
-constexpr ParamSpec kSize = rangeParam("size", "how large", 241, 242, 8, 25, 16);
+constexpr ParamDescription kSide = choiceParam("side", "where it starts", 191, 1, kSides);
+constexpr ParamDescription kSize = rangeParam("size", "how large", 241, 242, 8, 25, 16);
 
 struct Case {
   const char* name;
@@ -25,7 +25,7 @@ struct Case {
   bool valid;
 };
 
-OperatorDescription transition(const ParamSpec* params, int32_t count) {
+OperatorDescription transition(const ParamDescription* params, int32_t count) {
   return {"tx_case", "a case", 0, params, count, 0, 0, "$Id$"};
 }
 
@@ -35,21 +35,22 @@ TEST_P(DescriptionCheck, PassesOnlyWholeDescriptions) {
   EXPECT_EQ(descriptionIsValid(GetParam().description), GetParam().valid);
 }
 
-constexpr ParamSpec kWhole[] = {kSide, kSize};
-const ParamSpec kDefaultAbove[] = {rangeParam("size", "how large", 241, 242, 8, 25, 26)};
-const ParamSpec kDefaultBelow[] = {rangeParam("size", "how large", 241, 242, 8, 25, 7)};
-const ParamSpec kChoiceDefaultPast[] = {choiceParam("side", "m", 191, 1, kSides, 2)};
-const ParamSpec kCodeZero[] = {choiceParam("side", "m", 191, 1, kZeroCode)};
-const ParamSpec kChoiceWordsTwice[] = {choiceParam("side", "m", 191, 1, kSameWords)};
-const ParamSpec kChoiceWithoutWord[] = {choiceParam("side", "m", 191, 1, kNoWord)};
-const ParamSpec kTooManyChoices[] = {choiceParam("side", "m", 191, 1, kNine)};
-const ParamSpec kParamWordTwice[] = {kSide, choiceParam("side", "again", 192, 1, kSides)};
-const ParamSpec kNoMeaning[] = {rangeParam("size", "", 241, 242, 8, 25, 16)};
-const ParamSpec kFive[] = {kSize, rangeParam("b", "m", 1, 2, 0, 1, 0),
-                           rangeParam("c", "m", 1, 2, 0, 1, 0), rangeParam("d", "m", 1, 2, 0, 1, 0),
-                           rangeParam("e", "m", 1, 2, 0, 1, 0)};
+constexpr ParamDescription kWhole[] = {kSide, kSize};
+const ParamDescription kDefaultAbove[] = {rangeParam("size", "how large", 241, 242, 8, 25, 26)};
+const ParamDescription kDefaultBelow[] = {rangeParam("size", "how large", 241, 242, 8, 25, 7)};
+const ParamDescription kChoiceDefaultPast[] = {choiceParam("side", "m", 191, 1, kSides, 2)};
+const ParamDescription kCodeZero[] = {choiceParam("side", "m", 191, 1, kZeroCode)};
+const ParamDescription kChoiceWordsTwice[] = {choiceParam("side", "m", 191, 1, kSameWords)};
+const ParamDescription kChoiceWithoutWord[] = {choiceParam("side", "m", 191, 1, kNoWord)};
+const ParamDescription kTooManyChoices[] = {choiceParam("side", "m", 191, 1, kNine)};
+const ParamDescription kParamWordTwice[] = {kSide, choiceParam("side", "again", 192, 1, kSides)};
+const ParamDescription kNoMeaning[] = {rangeParam("size", "", 241, 242, 8, 25, 16)};
+const ParamDescription kFive[] = {
+    kSize, rangeParam("b", "m", 1, 2, 0, 1, 0), rangeParam("c", "m", 1, 2, 0, 1, 0),
+    rangeParam("d", "m", 1, 2, 0, 1, 0), rangeParam("e", "m", 1, 2, 0, 1, 0)};
 // Choice words against codes: a list whose range says more entries than it has.
-const ParamSpec kCountsDisagree[] = {{"side", "m", PARAM_CHOICE, 191, 1, 0, 0, 2, 0, kSides, 2}};
+const ParamDescription kCountsDisagree[] = {
+    {"side", "m", PARAM_CHOICE, 191, 1, 0, 0, 2, 0, kSides, 2}};
 
 OperatorDescription named(const char* name, int32_t singleInput) {
   return {name, "a case", singleInput, kWhole, 2, 0, 0, "$Id$"};

@@ -61,8 +61,8 @@ std::vector<void*> beginStates, endStates;  // the state of each BEGIN and END c
 void recordBegin(void* state) { beginStates.push_back(state); }
 void recordEnd(void* state) { endStates.push_back(state); }
 
-constexpr ChoiceSpec kDirections[] = {{"normal", 6}, {"reverse", 4}};
-constexpr ParamSpec kParams[] = {
+constexpr ChoiceDescription kDirections[] = {{"normal", 6}, {"reverse", 4}};
+constexpr ParamDescription kParams[] = {
     rangeParam("shake", "strength", 181, 185, 0, 15, 5),
     choiceParam("direction", "order", 171, /*style=*/1, kDirections, /*defaultPosition=*/1),
     rangeParam("block-size", "width", 241, 242, 8, 25, 16),
