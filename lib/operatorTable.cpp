@@ -1,7 +1,5 @@
 #include "lib/operatorTable.h"
 
-#include <strings.h>
-
 #include <array>
 #include <vector>
 
@@ -82,9 +80,9 @@ const LibraryOperator* libraryOperators(int* count) {
 }
 
 const LibraryOperator* findLibraryOperator(const char* name) {
-  if (!name) return nullptr;
+  const OperatorDescription* description = findOperatorDescription(name);
   for (const LibraryOperator& op : table().operators) {
-    if (strcasecmp(op.info.name, name) == 0) return &op;
+    if (description && op.module->description == description) return &op;
   }
   return nullptr;
 }

@@ -74,13 +74,13 @@ struct Instance {
   std::string lastMessage;
 };
 
-// frei0r has no way to report: a refusal is printed once per message. The
-// library's messages come with control bytes escaped; this plug-in's own
-// quote values as given, so they are escaped here.
+// frei0r has no way to report: a refusal is printed once per message, its
+// control bytes escaped (the library's messages by the library, this
+// plug-in's own where they quote a value).
 void report(Instance* in, const std::string& message) {
   if (message == in->lastMessage) return;
   in->lastMessage = message;
-  std::fprintf(stderr, "vxfx_%s: %s\n", VX_OPERATOR, vxtext::printable(message).c_str());
+  std::fprintf(stderr, "vxfx_%s: %s\n", VX_OPERATOR, message.c_str());
 }
 
 std::string paramExplanation(const VxfxParamInfo& param) {
@@ -108,11 +108,12 @@ void setText(Instance* in, int index, const char* text) {
   if (index == kFields) {
     if (!parseWhole(value, 2, kMaxFields, &number))
       return report(in, "fields takes a whole number 2 to " + std::to_string(kMaxFields) +
-                            ", not '" + value + "'");
+                            ", not '" + vxtext::printable(value) + "'");
     in->fields = static_cast<int>(number);
   } else if (index == seedParam()) {
     if (!parseWhole(value, 0, 0x7FFFFFFF, &number))
-      return report(in, "seed takes a whole number 0 to 2147483647, not '" + value + "'");
+      return report(
+          in, "seed takes a whole number 0 to 2147483647, not '" + vxtext::printable(value) + "'");
     in->seed = static_cast<unsigned>(number);
   } else if (vxfx_set_param(in->fx, info().params[index - kOperatorParams].name, value.c_str()) !=
              VXFX_OK) {

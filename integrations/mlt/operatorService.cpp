@@ -32,12 +32,12 @@ std::string defaultText(const VxfxParamInfo& param) {
   return std::to_string(param.defaultValue);
 }
 
-// The library's messages come with control bytes escaped; this module's
-// own quote property values as given, so they are escaped here.
+// Messages come with control bytes escaped: the library's by the library,
+// this module's where it quotes a property value.
 void report(mlt_service service, ServiceOperator* op, const std::string& message) {
   if (message == op->lastMessage) return;
   op->lastMessage = message;
-  mlt_log_error(service, "%s\n", vxtext::printable(message).c_str());
+  mlt_log_error(service, "%s\n", message.c_str());
 }
 
 // The seed as vxhost takes it, 0 to 2147483647; unset is the default, 1.
@@ -81,7 +81,8 @@ bool readyUse(mlt_service service, ServiceOperator* op, int lastField, int width
   unsigned seed = 1;
   if (!parseSeed(seedText, &seed)) {
     report(service, op,
-           std::string("seed takes a whole number 0 to 2147483647, not '") + seedText + "'");
+           std::string("seed takes a whole number 0 to 2147483647, not '") +
+               vxtext::printable(seedText) + "'");
     return false;
   }
   vxfx_set_seed(op->fx, seed);
