@@ -40,10 +40,10 @@ extern "C" {
 #endif
 
 #define VXFX_VERSION_MAJOR 1
-#define VXFX_VERSION_MINOR 1
+#define VXFX_VERSION_MINOR 2
 #define VXFX_VERSION_PATCH 0
 
-/* The library's version, "1.1.0". */
+/* The library's version, "1.2.0". */
 const char* vxfx_version(void);
 
 typedef enum VxfxStatus {
@@ -74,6 +74,12 @@ typedef struct VxfxParamInfo {
   const char* const* choices; /* choice words by position, e.g. "normal", "reverse" */
 } VxfxParamInfo;
 
+/* What menus show of a parameter (since 1.2). */
+typedef struct VxfxParamTitles {
+  const char* title;               /* e.g. "Corner" */
+  const char* const* choiceTitles; /* by position, e.g. "Bottom left"; null for a range */
+} VxfxParamTitles;
+
 typedef struct VxfxOperatorInfo {
   const char* name; /* "tx_..." for a transition, "fx_..." for an effect */
   VxfxKind kind;
@@ -81,6 +87,12 @@ typedef struct VxfxOperatorInfo {
   const char* summary; /* one line */
   int paramCount;
   const VxfxParamInfo* params;
+  /* Since 1.2: the operator's name in menus, e.g. "Across", its
+     parameters' titles, paramCount of them, in the order of params, and 1
+     when it draws random numbers, so that its seed changes its output. */
+  const char* title;
+  const VxfxParamTitles* paramTitles;
+  int drawsRandom;
 } VxfxOperatorInfo;
 
 /* The number of operators, and operator `index` (0-based; null outside). */

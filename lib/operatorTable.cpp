@@ -41,10 +41,20 @@ const ModuleSpec* moduleOf(const OperatorDescription* description) {
   return nullptr;
 }
 
+// What menus show of one parameter; choice titles by position.
+VxfxParamTitles titleParam(const ParamDescription& param, std::vector<const char*>* titles) {
+  for (int32_t i = 0; i < param.choiceCount; ++i) titles->push_back(param.choices[i].title);
+  return {param.title, titles->empty() ? nullptr : titles->data()};
+}
+
+using PerParam = std::array<std::vector<const char*>, DRIVER_MAX_PARAMS>;
+
 struct Table {
   std::array<LibraryOperator, kCount> operators{};
   std::array<std::vector<VxfxParamInfo>, kCount> params;
-  std::array<std::array<std::vector<const char*>, DRIVER_MAX_PARAMS>, kCount> choiceWords;
+  std::array<std::vector<VxfxParamTitles>, kCount> paramTitles;
+  std::array<PerParam, kCount> choiceWords;
+  std::array<PerParam, kCount> choiceTitles;
 
   Table() {
     int count = 0;
@@ -54,6 +64,7 @@ struct Table {
       for (int32_t p = 0; p < description.paramCount; ++p) {
         params[i].push_back(describeParam(description.params[p], &choiceWords[i][p]));
         if (!choiceWords[i][p].empty()) params[i].back().choices = choiceWords[i][p].data();
+        paramTitles[i].push_back(titleParam(description.params[p], &choiceTitles[i][p]));
       }
       VxfxOperatorInfo& info = operators[i].info;
       info.name = description.name;
@@ -62,6 +73,9 @@ struct Table {
       info.summary = description.summary;
       info.paramCount = static_cast<int>(params[i].size());
       info.params = params[i].data();
+      info.title = description.title;
+      info.paramTitles = paramTitles[i].data();
+      info.drawsRandom = description.drawsRandom;
       operators[i].module = moduleOf(&description);
     }
   }

@@ -295,7 +295,7 @@ VxfxStatus renderField(VxfxInstance* instance, int fieldIndex, int lastField,
 
 extern "C" {
 
-const char* vxfx_version(void) { return "1.1.0"; }
+const char* vxfx_version(void) { return "1.2.0"; }
 
 const char* vxfx_status_text(VxfxStatus status) {
   switch (status) {

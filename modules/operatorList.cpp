@@ -15,7 +15,8 @@ constexpr std::array kFound = {VX_FOR_EACH_OPERATOR(VX_DESCRIPTION_OF)};
 #undef VX_DESCRIPTION_OF
 
 // Two operators with one name, or two parameters that share a contract name
-// identifier but not their words, would make a host's words ambiguous.
+// identifier but not their words and titles, would make a host's words
+// ambiguous.
 constexpr bool namesAreDistinct() {
   for (size_t i = 0; i < kFound.size(); ++i) {
     for (size_t j = 0; j < i; ++j) {
@@ -27,9 +28,13 @@ constexpr bool namesAreDistinct() {
 static_assert(namesAreDistinct(), "two module folders describe operators of one name");
 
 constexpr bool sameParamWords(const ParamDescription& a, const ParamDescription& b) {
-  if (!descriptionTextEqual(a.word, b.word) || a.choiceCount != b.choiceCount) return false;
+  if (!descriptionTextEqual(a.word, b.word) || !descriptionTextEqual(a.title, b.title) ||
+      a.choiceCount != b.choiceCount)
+    return false;
   for (int32_t i = 0; i < a.choiceCount; ++i) {
-    if (!descriptionTextEqual(a.choices[i].word, b.choices[i].word)) return false;
+    if (!descriptionTextEqual(a.choices[i].word, b.choices[i].word) ||
+        !descriptionTextEqual(a.choices[i].title, b.choices[i].title))
+      return false;
   }
   return true;
 }

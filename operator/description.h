@@ -1,4 +1,4 @@
-// What an operator is, written once beside its module: its name and summary,
+// What an operator is, written once beside its module: its name, title and summary,
 // whether it is an effect on input 0 alone, its parameters in words with the
 // contract's codes, and the random numbers it draws. The plug-in's tag list
 // and descriptors, the library's operator info, vxhost's words and help and
@@ -20,15 +20,17 @@ enum {
   DESCRIPTION_MAX_CHOICES = 8,
 };
 
-// One entry of a choice parameter: its word and the code the contract
-// carries for it (never 0, which ends the contract's list).
+// One entry of a choice parameter: its word, its title in menus and the code
+// the contract carries for it (never 0, which ends the contract's list).
 struct ChoiceDescription {
-  const char* word;
+  const char* word;   // e.g. "bottom-left"
+  const char* title;  // e.g. "Bottom left"
   int32_t code;
 };
 
 struct ParamDescription {
   const char* word;                  // the name hosts use, e.g. "block-size"
+  const char* title;                 // its label in menus, e.g. "Block size"
   const char* meaning;               // one line for help and info
   uint16_t kind;                     // PARAM_CHOICE or PARAM_RANGE
   uint16_t nameId;                   // the contract's text identifier of the name
@@ -43,6 +45,7 @@ struct ParamDescription {
 
 struct OperatorDescription {
   const char* name;     // "tx_..." for a transition, "fx_..." for an effect
+  const char* title;    // its name in menus, e.g. "Across"
   const char* summary;  // one line
   int32_t singleInput;  // 1: an effect on input 0 alone; 0: a transition
   const ParamDescription* params;
@@ -56,18 +59,20 @@ struct OperatorDescription {
 
 // A choice parameter of the entries in `choices`.
 template <int32_t N>
-constexpr ParamDescription choiceParam(const char* word, const char* meaning, uint16_t nameId,
-                                       int32_t style, const ChoiceDescription (&choices)[N],
+constexpr ParamDescription choiceParam(const char* word, const char* title, const char* meaning,
+                                       uint16_t nameId, int32_t style,
+                                       const ChoiceDescription (&choices)[N],
                                        int32_t defaultPosition = 0) {
-  return {word, meaning, PARAM_CHOICE, nameId, style, 0, 0, N - 1, defaultPosition, choices, N};
+  return {word, title, meaning, PARAM_CHOICE,    nameId,  style,
+          0,    0,     N - 1,   defaultPosition, choices, N};
 }
 
 // A range parameter of whole numbers minimum..maximum.
-constexpr ParamDescription rangeParam(const char* word, const char* meaning, uint16_t nameId,
-                                      int32_t infoId, int32_t minimum, int32_t maximum,
-                                      int32_t defaultValue) {
-  return {word,    meaning, PARAM_RANGE,  nameId,  4, infoId,
-          minimum, maximum, defaultValue, nullptr, 0};
+constexpr ParamDescription rangeParam(const char* word, const char* title, const char* meaning,
+                                      uint16_t nameId, int32_t infoId, int32_t minimum,
+                                      int32_t maximum, int32_t defaultValue) {
+  return {word,   title,   meaning, PARAM_RANGE,  nameId,  4,
+          infoId, minimum, maximum, defaultValue, nullptr, 0};
 }
 
 constexpr bool descriptionTextEqual(const char* a, const char* b) {
@@ -79,6 +84,15 @@ constexpr bool descriptionTextEqual(const char* a, const char* b) {
 // that an object's address is not null (sanitizer builds), such a test is no
 // constant. A null pointer still stops the build, as no constant either.
 constexpr bool descriptionHasText(const char* text) { return *text != 0; }
+
+// Editors keep a choice's words and titles in lists separated by ',' or ';'.
+constexpr bool descriptionIsListItem(const char* text) {
+  if (!descriptionHasText(text)) return false;
+  for (; *text; ++text) {
+    if (*text == ',' || *text == ';') return false;
+  }
+  return true;
+}
 
 // The position of the parameter called `word`, or -1.
 constexpr int32_t paramIndex(const OperatorDescription& description, const char* word) {
@@ -104,16 +118,23 @@ constexpr bool choicesAreValid(const ParamDescription& param) {
   if (param.choiceCount < 1 || param.choiceCount > DESCRIPTION_MAX_CHOICES) return false;
   if (param.minimum != 0 || param.maximum != param.choiceCount - 1) return false;
   for (int32_t i = 0; i < param.choiceCount; ++i) {
-    if (!descriptionHasText(param.choices[i].word) || param.choices[i].code == 0) return false;
+    const ChoiceDescription& choice = param.choices[i];
+    if (!descriptionIsListItem(choice.word) || !descriptionIsListItem(choice.title) ||
+        choice.code == 0)
+      return false;
     for (int32_t j = 0; j < i; ++j) {
-      if (descriptionTextEqual(param.choices[i].word, param.choices[j].word)) return false;
+      if (descriptionTextEqual(choice.word, param.choices[j].word) ||
+          descriptionTextEqual(choice.title, param.choices[j].title))
+        return false;
     }
   }
   return true;
 }
 
 constexpr bool paramIsValid(const ParamDescription& param) {
-  if (!descriptionHasText(param.word) || !descriptionHasText(param.meaning)) return false;
+  if (!descriptionHasText(param.word) || !descriptionHasText(param.title) ||
+      !descriptionHasText(param.meaning))
+    return false;
   if (param.kind == PARAM_CHOICE && !choicesAreValid(param)) return false;
   if (param.kind == PARAM_RANGE && (param.choiceCount != 0 || param.style != 4)) return false;
   if (param.kind != PARAM_CHOICE && param.kind != PARAM_RANGE) return false;
@@ -121,16 +142,17 @@ constexpr bool paramIsValid(const ParamDescription& param) {
 }
 
 // Whether a description is whole: a name with the prefix of its kind, a
-// summary, at most four parameters with distinct words, each with a meaning,
-// its default inside its range, and every choice a word and a code other
-// than 0; draws only where the seed matters.
+// title, a summary, at most four parameters with distinct words, each with a
+// title, a meaning and its default inside its range, and every choice a word
+// and a title distinct from its siblings' (neither holding ',' or ';') and a
+// code other than 0; draws only where the seed matters.
 constexpr bool descriptionIsValid(const OperatorDescription& description) {
   const char* prefix = description.singleInput ? "fx_" : "tx_";
   for (int32_t i = 0; i < 3; ++i) {
     if (description.name[i] != prefix[i]) return false;
   }
-  if (!descriptionHasText(description.name + 3) || !descriptionHasText(description.summary) ||
-      !descriptionHasText(description.ident))
+  if (!descriptionHasText(description.name + 3) || !descriptionHasText(description.title) ||
+      !descriptionHasText(description.summary) || !descriptionHasText(description.ident))
     return false;
   if (description.paramCount < 0 || description.paramCount > DESCRIPTION_MAX_PARAMS) return false;
   for (int32_t i = 0; i < description.paramCount; ++i) {

@@ -9,15 +9,19 @@ namespace fx_earthquake {
 
 // Three shakes a field: x, y and zoom.
 inline constexpr ParamDescription params[] = {
-    rangeParam("shake-x", "horizontal shake strength", /*nameId=*/181, /*infoId=*/185, 0, 15, 5),
-    rangeParam("shake-y", "vertical shake strength", /*nameId=*/182, /*infoId=*/186, 0, 15, 5),
-    rangeParam("shake-zoom", "zoom shake strength", /*nameId=*/183, /*infoId=*/187, 0, 15, 5),
-    rangeParam("ramp-percent",
+    rangeParam("shake-x", "Horizontal shake", "horizontal shake strength", /*nameId=*/181,
+               /*infoId=*/185, 0, 15, 5),
+    rangeParam("shake-y", "Vertical shake", "vertical shake strength", /*nameId=*/182,
+               /*infoId=*/186, 0, 15, 5),
+    rangeParam("shake-zoom", "Zoom shake", "zoom shake strength", /*nameId=*/183, /*infoId=*/187, 0,
+               15, 5),
+    rangeParam("ramp-percent", "Ramp (%)",
                "share of the use, in percent, over which the shake swells and dies away",
                /*nameId=*/184, /*infoId=*/188, 0, 99, 25)};
 
 inline constexpr OperatorDescription description = {
     "fx_earthquake",
+    "Earthquake",
     "input 0 shakes on a black background",
     /*singleInput=*/1,
     params,

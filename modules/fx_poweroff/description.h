@@ -9,6 +9,7 @@ namespace fx_poweroff {
 
 inline constexpr OperatorDescription description = {
     "fx_poweroff",
+    "Power off",
     "input 0 collapses to a line and a point, like a set switched off",
     /*singleInput=*/1,
     nullptr,

@@ -7,14 +7,17 @@
 
 namespace tx_across {
 
-inline constexpr ChoiceDescription corners[] = {
-    {"bottom-left", 2}, {"top-left", 4}, {"top-right", 6}, {"bottom-right", 8}};
-inline constexpr ParamDescription params[] = {
-    choiceParam("direction", "corner input 1 grows out of (input 0 shrinks into the opposite one)",
-                /*nameId=*/171, /*style=*/1, corners)};
+inline constexpr ChoiceDescription corners[] = {{"bottom-left", "Bottom left", 2},
+                                                {"top-left", "Top left", 4},
+                                                {"top-right", "Top right", 6},
+                                                {"bottom-right", "Bottom right", 8}};
+inline constexpr ParamDescription params[] = {choiceParam(
+    "direction", "Corner", "corner input 1 grows out of (input 0 shrinks into the opposite one)",
+    /*nameId=*/171, /*style=*/1, corners)};
 
 inline constexpr OperatorDescription description = {
     "tx_across",
+    "Across",
     "the split point of both pictures travels along a diagonal",
     /*singleInput=*/0,
     params,

@@ -8,12 +8,13 @@
 namespace tx_falldown {
 
 // Picture codes of the two choices: hinged top-left, hinged top-right.
-inline constexpr ChoiceDescription hinges[] = {{"left", 8}, {"right", 2}};
-inline constexpr ParamDescription params[] = {
-    choiceParam("hinge", "side on which input 0 swings down", /*nameId=*/191, /*style=*/1, hinges)};
+inline constexpr ChoiceDescription hinges[] = {{"left", "Left", 8}, {"right", "Right", 2}};
+inline constexpr ParamDescription params[] = {choiceParam(
+    "hinge", "Hinge", "side on which input 0 swings down", /*nameId=*/191, /*style=*/1, hinges)};
 
 inline constexpr OperatorDescription description = {
     "tx_falldown",
+    "Fall down",
     "input 0 swings down on a hinge and drops away",
     /*singleInput=*/0,
     params,

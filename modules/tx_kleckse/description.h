@@ -8,6 +8,7 @@ namespace tx_kleckse {
 
 inline constexpr OperatorDescription description = {
     "tx_kleckse",
+    "Blots",
     "input 1 appears through a mask of blots",
     /*singleInput=*/0,
     nullptr,

@@ -6,12 +6,13 @@
 
 namespace tx_pixels {
 
-inline constexpr ParamDescription params[] = {
-    rangeParam("block-size", "block width in pixels (blocks are half as tall)", /*nameId=*/241,
-               /*infoId=*/242, 8, 25, 16)};
+inline constexpr ParamDescription params[] = {rangeParam(
+    "block-size", "Block size", "block width in pixels (blocks are half as tall)", /*nameId=*/241,
+    /*infoId=*/242, 8, 25, 16)};
 
 inline constexpr OperatorDescription description = {
     "tx_pixels",
+    "Pixels",
     "input 1 replaces input 0 in random blocks",
     /*singleInput=*/0,
     params,

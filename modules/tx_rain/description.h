@@ -7,13 +7,15 @@
 
 namespace tx_rain {
 
-inline constexpr ChoiceDescription directions[] = {{"normal", 6}, {"reverse", 4}};
-inline constexpr ParamDescription params[] = {
-    choiceParam("direction", "order in which the rain mask uncovers input 1", /*nameId=*/571,
-                /*style=*/1, directions)};
+inline constexpr ChoiceDescription directions[] = {{"normal", "Normal", 6},
+                                                   {"reverse", "Reverse", 4}};
+inline constexpr ParamDescription params[] = {choiceParam(
+    "direction", "Order", "order in which the rain mask uncovers input 1", /*nameId=*/571,
+    /*style=*/1, directions)};
 
 inline constexpr OperatorDescription description = {
     "tx_rain",
+    "Rain",
     "input 1 runs down over input 0 through a rain mask",
     /*singleInput=*/0,
     params,

@@ -8,6 +8,7 @@ namespace tx_smoke {
 
 inline constexpr OperatorDescription description = {
     "tx_smoke",
+    "Smoke",
     "input 1 appears through a smoke mask",
     /*singleInput=*/0,
     nullptr,

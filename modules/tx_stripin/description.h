@@ -7,13 +7,15 @@
 
 namespace tx_stripin {
 
-inline constexpr ChoiceDescription orientations[] = {{"vertical", 3}, {"horizontal", 5}};
+inline constexpr ChoiceDescription orientations[] = {{"vertical", "Vertical", 3},
+                                                     {"horizontal", "Horizontal", 5}};
 inline constexpr ParamDescription params[] = {
-    choiceParam("orientation", "direction of the seven strips",
+    choiceParam("orientation", "Strips", "direction of the seven strips",
                 /*nameId=*/211, /*style=*/1, orientations)};
 
 inline constexpr OperatorDescription description = {
     "tx_stripin",
+    "Strip in",
     "input 1 zooms in strip by strip, with a bounce",
     /*singleInput=*/0,
     params,

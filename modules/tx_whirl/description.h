@@ -8,13 +8,15 @@
 namespace tx_whirl {
 
 // Text identifiers of the two choices: whirl in, whirl out.
-inline constexpr ChoiceDescription directions[] = {{"in", 222}, {"out", 223}};
-inline constexpr ParamDescription params[] = {
-    choiceParam("direction", "input 1 whirls in, or input 0 whirls out", /*nameId=*/221,
-                /*style=*/0, directions)};
+inline constexpr ChoiceDescription directions[] = {{"in", "Whirl in", 222},
+                                                   {"out", "Whirl out", 223}};
+inline constexpr ParamDescription params[] = {choiceParam(
+    "direction", "Direction", "input 1 whirls in, or input 0 whirls out", /*nameId=*/221,
+    /*style=*/0, directions)};
 
 inline constexpr OperatorDescription description = {
     "tx_whirl",
+    "Whirl",
     "the quarters of a picture whirl in or out",
     /*singleInput=*/0,
     params,

@@ -30,15 +30,24 @@ TEST(LibraryApi, DescribesTheTenOperatorsInHostWords) {
     const VxfxOperatorInfo* op = vxfx_operator(i);
     EXPECT_EQ(op->inputs, op->kind == VXFX_TRANSITION ? 2 : 1) << op->name;
     EXPECT_STRNE(op->summary, "") << op->name;
+    EXPECT_STRNE(op->title, "") << op->name;
     transitions += op->kind == VXFX_TRANSITION;
     for (int p = 0; p < op->paramCount; ++p) {
       const VxfxParamInfo& param = op->params[p];
+      const VxfxParamTitles& titles = op->paramTitles[p];
       EXPECT_STRNE(param.name, "") << op->name << " parameter " << p;
+      EXPECT_STRNE(titles.title, "") << op->name << " parameter " << p;
       EXPECT_GE(param.defaultValue, param.minimum);
       EXPECT_LE(param.defaultValue, param.maximum);
       if (param.kind == VXFX_PARAM_CHOICE) {
         ASSERT_EQ(param.maximum, param.choiceCount - 1) << op->name;
-        for (int c = 0; c < param.choiceCount; ++c) EXPECT_STRNE(param.choices[c], "");
+        ASSERT_NE(titles.choiceTitles, nullptr) << op->name;
+        for (int c = 0; c < param.choiceCount; ++c) {
+          EXPECT_STRNE(param.choices[c], "");
+          EXPECT_STRNE(titles.choiceTitles[c], "");
+        }
+      } else {
+        EXPECT_EQ(titles.choiceTitles, nullptr) << op->name;
       }
     }
   }
@@ -50,6 +59,11 @@ TEST(LibraryApi, DescribesTheTenOperatorsInHostWords) {
   EXPECT_EQ(quake->params[3].maximum, 99);
   EXPECT_EQ(quake->params[3].defaultValue, 25);
   EXPECT_STREQ(vxfx_find_operator("tx_rain")->params[0].choices[1], "reverse");
+  const VxfxOperatorInfo* across = vxfx_find_operator("tx_across");
+  EXPECT_STREQ(across->title, "Across");
+  EXPECT_STREQ(across->paramTitles[0].choiceTitles[3], "Bottom right");
+  EXPECT_EQ(across->drawsRandom, 0);
+  EXPECT_EQ(quake->drawsRandom, 1);
   EXPECT_EQ(vxfx_find_operator("tx_nothing"), nullptr);
 }
 
@@ -156,7 +170,7 @@ TEST(LibraryApi, RefusesBadCallsWithAStatusAndAMessage) {
   EXPECT_EQ(vxfx_render(rain.fx, 1, 2, &in0, &in1, &out, &empty), VXFX_OK);
   EXPECT_EQ(c, a);
   EXPECT_STREQ(vxfx_status_text(VXFX_ERROR_MEMORY), "out of memory");
-  EXPECT_STREQ(vxfx_version(), "1.1.0");
+  EXPECT_STREQ(vxfx_version(), "1.2.0");
 }
 
 TEST(LibraryApi, EachBeginStartsTheRandomNumbersAgainFromTheSeed) {

@@ -9,15 +9,21 @@
 
 namespace {
 
-constexpr ChoiceDescription kSides[] = {{"left", 8}, {"right", 2}};
-constexpr ChoiceDescription kZeroCode[] = {{"left", 8}, {"right", 0}};
-constexpr ChoiceDescription kSameWords[] = {{"left", 8}, {"left", 2}};
-constexpr ChoiceDescription kNoWord[] = {{"left", 8}, {"", 2}};
-constexpr ChoiceDescription kNine[] = {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5},
-                                       {"f", 6}, {"g", 7}, {"h", 8}, {"i", 9}};
+constexpr ChoiceDescription kSides[] = {{"left", "Left", 8}, {"right", "Right", 2}};
+constexpr ChoiceDescription kZeroCode[] = {{"left", "Left", 8}, {"right", "Right", 0}};
+constexpr ChoiceDescription kSameWords[] = {{"left", "Left", 8}, {"left", "Right", 2}};
+constexpr ChoiceDescription kSameTitles[] = {{"left", "Left", 8}, {"right", "Left", 2}};
+constexpr ChoiceDescription kNoWord[] = {{"left", "Left", 8}, {"", "Right", 2}};
+constexpr ChoiceDescription kNoTitle[] = {{"left", "Left", 8}, {"right", "", 2}};
+// Editors keep the words and titles in lists separated by ';' and ','.
+constexpr ChoiceDescription kWordWithSemicolon[] = {{"left", "Left", 8}, {"ri;ght", "Right", 2}};
+constexpr ChoiceDescription kTitleWithComma[] = {{"left", "Left", 8}, {"right", "Right, up", 2}};
+constexpr ChoiceDescription kNine[] = {{"a", "A", 1}, {"b", "B", 2}, {"c", "C", 3},
+                                       {"d", "D", 4}, {"e", "E", 5}, {"f", "F", 6},
+                                       {"g", "G", 7}, {"h", "H", 8}, {"i", "I", 9}};
 
-constexpr ParamDescription kSide = choiceParam("side", "where it starts", 191, 1, kSides);
-constexpr ParamDescription kSize = rangeParam("size", "how large", 241, 242, 8, 25, 16);
+constexpr ParamDescription kSide = choiceParam("side", "Side", "where it starts", 191, 1, kSides);
+constexpr ParamDescription kSize = rangeParam("size", "Size", "how large", 241, 242, 8, 25, 16);
 
 struct Case {
   const char* name;
@@ -26,7 +32,7 @@ struct Case {
 };
 
 OperatorDescription transition(const ParamDescription* params, int32_t count) {
-  return {"tx_case", "a case", 0, params, count, 0, 0, "$Id$"};
+  return {"tx_case", "Case", "a case", 0, params, count, 0, 0, "$Id$"};
 }
 
 class DescriptionCheck : public ::testing::TestWithParam<Case> {};
@@ -36,28 +42,41 @@ TEST_P(DescriptionCheck, PassesOnlyWholeDescriptions) {
 }
 
 constexpr ParamDescription kWhole[] = {kSide, kSize};
-const ParamDescription kDefaultAbove[] = {rangeParam("size", "how large", 241, 242, 8, 25, 26)};
-const ParamDescription kDefaultBelow[] = {rangeParam("size", "how large", 241, 242, 8, 25, 7)};
-const ParamDescription kChoiceDefaultPast[] = {choiceParam("side", "m", 191, 1, kSides, 2)};
-const ParamDescription kCodeZero[] = {choiceParam("side", "m", 191, 1, kZeroCode)};
-const ParamDescription kChoiceWordsTwice[] = {choiceParam("side", "m", 191, 1, kSameWords)};
-const ParamDescription kChoiceWithoutWord[] = {choiceParam("side", "m", 191, 1, kNoWord)};
-const ParamDescription kTooManyChoices[] = {choiceParam("side", "m", 191, 1, kNine)};
-const ParamDescription kParamWordTwice[] = {kSide, choiceParam("side", "again", 192, 1, kSides)};
-const ParamDescription kNoMeaning[] = {rangeParam("size", "", 241, 242, 8, 25, 16)};
+const ParamDescription kDefaultAbove[] = {
+    rangeParam("size", "Size", "how large", 241, 242, 8, 25, 26)};
+const ParamDescription kDefaultBelow[] = {
+    rangeParam("size", "Size", "how large", 241, 242, 8, 25, 7)};
+const ParamDescription kChoiceDefaultPast[] = {choiceParam("side", "Side", "m", 191, 1, kSides, 2)};
+const ParamDescription kCodeZero[] = {choiceParam("side", "Side", "m", 191, 1, kZeroCode)};
+const ParamDescription kChoiceWordsTwice[] = {choiceParam("side", "Side", "m", 191, 1, kSameWords)};
+const ParamDescription kChoiceTitlesTwice[] = {
+    choiceParam("side", "Side", "m", 191, 1, kSameTitles)};
+const ParamDescription kChoiceWithoutTitle[] = {choiceParam("side", "Side", "m", 191, 1, kNoTitle)};
+const ParamDescription kChoiceWordWithSemicolon[] = {
+    choiceParam("side", "Side", "m", 191, 1, kWordWithSemicolon)};
+const ParamDescription kChoiceTitleWithComma[] = {
+    choiceParam("side", "Side", "m", 191, 1, kTitleWithComma)};
+const ParamDescription kChoiceWithoutWord[] = {choiceParam("side", "Side", "m", 191, 1, kNoWord)};
+const ParamDescription kTooManyChoices[] = {choiceParam("side", "Side", "m", 191, 1, kNine)};
+const ParamDescription kParamWordTwice[] = {kSide,
+                                            choiceParam("side", "Side", "again", 192, 1, kSides)};
+const ParamDescription kNoMeaning[] = {rangeParam("size", "Size", "", 241, 242, 8, 25, 16)};
+const ParamDescription kNoParamTitle[] = {rangeParam("size", "", "how large", 241, 242, 8, 25, 16)};
 const ParamDescription kFive[] = {
-    kSize, rangeParam("b", "m", 1, 2, 0, 1, 0), rangeParam("c", "m", 1, 2, 0, 1, 0),
-    rangeParam("d", "m", 1, 2, 0, 1, 0), rangeParam("e", "m", 1, 2, 0, 1, 0)};
+    kSize, rangeParam("b", "B", "m", 1, 2, 0, 1, 0), rangeParam("c", "C", "m", 1, 2, 0, 1, 0),
+    rangeParam("d", "D", "m", 1, 2, 0, 1, 0), rangeParam("e", "E", "m", 1, 2, 0, 1, 0)};
 // Choice words against codes: a list whose range says more entries than it has.
 const ParamDescription kCountsDisagree[] = {
-    {"side", "m", PARAM_CHOICE, 191, 1, 0, 0, 2, 0, kSides, 2}};
+    {"side", "Side", "m", PARAM_CHOICE, 191, 1, 0, 0, 2, 0, kSides, 2}};
 
 OperatorDescription named(const char* name, int32_t singleInput) {
-  return {name, "a case", singleInput, kWhole, 2, 0, 0, "$Id$"};
+  return {name, "Case", "a case", singleInput, kWhole, 2, 0, 0, "$Id$"};
 }
 
+OperatorDescription untitled() { return {"tx_case", "", "a case", 0, kWhole, 2, 0, 0, "$Id$"}; }
+
 OperatorDescription drawing(int32_t drawsPerField, int32_t drawsRandom) {
-  return {"fx_case", "a case", 1, nullptr, 0, drawsPerField, drawsRandom, "$Id$"};
+  return {"fx_case", "Case", "a case", 1, nullptr, 0, drawsPerField, drawsRandom, "$Id$"};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,11 +88,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"ChoiceDefaultPastTheEntries", transition(kChoiceDefaultPast, 1), false},
                       Case{"ChoiceCodeZero", transition(kCodeZero, 1), false},
                       Case{"ChoiceWordTwice", transition(kChoiceWordsTwice, 1), false},
+                      Case{"ChoiceTitleTwice", transition(kChoiceTitlesTwice, 1), false},
                       Case{"ChoiceWithoutWord", transition(kChoiceWithoutWord, 1), false},
+                      Case{"ChoiceWithoutTitle", transition(kChoiceWithoutTitle, 1), false},
+                      Case{"ChoiceWordWithSemicolon", transition(kChoiceWordWithSemicolon, 1),
+                           false},
+                      Case{"ChoiceTitleWithComma", transition(kChoiceTitleWithComma, 1), false},
                       Case{"NineChoices", transition(kTooManyChoices, 1), false},
                       Case{"ChoiceCountsDisagree", transition(kCountsDisagree, 1), false},
                       Case{"ParameterWordTwice", transition(kParamWordTwice, 2), false},
                       Case{"ParameterWithoutMeaning", transition(kNoMeaning, 1), false},
+                      Case{"ParameterWithoutTitle", transition(kNoParamTitle, 1), false},
+                      Case{"OperatorWithoutTitle", untitled(), false},
                       Case{"FiveParameters", transition(kFive, 5), false},
                       Case{"EffectNamedAsTransition", named("tx_case", 1), false},
                       Case{"TransitionNamedAsEffect", named("fx_case", 0), false},
@@ -90,7 +116,8 @@ TEST(ParamIndex, FindsParametersByWord) {
   EXPECT_EQ(paramIndex(description, "sid"), -1);
   EXPECT_EQ(paramIndex(description, "sizes"), -1);
   static_assert(
-      paramSlot(OperatorDescription{"tx_case", "a case", 0, kWhole, 2, 0, 0, "$Id$"}, "size") == 1);
+      paramSlot(OperatorDescription{"tx_case", "Case", "a case", 0, kWhole, 2, 0, 0, "$Id$"},
+                "size") == 1);
 }
 
 }  // namespace

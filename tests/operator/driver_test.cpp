@@ -61,20 +61,21 @@ std::vector<void*> beginStates, endStates;  // the state of each BEGIN and END c
 void recordBegin(void* state) { beginStates.push_back(state); }
 void recordEnd(void* state) { endStates.push_back(state); }
 
-constexpr ChoiceDescription kDirections[] = {{"normal", 6}, {"reverse", 4}};
+constexpr ChoiceDescription kDirections[] = {{"normal", "Normal", 6}, {"reverse", "Reverse", 4}};
 constexpr ParamDescription kParams[] = {
-    rangeParam("shake", "strength", 181, 185, 0, 15, 5),
-    choiceParam("direction", "order", 171, /*style=*/1, kDirections, /*defaultPosition=*/1),
-    rangeParam("block-size", "width", 241, 242, 8, 25, 16),
-    rangeParam("ramp", "share", 184, 188, 0, 99, 25)};
+    rangeParam("shake", "Shake", "strength", 181, 185, 0, 15, 5),
+    choiceParam("direction", "Direction", "order", 171, /*style=*/1, kDirections,
+                /*defaultPosition=*/1),
+    rangeParam("block-size", "Block size", "width", 241, 242, 8, 25, 16),
+    rangeParam("ramp", "Ramp", "share", 184, 188, 0, 99, 25)};
 constexpr char kIdent[] = "$Id: test.cpp,v 1.1 vxfx Exp $";
 
-constexpr OperatorDescription kTwoInputsDescription = {"tx_two", "two inputs", 0, kParams, 2, 0,
-                                                       0,        kIdent};
-constexpr OperatorDescription kSingleInputDescription = {"fx_one", "one input", 1, nullptr,
-                                                         0,        0,           0, kIdent};
+constexpr OperatorDescription kTwoInputsDescription = {"tx_two", "Two", "two inputs", 0, kParams, 2,
+                                                       0,        0,     kIdent};
+constexpr OperatorDescription kSingleInputDescription = {
+    "fx_one", "One", "one input", 1, nullptr, 0, 0, 0, kIdent};
 constexpr OperatorDescription kFourParamsDescription = {
-    "fx_four", "four parameters", 1, kParams, 4, 0, 0, kIdent};
+    "fx_four", "Four", "four parameters", 1, kParams, 4, 0, 0, kIdent};
 static_assert(descriptionIsValid(kTwoInputsDescription) &&
               descriptionIsValid(kSingleInputDescription) &&
               descriptionIsValid(kFourParamsDescription));
