@@ -2,34 +2,22 @@
 // from the library's own descriptions, so the names, words, ranges and
 // defaults MLT shows are the ones the operators take.
 // Usage: vxmltmetadata OUTDIR
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "include/vxfx.h"
+#include "integrations/common/describedText.h"
 
 namespace {
 
-// A YAML double-quoted scalar.
-std::string quoted(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
-std::string sentence(std::string text) {
-  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-  return text.empty() || text.back() == '.' ? text : text + ".";
-}
+using integration::doubleQuoted;
+using integration::sentence;
 
 void writeParam(std::ostream& out, const VxfxParamInfo& param, bool argument) {
   out << "  - identifier: " << param.name << "\n"
-      << "    title: " << quoted(param.name) << "\n"
-      << "    description: " << quoted(param.meaning) << "\n"
+      << "    title: " << doubleQuoted(param.name) << "\n"
+      << "    description: " << doubleQuoted(param.meaning) << "\n"
       << "    mutable: yes\n";
   if (argument) out << "    argument: yes\n";
   if (param.kind == VXFX_PARAM_CHOICE) {
@@ -64,15 +52,16 @@ bool writeService(const std::string& folder, const VxfxOperatorInfo& info) {
   out << "schema_version: 7.0\n"
       << "type: " << (transition ? "transition" : "filter") << "\n"
       << "identifier: " << id << "\n"
-      << "title: " << quoted(std::string("vxfx ") + info.name) << "\n"
-      << "version: " << quoted(vxfx_version()) << "\n"
+      << "title: " << doubleQuoted(std::string("vxfx ") + info.name) << "\n"
+      << "version: " << doubleQuoted(vxfx_version()) << "\n"
       << "language: en\n"
       << "tags:\n  - Video\n"
       << "description: "
-      << quoted(sentence(info.summary) +
-                (transition ? " Input 0 is track a (outgoing), input 1 track b (incoming)." : "") +
-                " Interlaced frames are rendered as two fields in temporal order; the use"
-                " runs from the in to the out point.")
+      << doubleQuoted(
+             sentence(info.summary) +
+             (transition ? " Input 0 is track a (outgoing), input 1 track b (incoming)." : "") +
+             " Interlaced frames are rendered as two fields in temporal order; the use"
+             " runs from the in to the out point.")
       << "\n"
       << "parameters:\n";
   for (int i = 0; i < info.paramCount; ++i) writeParam(out, info.params[i], i == 0);
