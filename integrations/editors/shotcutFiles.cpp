@@ -98,6 +98,7 @@ std::string shotcutMeta(const VxfxOperatorInfo& info) {
       << "import org.shotcut.qml 1.0\n\n"
       << "Metadata {\n"
       << "    type: Metadata.Filter\n"
+      << "    objectName: " << qmlString(shotcutFolder(info)) << "\n"
       << "    name: qsTr(" << qmlString(menuName(info.title)) << ")\n"
       << "    keywords: " << qmlString(std::string("vxfx ") + info.title + " " + info.summary)
       << "\n"

@@ -10,7 +10,8 @@
 
 namespace editors {
 
-// The filter's folder name, vxfx_<name>.
+// The filter's folder name, vxfx_<name>, which is also the id a project
+// names it by (its shotcut:filter property).
 std::string shotcutFolder(const VxfxOperatorInfo& info);
 std::string shotcutMeta(const VxfxOperatorInfo& info);
 std::string shotcutUi(const VxfxOperatorInfo& info);

@@ -152,8 +152,10 @@ def check_shotcut(op):
     imports, root = qml_structure("meta.qml", meta)
     if root != "Metadata" or "org.shotcut.qml" not in imports:
         fail(f"{op['name']} meta.qml", f"root {root}, imports {imports}")
-    if f'mlt_service: "vxfx.{op["name"]}"' not in meta or "type: Metadata.Filter" not in meta:
-        fail(f"{op['name']} meta.qml", "does not name the filter vxfx." + op["name"])
+    for line in (f'mlt_service: "vxfx.{op["name"]}"', "type: Metadata.Filter",
+                 f'objectName: "vxfx_{op["name"]}"'):
+        if line not in meta:
+            fail(f"{op['name']} meta.qml", f"lacks {line!r}")
     ui = open(os.path.join(folder, "ui.qml")).read()
     imports, root = qml_structure("ui.qml", ui)
     if root != "Item" or "Shotcut.Controls" not in imports:
