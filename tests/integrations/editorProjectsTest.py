@@ -99,7 +99,7 @@ composition = kdenlive_project(
     '<property name="a_track">1</property><property name="b_track">2</property>'
     '<property name="mlt_service">vxfx.tx_across</property>'
     '<property name="kdenlive_id">vxfx.tx_across</property>'
-    '<property name="direction">top-right</property><property name="progressive"/>'
+    '<property name="direction">top-right</property>'
     '<property name="internal_added">0</property></transition>')
 out = melt_render("composition.kdenlive", composition)
 count = LAST - FIRST + 1
@@ -113,16 +113,19 @@ print(f"Kdenlive composition: frames {FIRST}..{LAST} as vxhost renders them, tra
       "around them")
 
 # An effect on a clip of V1 that shows a's frames 2..7 between two clips of
-# the rest of a; Kdenlive gives a clip's effects the clip's in and out.
+# the rest of a, saved as Kdenlive 22.12 saves a clip's effect: every
+# parameter, and no in or out point (the effect spans its clip).
 FIRST, LAST = 2, 7
 effect = kdenlive_project(
     f'<entry producer="producer0" in="0" out="{FIRST - 1}"/>'
     f'<entry producer="producer0" in="{FIRST}" out="{LAST}">'
-    f'<filter id="filter0" in="{FIRST}" out="{LAST}">'
+    '<property name="kdenlive:id">2</property><filter id="filter0">'
+    '<property name="shake-x">9</property><property name="shake-y">5</property>'
+    '<property name="shake-zoom">5</property><property name="ramp-percent">40</property>'
+    '<property name="seed">5</property>'
     '<property name="mlt_service">vxfx.fx_earthquake</property>'
     '<property name="kdenlive_id">vxfx.fx_earthquake</property>'
-    '<property name="shake-x">9</property><property name="ramp-percent">40</property>'
-    '<property name="seed">5</property><property name="progressive"/></filter></entry>'
+    '<property name="kdenlive:collapsed">0</property></filter></entry>'
     f'<entry producer="producer0" in="{LAST + 1}" out="{FRAMES - 1}"/>', "", "")
 out = melt_render("effect.kdenlive", effect)
 reference = vxhost_render("effect", "fx_earthquake", [clip_a.cut(FIRST, LAST - FIRST + 1)],
