@@ -53,10 +53,21 @@ def producer(name, path):
             '<property name="kdenlive:id">2</property></producer>')
 
 
+def track_compositing(track):
+    """The transition Kdenlive adds to composite a video track over those
+    below it."""
+    return (f'<transition id="transition{track}"><property name="a_track">0</property>'
+            f'<property name="b_track">{track}</property><property name="compositing">0</property>'
+            '<property name="distort">0</property><property name="rotate_center">0</property>'
+            '<property name="mlt_service">qtblend</property><property name="always_active">1</property>'
+            '<property name="internal_added">237</property></transition>')
+
+
 def kdenlive_project(v1_entries, v2_entries, compositions):
     """A Kdenlive 22.12 timeline: the black track, each video track a tractor
     of two playlists (the second for same-track mixes), the compositions in
-    the main tractor after the tracks."""
+    the main tractor after the tracks, then Kdenlive's own compositing of
+    each track."""
     tracks = ""
     for i, entries in enumerate((v1_entries, v2_entries)):
         tracks += (f'<playlist id="playlist{2 * i}">{entries}</playlist>'
@@ -82,6 +93,8 @@ def kdenlive_project(v1_entries, v2_entries, compositions):
   <track producer="tractor0"/>
   <track producer="tractor1"/>
   {compositions}
+  {track_compositing(1)}
+  {track_compositing(2)}
  </tractor>
 </mlt>
 """
