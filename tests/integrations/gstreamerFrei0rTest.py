@@ -26,13 +26,19 @@ os.chdir(work)
 
 ELEMENT = "frei0r-mixer-vxfx-tx-smoke"
 WIDTH, HEIGHT, FRAMES = 96, 64, 12
-if run([inspect, "--exists", ELEMENT], env=environment()).returncode != 0:
+
+
+def has_element(name):
+    return subprocess.run([inspect, "--exists", name]).returncode == 0
+
+
+if not has_element(ELEMENT):
     skip("GStreamer's frei0r element is missing (gstreamer1.0-plugins-bad)")
 CAPS = f"video/x-raw,format=RGBA,width={WIDTH},height={HEIGHT},framerate=25/1"
 
 
-def pipeline(sink, progress="progress=0.5"):
-    return (f"{ELEMENT} name=mix fields={FRAMES} {progress} ! video/x-raw,format=RGBA ! {sink} "
+def pipeline(sink):
+    return (f"{ELEMENT} name=mix fields={FRAMES} progress=0.5 ! video/x-raw,format=RGBA ! {sink} "
             f"videotestsrc pattern=black num-buffers={FRAMES} ! {CAPS} ! mix.sink_0 "
             f"videotestsrc pattern=white num-buffers={FRAMES} ! {CAPS} ! mix.sink_1")
 
@@ -55,23 +61,32 @@ if len(fixed) != FRAMES or not all(0.1 < s < 0.9 for s in fixed):
     sys.exit(f"gst-launch-1.0 at progress 0.5: white shares {fixed}, expected a mix")
 print(f"gst-launch-1.0, progress=0.5: {FRAMES} frames, {fixed[0]:.0%} from input 1")
 
-# The README's recipe for a file. GStreamer's frei0r mixer element sends
-# no stream-start or segment event, so encoders and muxers after it in the
-# same pipeline fail; raw frames piped into a second gst-launch-1.0 get them.
-mixing = subprocess.Popen([launch, "-q"] + pipeline("fdsink fd=1").split(),
-                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-run([launch, "-q", "fdsrc", "fd=0", "!", "rawvideoparse", "format=rgba", f"width={WIDTH}",
-     f"height={HEIGHT}", "framerate=25/1", "!", "videoconvert", "!", "vp8enc", "!", "webmmux",
-     "!", "filesink", "location=mix.webm"], stdin=mixing.stdout)
-mixing.stdout.close()
-if mixing.wait() != 0:
-    sys.exit(f"the mixing gst-launch-1.0 failed ({mixing.returncode})")
-run([launch, "-q", "filesrc", "location=mix.webm", "!", "matroskademux", "!", "vp8dec", "!",
-     "videoconvert", "!", "video/x-raw,format=RGBA", "!", "filesink", "location=decoded.rgba"])
-decoded = white_shares("decoded.rgba")
-if len(decoded) != FRAMES or not all(0.1 < s < 0.9 for s in decoded):
-    sys.exit(f"mix.webm decoded: white shares {decoded}, expected {FRAMES} mixed frames")
-print(f"mix.webm: VP8 in WebM, {FRAMES} frames that decode to the mix")
+
+def write_webm():
+    """The README's recipe for a file. GStreamer's frei0r mixer element sends
+    no stream-start or segment event, so encoders and muxers after it in the
+    same pipeline fail; raw frames piped into a second gst-launch-1.0 get them."""
+    mixing = subprocess.Popen([launch, "-q"] + pipeline("fdsink fd=1").split(),
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    run([launch, "-q", "fdsrc", "fd=0", "!", "rawvideoparse", "format=rgba", f"width={WIDTH}",
+         f"height={HEIGHT}", "framerate=25/1", "!", "videoconvert", "!", "vp8enc", "!",
+         "webmmux", "!", "filesink", "location=mix.webm"], stdin=mixing.stdout)
+    mixing.stdout.close()
+    if mixing.wait() != 0:
+        sys.exit(f"the mixing gst-launch-1.0 failed ({mixing.returncode})")
+    run([launch, "-q", "filesrc", "location=mix.webm", "!", "matroskademux", "!", "vp8dec", "!",
+         "videoconvert", "!", "video/x-raw,format=RGBA", "!", "filesink",
+         "location=decoded.rgba"])
+    decoded = white_shares("decoded.rgba")
+    if len(decoded) != FRAMES or not all(0.1 < s < 0.9 for s in decoded):
+        sys.exit(f"mix.webm decoded: white shares {decoded}, expected {FRAMES} mixed frames")
+    print(f"mix.webm: VP8 in WebM, {FRAMES} frames that decode to the mix")
+
+
+if has_element("vp8enc") and has_element("webmmux"):
+    write_webm()
+else:
+    print("not tried: the file recipe (vp8enc, webmmux: gstreamer1.0-plugins-good)")
 
 try:
     import gi
