@@ -2,9 +2,9 @@
 // Plug-ins and bare images never reach here: main hands those commands to
 // the 32-bit vxhost (pluginHandoff.cpp).
 #include "host/vxhost/cliError.h"
-#include "host/vxhost/hints.h"
 #include "host/vxhost/pluginFolder.h"
 #include "include/vxfx.h"
+#include "lib/nameHints.h"
 
 namespace vxhost {
 
@@ -28,7 +28,7 @@ std::unique_ptr<LoadedOperator> openOperator(const std::string&, const std::stri
   std::string error;
   auto op = LoadedOperator::openBuiltin(what, &error);
   if (!op) {
-    badInput("unknown operator '" + what + "'" + didYouMean(what, scanPluginFolder("")) +
+    badInput("unknown operator '" + what + "'" + vxtext::didYouMean(what, scanPluginFolder("")) +
              " (see vxhost list)");
   }
   return op;

@@ -9,9 +9,9 @@
 #include "host/clips/stillClip.h"
 #include "host/vxhost/args.h"
 #include "host/vxhost/cliError.h"
-#include "host/vxhost/hints.h"
 #include "host/vxhost/memoryBudget.h"
 #include "host/vxhost/placement.h"
+#include "lib/nameHints.h"
 
 namespace vxhost {
 namespace {
@@ -20,7 +20,7 @@ std::string extensionOf(const std::string& name) {
   size_t dot = name.find_last_of('.');
   size_t slash = name.find_last_of('/');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  return lowerCase(name.substr(dot + 1));
+  return vxtext::lowerCase(name.substr(dot + 1));
 }
 
 bool isPng(const std::string& name) { return extensionOf(name) == "png"; }
@@ -164,7 +164,7 @@ void parseSize(const std::string& text, int32_t* width, int32_t* height) {
 }
 
 MatrixChoice parseMatrix(const std::string& text) {
-  std::string lower = lowerCase(text);
+  std::string lower = vxtext::lowerCase(text);
   if (lower == "auto") return MatrixChoice::kBySize;
   if (lower == "601" || lower == "bt601") return MatrixChoice::kBt601;
   if (lower == "709" || lower == "bt709") return MatrixChoice::kBt709;

@@ -7,9 +7,9 @@
 #include "host/vxhost/demo.h"
 #include "host/vxhost/describe.h"
 #include "host/vxhost/help.h"
-#include "host/vxhost/hints.h"
 #include "host/vxhost/pluginHandoff.h"
 #include "host/vxhost/render.h"
+#include "lib/nameHints.h"
 #include "lib/printable.h"
 
 namespace {
@@ -35,7 +35,7 @@ int run(int argc, char** argv) {
   if (command == "list") return vxhost::listCommand(argc, argv);
   if (command == "info") return vxhost::infoCommand(argc, argv);
   vxhost::badInput("unknown command '" + command + "'" +
-                   vxhost::didYouMean(command, {"render", "demo", "list", "info"}) +
+                   vxtext::didYouMean(command, {"render", "demo", "list", "info"}) +
                    " (see vxhost --help)");
 }
 

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "host/vxhost/cliError.h"
-#include "host/vxhost/hints.h"
+#include "lib/nameHints.h"
 
 namespace vxhost {
 namespace {
@@ -209,7 +209,7 @@ void requireExtension(const std::string& path, const std::string& extension,
   if (stat(followLinks(path).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return;
   std::string end = "." + extension;
   bool matches =
-      path.size() > end.size() && lowerCase(path.substr(path.size() - end.size())) == end;
+      path.size() > end.size() && vxtext::lowerCase(path.substr(path.size() - end.size())) == end;
   if (!matches) badInput(path + " is not a ." + extension + " name; " + hint);
 }
 

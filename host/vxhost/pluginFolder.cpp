@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "host/vxhost/cliError.h"
-#include "host/vxhost/hints.h"
+#include "lib/nameHints.h"
 
 namespace vxhost {
 
@@ -47,10 +47,10 @@ std::unique_ptr<LoadedOperator> openOperator(const std::string& folder, const st
     std::vector<std::string> names;
     for (const std::string& known : scanPluginFolder(folder)) {
       names.push_back(operatorNameOfPath(known));
-      if (lowerCase(names.back()) == lowerCase(what)) path = known;
+      if (vxtext::lowerCase(names.back()) == vxtext::lowerCase(what)) path = known;
     }
     if (path.empty()) {
-      std::string hint = didYouMean(what, names);
+      std::string hint = vxtext::didYouMean(what, names);
       badInput("unknown operator '" + what + "'" + (hint.empty() ? "" : hint) + " (none in " +
                folder + "; see vxhost list)");
     }

@@ -15,11 +15,11 @@
 #include "host/vxhost/clipInputs.h"
 #include "host/vxhost/fieldPipeline.h"
 #include "host/vxhost/help.h"
-#include "host/vxhost/hints.h"
 #include "host/vxhost/outputTarget.h"
 #include "host/vxhost/paramSetting.h"
 #include "host/vxhost/pluginFolder.h"
 #include "host/vxhost/progress.h"
+#include "lib/nameHints.h"
 #include "lib/printable.h"
 
 namespace vxhost {
@@ -413,7 +413,7 @@ RenderCommand parseRenderCommand(Args& args) {
     else if (arg == "--image")
       c.image = args.value(arg);
     else if (arg.size() > 1 && arg[0] == '-')
-      badInput("render: unknown option " + arg + didYouMean(arg, kRenderOptions) +
+      badInput("render: unknown option " + arg + vxtext::didYouMean(arg, kRenderOptions) +
                " (see vxhost render --help)");
     else if (c.what.empty())
       c.what = arg;

@@ -4,12 +4,17 @@
 // frei0r hands RGBA frames with no notion of fields or of a transition's
 // length, so each frame is converted to 4:2:2 (see rgbYuv.h), rendered as
 // one whole picture and converted back. Its place in the use comes from
-// the `progress` parameter, which hosts animate: with `fields` steps,
-// progress p renders field round(p * (fields - 1)) of 0..fields-1. The
-// operator's own parameters take vxhost's words or numbers.
+// the `progress` parameter, which hosts animate from 0 to 1 and leave at 0
+// where a user has not. The ends are clean: progress 0 gives input 0 as it
+// came, and for a transition progress 1 gives input 1 as it came, so
+// nothing pops where the use begins and ends. The use's `fields` fields lie
+// evenly in between: field k at progress (k + 1) / (fields + 1) for a
+// transition, (k + 1) / fields for an effect, and p renders the nearest
+// place. The operator's own parameters take vxhost's words or numbers.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -132,26 +137,40 @@ void readyUse(Instance* in) {
   vxfx_begin(in->fx);
 }
 
+// The place of the current progress in the use: the field it renders, -1
+// for input 0 before the first field, `fields` for input 1 after the last.
+int placeInUse(const Instance* in) {
+  // Held to 0..1; a host's NaN counts as 0.
+  const double progress = !(in->progress >= 0) ? 0 : in->progress > 1 ? 1 : in->progress;
+  const int steps = info().kind == VXFX_TRANSITION ? in->fields + 1 : in->fields;
+  return static_cast<int>(std::floor(progress * steps + 0.5)) - 1;
+}
+
+void copyFrame(const Instance* in, const uint32_t* frame, uint32_t* out) {
+  if (frame != out) std::memcpy(out, frame, static_cast<size_t>(in->width) * in->height * 4);
+}
+
 void render(Instance* in, const uint32_t* frame0, const uint32_t* frame1, uint32_t* out) {
-  const auto* rgba0 = reinterpret_cast<const uint8_t*>(frame0);
-  auto* rgbaOut = reinterpret_cast<uint8_t*>(out);
-  integration::rgbaToYuv422(rgba0, in->width, in->matrix, in->input0.planes);
+  const int field = placeInUse(in);
+  if (field < 0) return copyFrame(in, frame0, out);
+  if (field >= in->fields) return copyFrame(in, frame1 ? frame1 : frame0, out);
+  integration::rgbaToYuv422(reinterpret_cast<const uint8_t*>(frame0), in->width, in->matrix,
+                            in->input0.planes);
   if (frame1) {
     integration::rgbaToYuv422(reinterpret_cast<const uint8_t*>(frame1), in->width, in->matrix,
                               in->input1.planes);
   }
   readyUse(in);
   const int lastField = in->fields - 1;
-  // Held to 0..1; a host's NaN counts as 0.
-  const double progress = !(in->progress >= 0) ? 0 : in->progress > 1 ? 1 : in->progress;
-  const int field = static_cast<int>(std::floor(progress * lastField + 0.5));
   if (vxfx_seek(in->fx, field) != VXFX_OK ||
       vxfx_render(in->fx, field, lastField, &in->input0.picture,
                   frame1 ? &in->input1.picture : nullptr, &in->input0.picture,
                   nullptr) != VXFX_OK) {
-    report(in, vxfx_error(in->fx));  // input 0 goes through unchanged
+    report(in, vxfx_error(in->fx));
+    return copyFrame(in, frame0, out);
   }
-  integration::yuv422ToRgba(in->input0.planes, in->matrix, rgbaOut, in->width);
+  integration::yuv422ToRgba(in->input0.planes, in->matrix, reinterpret_cast<uint8_t*>(out),
+                            in->width);
 }
 
 }  // namespace
@@ -188,11 +207,15 @@ void f0r_get_param_info(f0r_param_info_t* paramInfo, int index) {
   }();
   if (index == kProgress) {
     *paramInfo = {"progress", F0R_PARAM_DOUBLE,
-                  "Place in the use, 0 (input 0) to 1 (the end); animate it over the use"};
+                  info().kind == VXFX_TRANSITION
+                      ? "Place in the use: 0 is input 0 untouched, 1 input 1; animate it over "
+                        "the use"
+                      : "Place in the use: 0 is the input untouched, 1 the last field; animate "
+                        "it over the use"};
   } else if (index == kFields) {
     *paramInfo = {"fields", F0R_PARAM_STRING,
-                  "Steps from progress 0 to 1: progress p renders field round(p * (fields - 1)); "
-                  "a whole number 2 to 1048576 (default 50)"};
+                  "Fields of the use, spread evenly between progress 0 and 1; a whole number 2 "
+                  "to 1048576 (default 50)"};
   } else if (index == seedParam()) {
     *paramInfo = {"seed", F0R_PARAM_STRING,
                   "Seed of the operators that draw random numbers: 0 to 2147483647 "

@@ -6,6 +6,7 @@
 
 #include "include/vxfx.h"
 #include "integrations/common/frameFields.h"
+#include "integrations/mlt/propertyNames.h"
 #include "lib/printable.h"
 
 namespace integration {
@@ -14,13 +15,15 @@ namespace {
 constexpr const char* kStateKey = "_vxfx_operator";
 
 // What a service keeps between frames: its instance, the settings of the
-// use it is in (a change of any begins a new use) and the last message
-// logged, so a failing setting is reported once, not on every frame.
+// use it is in (a change of any begins a new use), the last message logged,
+// so a failing setting is reported once, not on every frame, and how many
+// of the service's property names have been checked.
 struct ServiceOperator {
   VxfxInstance* fx = nullptr;
   std::string useKey;
   bool useReady = false;
   std::string lastMessage;
+  int checkedNames = 0;
 
   ~ServiceOperator() { vxfx_destroy(fx); }
 };
@@ -32,12 +35,29 @@ std::string defaultText(const VxfxParamInfo& param) {
   return std::to_string(param.defaultValue);
 }
 
-// Messages come with control bytes escaped: the library's by the library,
-// this module's where it quotes a property value.
+// Reports a failure, which leaves the frame as it was. Messages come with
+// control bytes escaped: the library's by the library, this module's where
+// it quotes a property value.
 void report(mlt_service service, ServiceOperator* op, const std::string& message) {
   if (message == op->lastMessage) return;
   op->lastMessage = message;
-  mlt_log_error(service, "%s\n", message.c_str());
+  const bool transition = vxfx_instance_operator(op->fx)->kind == VXFX_TRANSITION;
+  mlt_log_error(service, "%s; %s\n", message.c_str(),
+                transition ? "the transition passes input 0 (track a) through unchanged"
+                           : "the effect passes its input through unchanged");
+}
+
+// Warns once about each property name the service neither reads nor leaves
+// to MLT. MLT only ever appends names, so those already checked are skipped.
+void warnUnknownProperties(mlt_service service, ServiceOperator* op) {
+  mlt_properties properties = MLT_SERVICE_PROPERTIES(service);
+  const int count = mlt_properties_count(properties);
+  for (; op->checkedNames < count; ++op->checkedNames) {
+    const char* name = mlt_properties_get_name(properties, op->checkedNames);
+    const std::string warning =
+        unknownPropertyWarning(name ? name : "", *vxfx_instance_operator(op->fx));
+    if (!warning.empty()) mlt_log_warning(service, "%s\n", warning.c_str());
+  }
 }
 
 // The seed as vxhost takes it, 0 to 2147483647; unset is the default, 1.
@@ -64,7 +84,7 @@ bool readyUse(mlt_service service, ServiceOperator* op, int lastField, int width
     const char* value = mlt_properties_get(properties, info->params[i].name);
     key += std::string(" ") + info->params[i].name + '=' + (value ? value : "");
   }
-  const char* seedText = mlt_properties_get(properties, "seed");
+  const char* seedText = mlt_properties_get(properties, kSeedProperty);
   key += std::string(" seed=") + (seedText ? seedText : "");
   if (key == op->useKey) return op->useReady;
 
@@ -91,15 +111,21 @@ bool readyUse(mlt_service service, ServiceOperator* op, int lastField, int width
   return true;
 }
 
+// Whether `properties` say progressive or interlaced. An empty value says
+// nothing: editors save the property unset that way.
+bool readScan(mlt_properties properties, bool* progressive) {
+  const char* value = mlt_properties_get(properties, kProgressiveProperty);
+  if (!value || !*value) return false;
+  *progressive = mlt_properties_get_int(properties, kProgressiveProperty) != 0;
+  return true;
+}
+
+// The service's own setting, else the frame's, else the profile's.
 FrameScan scanOf(mlt_service service, mlt_frame frame, int height) {
-  mlt_properties properties = MLT_SERVICE_PROPERTIES(service);
   mlt_properties frameProperties = MLT_FRAME_PROPERTIES(frame);
   bool progressive = false;
-  if (mlt_properties_get(properties, "progressive")) {
-    progressive = mlt_properties_get_int(properties, "progressive") != 0;
-  } else if (mlt_properties_get(frameProperties, "progressive")) {
-    progressive = mlt_properties_get_int(frameProperties, "progressive") != 0;
-  } else {
+  if (!readScan(MLT_SERVICE_PROPERTIES(service), &progressive) &&
+      !readScan(frameProperties, &progressive)) {
     mlt_profile profile = mlt_service_profile(service);
     progressive = profile && profile->progressive;
   }
@@ -111,6 +137,7 @@ FrameScan scanOf(mlt_service service, mlt_frame frame, int height) {
 
 void renderLocked(mlt_service service, ServiceOperator* op, mlt_frame frame, uint8_t* image0,
                   const uint8_t* image1, int width, int height, int64_t position, int64_t length) {
+  warnUnknownProperties(service, op);
   const FrameScan scan = scanOf(service, frame, height);
   const UseFields use = useFields(position, length, scan != FrameScan::kProgressive);
   if (!readyUse(service, op, use.lastField, width, height)) return;
@@ -147,7 +174,7 @@ bool attachOperator(mlt_service service, const char* operatorName, const char* a
     mlt_properties_set(properties, info->params[i].name,
                        fromArg ? arg : defaultText(info->params[i]).c_str());
   }
-  mlt_properties_set_int(properties, "seed", 1);
+  mlt_properties_set_int(properties, kSeedProperty, 1);
   return true;
 }
 

@@ -23,7 +23,8 @@ bool attachOperator(mlt_service service, const char* operatorName, const char* a
 // into `image0` (packed 4:2:2, width x height); `image1` is input 1 for a
 // transition and ignored for an effect. The frame's own progressive and
 // field order flags (else the profile's) say whether it is rendered as two
-// fields or one picture; the service property `progressive` overrides them.
+// fields or one picture; the service property `progressive`, unless empty,
+// overrides them.
 // Failures are logged on the service and leave image0 as it was.
 void renderFrame(mlt_service service, mlt_frame frame, uint8_t* image0, const uint8_t* image1,
                  int width, int height, int64_t position, int64_t length);

@@ -40,8 +40,8 @@ void writeCommonParams(std::ostream& out) {
       << "    mutable: yes\n"
       << "  - identifier: progressive\n"
       << "    title: progressive\n"
-      << "    description: \"1 renders whole frames, 0 renders two fields per frame; unset,"
-         " the frame's (else the profile's) scan decides.\"\n"
+      << "    description: \"1 renders whole frames, 0 renders two fields per frame; empty"
+         " or unset, the frame's (else the profile's) scan decides.\"\n"
       << "    type: boolean\n    mutable: yes\n    widget: checkbox\n";
 }
 

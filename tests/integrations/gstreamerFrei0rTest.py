@@ -1,14 +1,19 @@
 """GStreamer's frei0r mixer element with a transition plug-in from the build
-tree between two videotestsrc (black into white): gst-launch-1.0 at a fixed
-progress shows both inputs, and the same pipeline with progress animated
-from 0 to 1 by a control binding moves from input 0 to input 1, checked on
-the frames it writes.
+tree (and only the build's, never an installed vxfx): between two
+videotestsrc (black into white) gst-launch-1.0 at a fixed progress shows
+both inputs, and the README's pipeline writes a playable file. Between two
+patterned clips, progress animated from 0 to 1 by a control binding gives
+input 0 untouched at 0, input 1 untouched at 1, and in between the fields
+of the use as the library renders them (vxhost, after the same conversion
+to 4:2:2 and back): field k of a use of N fields at progress (k + 1) / (N + 1).
 Usage: gstreamerFrei0rTest.py BUILD_DIR"""
 
 import os
+import subprocess
 import sys
 
-from hostPrograms import environment, need, run, skip, work_folder
+from hostPrograms import (environment, expect_build_plugins, expect_frames, library_rgba_render,
+                          need, rgba_frames, run, skip, work_folder)
 
 build = os.path.abspath(sys.argv[1])
 launch = need("gst-launch-1.0", "gstreamer1.0-tools")
@@ -21,14 +26,19 @@ os.chdir(work)
 
 ELEMENT = "frei0r-mixer-vxfx-tx-smoke"
 WIDTH, HEIGHT, FRAMES = 96, 64, 12
-if run([inspect, "--exists", ELEMENT], env=environment()).returncode != 0:
+
+
+def has_element(name):
+    return subprocess.run([inspect, "--exists", name]).returncode == 0
+
+
+if not has_element(ELEMENT):
     skip("GStreamer's frei0r element is missing (gstreamer1.0-plugins-bad)")
 CAPS = f"video/x-raw,format=RGBA,width={WIDTH},height={HEIGHT},framerate=25/1"
 
 
-def pipeline(out, progress=""):
-    return (f"{ELEMENT} name=mix fields={FRAMES} {progress} ! video/x-raw,format=RGBA ! "
-            f"filesink location={out} "
+def pipeline(sink):
+    return (f"{ELEMENT} name=mix fields={FRAMES} progress=0.5 ! video/x-raw,format=RGBA ! {sink} "
             f"videotestsrc pattern=black num-buffers={FRAMES} ! {CAPS} ! mix.sink_0 "
             f"videotestsrc pattern=white num-buffers={FRAMES} ! {CAPS} ! mix.sink_1")
 
@@ -44,11 +54,39 @@ def white_shares(path):
     return shares
 
 
-run([launch, "-q"] + pipeline("fixed.rgba", "progress=0.5").split())
+expect_build_plugins(build, [launch, "-q"] + pipeline("filesink location=fixed.rgba").split(),
+                     environment(), "vxfx_tx_smoke.so")
 fixed = white_shares("fixed.rgba")
 if len(fixed) != FRAMES or not all(0.1 < s < 0.9 for s in fixed):
     sys.exit(f"gst-launch-1.0 at progress 0.5: white shares {fixed}, expected a mix")
 print(f"gst-launch-1.0, progress=0.5: {FRAMES} frames, {fixed[0]:.0%} from input 1")
+
+
+def write_webm():
+    """The README's recipe for a file. GStreamer's frei0r mixer element sends
+    no stream-start or segment event, so encoders and muxers after it in the
+    same pipeline fail; raw frames piped into a second gst-launch-1.0 get them."""
+    mixing = subprocess.Popen([launch, "-q"] + pipeline("fdsink fd=1").split(),
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    run([launch, "-q", "fdsrc", "fd=0", "!", "rawvideoparse", "format=rgba", f"width={WIDTH}",
+         f"height={HEIGHT}", "framerate=25/1", "!", "videoconvert", "!", "vp8enc", "!",
+         "webmmux", "!", "filesink", "location=mix.webm"], stdin=mixing.stdout)
+    mixing.stdout.close()
+    if mixing.wait() != 0:
+        sys.exit(f"the mixing gst-launch-1.0 failed ({mixing.returncode})")
+    run([launch, "-q", "filesrc", "location=mix.webm", "!", "matroskademux", "!", "vp8dec", "!",
+         "videoconvert", "!", "video/x-raw,format=RGBA", "!", "filesink",
+         "location=decoded.rgba"])
+    decoded = white_shares("decoded.rgba")
+    if len(decoded) != FRAMES or not all(0.1 < s < 0.9 for s in decoded):
+        sys.exit(f"mix.webm decoded: white shares {decoded}, expected {FRAMES} mixed frames")
+    print(f"mix.webm: VP8 in WebM, {FRAMES} frames that decode to the mix")
+
+
+if has_element("vp8enc") and has_element("webmmux"):
+    write_webm()
+else:
+    print("not tried: the file recipe (vp8enc, webmmux: gstreamer1.0-plugins-good)")
 
 try:
     import gi
@@ -58,8 +96,22 @@ try:
 except (ImportError, ValueError) as error:
     skip(f"GStreamer's Python bindings are missing (python3-gi, gir1.2-gstreamer-1.0): {error}")
 
+# Two patterned clips as raw RGBA files, each frame different.
+clips = []
+for i in range(2):
+    clips.append([bytes(v for y in range(HEIGHT) for x in range(WIDTH) for v in
+                        ((x * 3 + n * 9 + i * 80) % 256, (y * 2 + x * i) % 256,
+                         (n * 20 + y + i * 40) % 256, 255)) for n in range(FRAMES)])
+    with open(f"clip{i}.rgba", "wb") as out:
+        out.write(b"".join(clips[i]))
+PARSE = f"rawvideoparse format=rgba width={WIDTH} height={HEIGHT} framerate=25/1"
+
 Gst.init(None)
-animated = Gst.parse_launch(pipeline("animated.rgba"))
+animated = Gst.parse_launch(
+    f"{ELEMENT} name=mix fields={FRAMES - 2} ! video/x-raw,format=RGBA ! "
+    f"filesink location=animated.rgba "
+    f"filesrc location=clip0.rgba ! {PARSE} ! mix.sink_0 "
+    f"filesrc location=clip1.rgba ! {PARSE} ! mix.sink_1")
 source = GstController.InterpolationControlSource()
 source.set_property("mode", GstController.InterpolationMode.LINEAR)
 source.set(0, 0.0)
@@ -73,11 +125,11 @@ animated.set_state(Gst.State.NULL)
 if not message or message.type != Gst.MessageType.EOS:
     sys.exit(f"the animated pipeline did not finish: {message and message.parse_error()}")
 
-shares = white_shares("animated.rgba")
-steps_up = all(b >= a for a, b in zip(shares, shares[1:]))
-# The smoke's last field still shows the mean of both inputs where the
-# last spots change over: nearly all of it is input 1.
-if len(shares) != FRAMES or shares[0] != 0 or shares[-1] < 0.99 or not steps_up or \
-        not any(0.1 < s < 0.9 for s in shares):
-    sys.exit(f"progress animated 0 to 1: white shares {shares}, expected 0 rising to 1")
-print("progress animated 0 to 1: input 1's share " + " ".join(f"{s:.0%}" for s in shares))
+out = rgba_frames("animated.rgba", WIDTH, HEIGHT)
+reference = library_rgba_render(build, "tx_smoke", [clips[0][1:-1], clips[1][1:-1]], WIDTH,
+                                HEIGHT, [])
+expect_frames("progress 0", out[:1], clips[0][:1])
+expect_frames("progress 1", out[-1:], clips[1][-1:])
+expect_frames("progress animated 0 to 1", out[1:-1], reference)
+print(f"progress animated 0 to 1: input 0 untouched, {FRAMES - 2} fields as the library renders "
+      "them, input 1 untouched")

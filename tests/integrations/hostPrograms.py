@@ -35,6 +35,54 @@ def run(command, env=None, stdin=None, stdout=None):
     return result
 
 
+def expect_build_plugins(build, command, env, plugin):
+    """Runs a host program as run() does and checks, from the dynamic
+    loader's trace, that every vxfx file it loaded (library, MLT module,
+    frei0r plug-ins) is the build's, and that `plugin` was among them: an
+    installed vxfx must never stand in for the build's."""
+    build = os.path.realpath(build)
+    trace = os.path.join(work_folder(), "trace")
+    result = run(command, env=dict(env or os.environ, LD_DEBUG="libs", LD_DEBUG_OUTPUT=trace))
+    loaded = set()
+    for name in os.listdir(os.path.dirname(trace)):
+        with open(os.path.join(os.path.dirname(trace), name), errors="replace") as lines:
+            loaded.update(line.split("calling init: ", 1)[1].strip() for line in lines
+                          if "calling init: " in line and "vxfx" in line.rsplit("/", 1)[-1])
+    foreign = [path for path in loaded if not os.path.realpath(path).startswith(build + os.sep)]
+    if foreign:
+        sys.exit(f"{command[0]} loaded vxfx files from outside the build tree: {foreign}")
+    if not any(os.path.basename(path) == plugin for path in loaded):
+        sys.exit(f"{command[0]} did not load {plugin} from the build tree; it loaded {loaded}")
+    print(f"{os.path.basename(command[0])}: {plugin} and every other vxfx file loaded from the build")
+    return result
+
+
+def rgba_frames(path, width, height):
+    data = open(path, "rb").read()
+    size = width * height * 4
+    return [data[i:i + size] for i in range(0, len(data), size)]
+
+
+def library_rgba_render(build, operator, inputs, width, height, options):
+    """vxhost's render of RGBA frames, one picture each, after the frei0r
+    plug-ins' conversion to 4:2:2 and back: `inputs` holds input 0's frames
+    (and input 1's for a transition), in the current folder."""
+    paths = []
+    for i, frames in enumerate(inputs):
+        with open(f"use{i}.rgba", "wb") as rgba:
+            rgba.write(b"".join(frames))
+        with open(f"use{i}.rgba", "rb") as rgba, open(f"use{i}.y4m", "wb") as y4m:
+            run([os.path.join(build, "bin", "vxrgbaclip"), "to-y4m", str(width), str(height)],
+                stdin=rgba, stdout=y4m)
+        paths.append(f"use{i}.y4m")
+    command = [os.path.join(build, "bin", "vxhost"), "render", operator, "--from", paths[0],
+               "--quiet", "-o", "ref.y4m"]
+    run(command + (["--to", paths[1]] if len(paths) > 1 else []) + options)
+    with open("ref.y4m", "rb") as y4m, open("ref.rgba", "wb") as rgba:
+        run([os.path.join(build, "bin", "vxrgbaclip"), "to-rgba"], stdin=y4m, stdout=rgba)
+    return rgba_frames("ref.rgba", width, height)
+
+
 def work_folder():
     folder = tempfile.mkdtemp(prefix="vxfx-host-test-")
     import atexit

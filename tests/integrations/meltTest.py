@@ -1,16 +1,20 @@
-"""melt with the MLT module from the build tree: a transition between two
-interlaced 4:2:2 clips, a parameterised one and an effect give, field for
-field, the bytes vxhost renders from the same frames, the frames around
-them are the clips untouched, and MLT's frame threads (real_time=-4) change
-nothing. Then the README's edit: two clips with sound, a transition, mp4.
+"""melt with the MLT module from the build tree (and only the build's, never
+an installed vxfx): a transition between two interlaced 4:2:2 clips, a
+parameterised one and an effect give, field for field, the bytes vxhost
+renders from the same frames, the frames around them are the clips
+untouched, and MLT's frame threads (real_time=-4) change nothing. A
+progressive project whose transition carries an empty `progressive` (as
+editors save it) renders whole frames. Misspelt properties and bad values
+are reported as such. Then the README's edit: two clips with sound, a
+transition, mp4.
 Usage: meltTest.py BUILD_DIR"""
 
 import os
 import subprocess
 import sys
 
-from hostPrograms import (environment, expect_frames, need, pattern_clip, read_clip, run,
-                          work_folder)
+from hostPrograms import (environment, expect_build_plugins, expect_frames, need, pattern_clip,
+                          read_clip, run, work_folder)
 
 build = os.path.abspath(sys.argv[1])
 melt = need("melt", "melt")
@@ -70,7 +74,12 @@ def check_mix(name, mixer, vxhost_options, threads=None):
     return out
 
 
-query = run([melt, "-query", "transition=vxfx.tx_across"], env=env).stdout.decode()
+# The metadata melt reads is the build's own folder, not a link to another.
+metadata = os.path.join(build, "mlt", "data", "vxfx")
+if os.path.islink(metadata) or not os.path.isfile(os.path.join(metadata, "vxfx.tx_across.yml")):
+    sys.exit(f"{metadata} is not the build's own metadata folder")
+query = expect_build_plugins(build, [melt, "-query", "transition=vxfx.tx_across"], env,
+                             "libmltvxfx.so").stdout.decode()
 for word in ("identifier: direction", "- top-right", "identifier: seed"):
     if word not in query:
         sys.exit(f"melt -query transition=vxfx.tx_across does not list '{word}':\n{query}")
@@ -112,6 +121,69 @@ out = melt_render("twice", ["twice.mlt"])
 expect_frames("fx_earthquake played twice", out.frames[FRAMES + first:FRAMES + last + 1],
               reference.frames)
 print("fx_earthquake played twice: the second time gives the fields of the first")
+
+# A progressive project as an editor saves it: two tracks, a composition
+# between them whose `progressive` is empty, which leaves the scan to the
+# frames and the profile, so the transition renders whole frames.
+with open("progressive", "w") as profile:
+    profile.write(open("profile").read().replace("progressive=0", "progressive=1"))
+clip_a.header[4] = clip_b.header[4] = "Ip"
+clip_a.write("a_p.y4m")
+clip_b.write("b_p.y4m")
+START = FRAMES - MIX
+with open("progressive.mlt", "w") as xml:
+    xml.write(f"""<mlt>
+  <producer id="a"><property name="resource">a_p.y4m</property></producer>
+  <producer id="b"><property name="resource">b_p.y4m</property></producer>
+  <playlist id="track0"><entry producer="a" in="0" out="{FRAMES - 1}"/></playlist>
+  <playlist id="track1"><blank length="{START}"/><entry producer="b" in="0" out="{FRAMES - 1}"/></playlist>
+  <tractor id="timeline">
+    <track producer="track0"/><track producer="track1"/>
+    <transition id="composition" in="{START}" out="{FRAMES - 1}">
+      <property name="a_track">0</property><property name="b_track">1</property>
+      <property name="mlt_service">vxfx.tx_smoke</property>
+      <property name="progressive"/>
+      <property name="kdenlive_id">vxfx.tx_smoke</property>
+      <property name="internal_added">237</property><property name="always_active">1</property>
+      <property name="force_track">0</property><property name="kdenlive:collapsed">0</property>
+    </transition>
+  </tractor>
+</mlt>
+""")
+result = run([melt, "-profile", "progressive", "progressive.mlt", "-consumer",
+              "avformat:progressive.y4m", "f=yuv4mpegpipe", "pix_fmt=yuv422p", "progressive=1"],
+             env=env)
+if b"unknown property" in result.stderr:
+    sys.exit(f"an editor's properties were taken for misspelt ones: {result.stderr[-600:]!r}")
+out = read_clip("progressive.y4m")
+reference = vxhost_render("progressive", "tx_smoke",
+                          [clip_a.cut(START, MIX), clip_b.cut(0, MIX)], [])
+expect_frames("progressive before", out.frames[:START], clip_a.frames[:START])
+expect_frames("progressive transition", out.frames[START:FRAMES], reference.frames)
+expect_frames("progressive after", out.frames[FRAMES:], clip_b.frames[MIX:])
+print(f"progressive project, progressive empty: {MIX} whole frames as vxhost renders them")
+
+# What melt says of a misspelt property and of a bad value: one line each,
+# naming the property (with the nearest right name) or what the frames get.
+MIXED = ["a.y4m", f"out={FRAMES - 1}", "b.y4m", "-mix", str(MIX), "-mixer"]
+MESSAGES = [
+    (MIXED + ["vxfx.tx_across", "dirction=top-right"],
+     "unknown property 'dirction' is ignored; did you mean direction?"),
+    (MIXED + ["vxfx.tx_across", "Seed=4"], "unknown property 'Seed' is ignored; did you mean seed?"),
+    (MIXED + ["vxfx.tx_smoke", "colour=red"], "unknown property 'colour' is ignored\n"),
+    (MIXED + ["vxfx.tx_across", "direction=sideways"],
+     "; the transition passes input 0 (track a) through unchanged\n"),
+    (["a.y4m", "-attach", "vxfx.fx_poweroff", "seed=-3"],
+     "seed takes a whole number 0 to 2147483647, not '-3'; the effect passes its input through "
+     "unchanged\n"),
+]
+for service, expected in MESSAGES:
+    result = run([melt, "-profile", "profile"] + service + ["-consumer", "avformat:said.y4m"] +
+                 CONSUMER, env=env)
+    said = [line for line in result.stderr.decode().splitlines(keepends=True) if "vxfx" in line]
+    if len(said) != 1 or expected not in said[0]:
+        sys.exit(f"melt {' '.join(service)}: said {said}, expected one line with {expected!r}")
+print("misspelt properties and bad values: one line each, saying what melt does")
 
 # A property's control bytes come out escaped in the module's messages,
 # whether the library or the module quotes it.

@@ -1,8 +1,8 @@
-#include "host/vxhost/hints.h"
+#include "lib/nameHints.h"
 
 #include <algorithm>
 
-namespace vxhost {
+namespace vxtext {
 namespace {
 
 // Edits (insert, delete, replace, swap of neighbours) from a to b.
@@ -49,4 +49,4 @@ std::string didYouMean(const std::string& word, const std::vector<std::string>& 
   return nearest.empty() ? "" : "; did you mean " + nearest + "?";
 }
 
-}  // namespace vxhost
+}  // namespace vxtext

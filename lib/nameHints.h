@@ -1,11 +1,12 @@
-// Hints on bad input: the nearest known name to a misspelt one.
-#ifndef VX_HOST_VXHOST_HINTS_H
-#define VX_HOST_VXHOST_HINTS_H
+// Hints on bad input: the nearest known name to a misspelt one, for
+// vxhost's words and the integrations' property names.
+#ifndef VX_LIB_NAMEHINTS_H
+#define VX_LIB_NAMEHINTS_H
 
 #include <string>
 #include <vector>
 
-namespace vxhost {
+namespace vxtext {
 
 // Lower-case copy (ASCII letters only).
 std::string lowerCase(const std::string& text);
@@ -17,6 +18,6 @@ std::string nearestName(const std::string& word, const std::vector<std::string>&
 // "; did you mean NAME?" for the nearest candidate, or "".
 std::string didYouMean(const std::string& word, const std::vector<std::string>& candidates);
 
-}  // namespace vxhost
+}  // namespace vxtext
 
-#endif  // VX_HOST_VXHOST_HINTS_H
+#endif  // VX_LIB_NAMEHINTS_H
