@@ -9,7 +9,8 @@ Usage: editorProjectsTest.py BUILD_DIR"""
 import os
 import sys
 
-from hostPrograms import expect_frames, need, pattern_clip, read_clip, run, work_folder
+from hostPrograms import (expect_build_plugins, expect_frames, need, pattern_clip, read_clip, run,
+                          work_folder)
 
 build = os.path.abspath(sys.argv[1])
 melt = need("melt", "melt")
@@ -33,7 +34,9 @@ CONSUMER = ["f=yuv4mpegpipe", "pix_fmt=yuv422p", "progressive=0", "top_field_fir
 def melt_render(name, project):
     with open(name, "w") as out:
         out.write(project)
-    run([melt, "-silent", name, "-consumer", f"avformat:{name}.y4m"] + CONSUMER, env=env)
+    # Each project must run on the build's module, never an installed one.
+    expect_build_plugins(build, [melt, "-silent", name, "-consumer", f"avformat:{name}.y4m"] + CONSUMER,
+                         env, "libmltvxfx.so")
     return read_clip(f"{name}.y4m")
 
 
