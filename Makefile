@@ -111,6 +111,7 @@ bench: build
 	$(BUILD)/bin/vxfxbench
 	$(BUILD)/bin/falldownbench
 	taskset -c 1 $(BUILD)/bin/vxtierbench
+	taskset -c 1 $(BUILD)/bin/vxlayoutbench
 	@if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then \
 	  $(BUILD)/i386/bin/vxbench; \
 	else \
