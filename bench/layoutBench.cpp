@@ -2,9 +2,10 @@
 // run, at 720 x 288 and 1920 x 540, the fastest of several rounds in which
 // the candidates take turns. Pin the run to one core (taskset -c N).
 //
-// First each group kernel at every level it has one for, on a whole
-// picture's groups in one call, with its gain over the level below (a level
-// keeps its kernel only for a gain of 1.25 or more at both sizes). Then the
+// First each group kernel at every level it has one for, and its plain
+// reference, on a whole picture's groups in one call, with its gain over
+// the level below (a level keeps its kernel only for a gain of 1.25 or
+// more at both sizes). Then the
 // whole conversions of one field of an interlaced frame (every other line,
 // as the MLT module and vxhost hand them) at the widest level, against a
 // memcpy of as many bytes in one block and against copying the same
@@ -71,7 +72,7 @@ void printKernelTiers() {
     const char* name;
     const FieldLineKernels* kernels;
   };
-  std::vector<Level> levels = {{"sse2", &fieldLinesSse2}};
+  std::vector<Level> levels = {{"plain", &fieldLinesC}, {"sse2", &fieldLinesSse2}};
 #if defined(YUV8_CPU_DISPATCH) && defined(__x86_64__)
   if (yuv8SimdLevel() >= YUV8_SIMD_AVX2) levels.push_back({"avx2", &fieldLinesAvx2});
 #endif
