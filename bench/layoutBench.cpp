@@ -10,7 +10,6 @@
 // as the MLT module and vxhost hand them) at the widest level, against a
 // memcpy of as many bytes in one block and against copying the same
 // picture's lines into another frame.
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/roundTiming.h"
 #include "include/vxfx.h"
 #include "lib/fieldLines.h"
 #include "lib/pictureLayout.h"
@@ -32,25 +32,12 @@ const Size kSizes[] = {{720, 288}, {1920, 540}};
 constexpr double kRoundSeconds = 0.02;
 constexpr int kRounds = 9;
 
-double secondsPerRun(const std::function<void()>& run) {
-  using Clock = std::chrono::steady_clock;
-  int64_t runs = 0;
-  const auto start = Clock::now();
-  double elapsed = 0;
-  do {
-    run();
-    ++runs;
-    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  } while (elapsed < kRoundSeconds);
-  return elapsed / static_cast<double>(runs);
-}
-
 // The fastest time of each candidate, the candidates taking turns.
 std::vector<double> fastest(const std::vector<std::function<void()>>& candidates) {
   std::vector<double> best(candidates.size(), 1e9);
   for (int round = 0; round < kRounds; ++round) {
     for (size_t k = 0; k < candidates.size(); ++k) {
-      const double t = secondsPerRun(candidates[k]);
+      const double t = secondsPerRun(candidates[k], kRoundSeconds);
       if (t < best[k]) best[k] = t;
     }
   }

@@ -12,12 +12,11 @@ its times (above 1: vxfx is faster).
 Usage: bench/meltCompare.py [BUILD_DIR]   (needs melt and ffmpeg)"""
 
 import os
-import resource
 import shutil
-import subprocess
 import sys
 import tempfile
-import time
+
+from benchClips import make_clip, timed
 
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 frames = int(os.environ.get("FRAMES", "500"))
@@ -31,33 +30,13 @@ if not os.path.isdir(repository):
 env = dict(os.environ, MLT_REPOSITORY=repository, MLT_DATA=os.path.join(build, "mlt", "data"))
 
 
-def make_clip(source, path):
-    """An FFmpeg test source as interlaced 4:2:2 Y4M (top field first)."""
-    raw = subprocess.run(["ffmpeg", "-v", "error", "-f", "lavfi", "-i",
-                          f"{source}=size=720x576:rate=25", "-frames:v", str(frames), "-pix_fmt",
-                          "yuv422p", "-f", "yuv4mpegpipe", "-"], check=True,
-                         stdout=subprocess.PIPE).stdout
-    with open(path, "wb") as f:
-        f.write(b"YUV4MPEG2 W720 H576 F25:1 It A59:54 C422\n" + raw[raw.index(b"\n") + 1:])
-
-
-def timed(command):
-    """Wall seconds and CPU seconds of one run."""
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    start = time.perf_counter()
-    subprocess.run(command, env=env, check=True, stdout=subprocess.DEVNULL)
-    wall = time.perf_counter() - start
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return wall, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-
-
 CONSUMER = ["-consumer", "avformat:none", "f=null", "vcodec=rawvideo", "pix_fmt=yuv422p",
             "real_time=-1", "progressive=0", "top_field_first=1"]
 
 with tempfile.TemporaryDirectory() as work:
     os.chdir(work)
-    make_clip("testsrc2", "a.y4m")
-    make_clip("smptehdbars", "b.y4m")
+    make_clip("testsrc2", "a.y4m", frames)
+    make_clip("smptehdbars", "b.y4m", frames)
     melt = ["melt", "-silent", "-quiet"]
     commands = {"melt alone": melt + ["a.y4m", f"out={frames}"] + CONSUMER}
     for mixer in ("luma", "vxfx.tx_smoke", "vxfx.tx_across"):
@@ -65,10 +44,10 @@ with tempfile.TemporaryDirectory() as work:
                                   ] + CONSUMER
     wall = {name: 1e9 for name in commands}
     cpu = dict(wall)
-    timed(commands["luma"])  # warm-up: the clips into the page cache
+    timed(commands["luma"], env)  # warm-up: the clips into the page cache
     for _ in range(rounds):
         for name, command in commands.items():
-            w, c = timed(command)
+            w, c = timed(command, env)
             wall[name], cpu[name] = min(wall[name], w), min(cpu[name], c)
     print(f"melt, {frames} interlaced 720x576 4:2:2 frames mixed into the next clip, "
           f"real_time=-1, best of {rounds} rounds (wall s, cpu s)")

@@ -8,12 +8,11 @@ the least CPU time (user + system) of each, and their ratios.
 Usage: bench/simdLevels.py [BUILD_DIR]   (needs ffmpeg)"""
 
 import os
-import resource
 import shutil
-import subprocess
 import sys
 import tempfile
-import time
+
+from benchClips import make_clip, timed
 
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 vxhost = os.path.join(build, "bin", "vxhost")
@@ -29,31 +28,10 @@ TRANSITIONS = ["tx_rain", "tx_smoke", "tx_kleckse", "tx_pixels", "tx_across", "t
 EFFECTS = ["fx_earthquake", "fx_poweroff"]
 
 
-def make_clip(source, path):
-    """An FFmpeg test source as interlaced 4:2:2 Y4M (top field first)."""
-    raw = subprocess.run(["ffmpeg", "-v", "error", "-f", "lavfi", "-i",
-                          f"{source}=size=720x576:rate=25", "-frames:v", str(frames), "-pix_fmt",
-                          "yuv422p", "-f", "yuv4mpegpipe", "-"], check=True,
-                         stdout=subprocess.PIPE).stdout
-    body = raw[raw.index(b"\n") + 1:]
-    with open(path, "wb") as f:
-        f.write(b"YUV4MPEG2 W720 H576 F25:1 It A59:54 C422\n" + body)
-
-
-def timed(command, env):
-    """Wall seconds and CPU seconds of one run."""
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    start = time.perf_counter()
-    subprocess.run(command, env=env, check=True, stdout=subprocess.DEVNULL)
-    wall = time.perf_counter() - start
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return wall, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-
-
 with tempfile.TemporaryDirectory() as work:
     a, b = os.path.join(work, "a.y4m"), os.path.join(work, "b.y4m")
-    make_clip("testsrc2", a)
-    make_clip("smptehdbars", b)
+    make_clip("testsrc2", a, frames)
+    make_clip("smptehdbars", b, frames)
     levels = {"sse2": dict(os.environ, VXFX_SIMD="sse2"),
               "widest": {k: v for k, v in os.environ.items() if k != "VXFX_SIMD"}}
     print(f"{frames} interlaced 720x576 4:2:2 frames, vxhost --threads 1, best of {rounds} "
