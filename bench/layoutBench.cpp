@@ -2,8 +2,8 @@
 // run, at 720 x 288 and 1920 x 540, the fastest of several rounds in which
 // the candidates take turns. Pin the run to one core (taskset -c N).
 //
-// First each group kernel at every level it has one for, and its plain
-// reference, on a whole picture's groups in one call, with its gain over
+// First each group kernel at every level that has one of its own, and its
+// plain reference, on a whole picture's groups in one call, with its gain over
 // the level below (a level keeps its kernel only for a gain of 1.25 or
 // more at both sizes). Then the
 // whole conversions of one field of an interlaced frame (every other line,
@@ -54,6 +54,11 @@ std::vector<uint8_t> randomBytes(size_t n, uint32_t seed) {
 // One kernel of a level's set on a picture's groups.
 using KernelRun = std::function<void(const FieldLineKernels&, size_t groups)>;
 
+template <typename Kernel>
+const void* functionOf(Kernel* kernel) {
+  return reinterpret_cast<const void*>(kernel);
+}
+
 void printKernelTiers() {
   struct Level {
     const char* name;
@@ -67,36 +72,63 @@ void printKernelTiers() {
   std::vector<uint8_t> packed = randomBytes(2 * most, 1), luma = randomBytes(most, 2);
   std::vector<uint8_t> chroma = randomBytes(most, 3), u = randomBytes(most / 2, 4);
   std::vector<uint8_t> v = randomBytes(most / 2, 5);
-  const std::pair<const char*, KernelRun> kernels[] = {
+  // Each kernel, and which function a level's set holds for it.
+  const struct {
+    const char* name;
+    KernelRun run;
+    const void* (*of)(const FieldLineKernels&);
+  } kernels[] = {
       {"unpack YUYV",
        [&](const FieldLineKernels& k, size_t g) {
          k.unpackYuyv(packed.data(), luma.data(), chroma.data(), g);
-       }},
+       },
+       [](const FieldLineKernels& k) { return functionOf(k.unpackYuyv); }},
       {"unpack UYVY",
        [&](const FieldLineKernels& k, size_t g) {
          k.unpackUyvy(packed.data(), luma.data(), chroma.data(), g);
-       }},
-      {"pack YUYV", [&](const FieldLineKernels& k,
-                        size_t g) { k.packYuyv(luma.data(), chroma.data(), packed.data(), g); }},
-      {"pack UYVY", [&](const FieldLineKernels& k,
-                        size_t g) { k.packUyvy(luma.data(), chroma.data(), packed.data(), g); }},
-      {"planar chroma in", [&](const FieldLineKernels& k,
-                               size_t g) { k.putPlanar(u.data(), v.data(), chroma.data(), g); }},
-      {"planar chroma out", [&](const FieldLineKernels& k,
-                                size_t g) { k.getPlanar(chroma.data(), u.data(), v.data(), g); }},
+       },
+       [](const FieldLineKernels& k) { return functionOf(k.unpackUyvy); }},
+      {"pack YUYV",
+       [&](const FieldLineKernels& k, size_t g) {
+         k.packYuyv(luma.data(), chroma.data(), packed.data(), g);
+       },
+       [](const FieldLineKernels& k) { return functionOf(k.packYuyv); }},
+      {"pack UYVY",
+       [&](const FieldLineKernels& k, size_t g) {
+         k.packUyvy(luma.data(), chroma.data(), packed.data(), g);
+       },
+       [](const FieldLineKernels& k) { return functionOf(k.packUyvy); }},
+      {"planar chroma in",
+       [&](const FieldLineKernels& k, size_t g) {
+         k.putPlanar(u.data(), v.data(), chroma.data(), g);
+       },
+       [](const FieldLineKernels& k) { return functionOf(k.putPlanar); }},
+      {"planar chroma out",
+       [&](const FieldLineKernels& k, size_t g) {
+         k.getPlanar(chroma.data(), u.data(), v.data(), g);
+       },
+       [](const FieldLineKernels& k) { return functionOf(k.getPlanar); }},
   };
   std::printf("Group kernels on a whole picture's groups; each gain is over the level above\n");
-  for (const auto& [name, run] : kernels) {
-    std::printf("\n%s\n", name);
+  for (const auto& kernel : kernels) {
+    // The levels with a function of their own for the kernel.
+    std::vector<Level> own;
+    for (const Level& level : levels) {
+      if (own.empty() || kernel.of(*level.kernels) != kernel.of(*own.back().kernels)) {
+        own.push_back(level);
+      }
+    }
+    std::printf("\n%s\n", kernel.name);
     std::vector<std::vector<double>> times;
     for (const Size& s : kSizes) {
       const size_t groups = static_cast<size_t>(s.width) * static_cast<size_t>(s.height) / 16;
       std::vector<std::function<void()>> candidates;
-      for (const Level& level : levels) candidates.push_back([&] { run(*level.kernels, groups); });
+      for (const Level& level : own)
+        candidates.push_back([&] { kernel.run(*level.kernels, groups); });
       times.push_back(fastest(candidates));
     }
-    for (size_t k = 0; k < levels.size(); ++k) {
-      std::printf("  %-6s", levels[k].name);
+    for (size_t k = 0; k < own.size(); ++k) {
+      std::printf("  %-6s", own[k].name);
       for (size_t s = 0; s < times.size(); ++s) {
         std::printf("  %4dx%-4d %7.1f us", kSizes[s].width, kSizes[s].height, times[s][k] * 1e6);
         if (k > 0) std::printf(" %5.2fx", times[s][k - 1] / times[s][k]);
