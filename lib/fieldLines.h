@@ -7,7 +7,7 @@
 //
 // Every kernel leaves the bytes of its plain one (fieldLinesC), which is
 // what the others are tested against; a wider one exists only where it is
-// clearly faster than the one below it (bench/tierBench.cpp times them).
+// clearly faster than the one below it (bench/layoutBench.cpp times them).
 #ifndef VX_LIB_FIELDLINES_H
 #define VX_LIB_FIELDLINES_H
 
