@@ -111,6 +111,12 @@ bench: build
 	$(BUILD)/bin/vxfxbench
 	$(BUILD)/bin/falldownbench
 	taskset -c 1 $(BUILD)/bin/vxtierbench
+	taskset -c 1 $(BUILD)/bin/vxlayoutbench
+	@if command -v melt >/dev/null && command -v ffmpeg >/dev/null; then \
+	  bench/meltCompare.py $(BUILD); \
+	else \
+	  echo "bench: the melt comparison skipped: it needs melt and ffmpeg"; \
+	fi
 	@if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then \
 	  $(BUILD)/i386/bin/vxbench; \
 	else \

@@ -3,7 +3,6 @@
 // per kernel, the fastest of several rounds in which the levels take turns.
 // A tier earns its code only where it is at least 1.25 times faster than
 // the tier below it at both sizes. Pin the run to one core (taskset -c N).
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -13,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/roundTiming.h"
 #include "effects/alpha.h"
 #include "effects/pixels.h"
 #include "effects/poweroff.h"
@@ -61,19 +61,6 @@ struct Kernel {
   std::function<void()> run;
 };
 
-double secondsPerRun(const std::function<void()>& run) {
-  using Clock = std::chrono::steady_clock;
-  int64_t runs = 0;
-  const auto start = Clock::now();
-  double elapsed = 0;
-  do {
-    run();
-    ++runs;
-    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  } while (elapsed < kRoundSeconds);
-  return elapsed / static_cast<double>(runs);
-}
-
 // The fastest time per field at each level, the levels taking turns.
 std::vector<double> timeLevels(Kernel& kernel, const Size& size) {
   std::vector<double> best(kernel.levels.size(), 1e9);
@@ -81,7 +68,7 @@ std::vector<double> timeLevels(Kernel& kernel, const Size& size) {
     for (size_t k = 0; k < kernel.levels.size(); ++k) {
       yuv8SimdPin(kernel.levels[k]);
       kernel.prepare(size);
-      const double t = secondsPerRun(kernel.run);
+      const double t = secondsPerRun(kernel.run, kRoundSeconds);
       if (t < best[k]) best[k] = t;
     }
   }

@@ -1,6 +1,7 @@
 // Chroma groups of the field layout (8 U then 8 V bytes for 8 pairs of
 // pixels) to and from runs of planar U and V samples, two groups at a time:
-// the inner step of every planar line conversion, host's and library's.
+// the inner step of vxhost's planar line conversions (the library's are
+// lib/fieldLines.h).
 #ifndef VX_LIB_CHROMAGROUPS_H
 #define VX_LIB_CHROMAGROUPS_H
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "lib/chromaGroups.h"
+#include "lib/fieldLines.h"
 #include "yuv8/yuv8fastcopyline.h"
 
 namespace {
@@ -29,20 +29,20 @@ uint8_t* lineOf(const VxfxPicture& picture, int plane, int y) {
   return picture.planes[plane] + static_cast<ptrdiff_t>(y) * picture.strides[plane];
 }
 
-// The pairs of one line, p0.. (count of them): whole groups of 8 pairs hold
-// 8 U then 8 V bytes, so they move as blocks, two groups at a time where
-// the line has them; the partial groups at either end go pair by pair.
-template <typename PairCopy, typename GroupCopy, typename TwoGroupCopy>
-void forLinePairs(size_t p0, size_t count, PairCopy pair, GroupCopy group, TwoGroupCopy twoGroups) {
+// The pairs of one line, p0.. (count of them): the whole groups in one
+// kernel call, the partial groups at either end pair by pair.
+template <typename PairMove, typename GroupsMove>
+void forLinePairs(size_t p0, size_t count, PairMove pair, GroupsMove groups) {
   size_t k = 0;
   for (; k < count && ((p0 + k) & 7); ++k) pair(k, pairOffset(p0 + k));
-  for (; k + 16 <= count; k += 16) twoGroups(k, 2 * (p0 + k));
-  for (; k + 8 <= count; k += 8) group(k, 2 * (p0 + k));
-  for (; k < count; ++k) pair(k, pairOffset(p0 + k));
+  const size_t whole = (count - k) / 8;
+  if (whole > 0) groups(k, pairOffset(p0 + k), whole);
+  for (k += 8 * whole; k < count; ++k) pair(k, pairOffset(p0 + k));
 }
 
 // Chroma of line y: `u` and `v` (width / 2 samples each) into their pairs.
-void putChromaLine(const uint8_t* u, const uint8_t* v, int width, int y, uint8_t* chroma) {
+void putChromaLine(const FieldLineKernels& kernels, const uint8_t* u, const uint8_t* v, int width,
+                   int y, uint8_t* chroma) {
   const size_t count = static_cast<size_t>(width / 2);
   forLinePairs(
       static_cast<size_t>(y) * count, count,
@@ -50,14 +50,11 @@ void putChromaLine(const uint8_t* u, const uint8_t* v, int width, int y, uint8_t
         chroma[c] = u[k];
         chroma[c + 8] = v[k];
       },
-      [&](size_t k, size_t c) {
-        std::memcpy(chroma + c, u + k, 8);
-        std::memcpy(chroma + c + 8, v + k, 8);
-      },
-      [&](size_t k, size_t c) { interleaveTwoGroups(u + k, v + k, chroma + c); });
+      [&](size_t k, size_t c, size_t n) { kernels.putPlanar(u + k, v + k, chroma + c, n); });
 }
 
-void getChromaLine(const uint8_t* chroma, int width, int y, uint8_t* u, uint8_t* v) {
+void getChromaLine(const FieldLineKernels& kernels, const uint8_t* chroma, int width, int y,
+                   uint8_t* u, uint8_t* v) {
   const size_t count = static_cast<size_t>(width / 2);
   forLinePairs(
       static_cast<size_t>(y) * count, count,
@@ -65,11 +62,7 @@ void getChromaLine(const uint8_t* chroma, int width, int y, uint8_t* u, uint8_t*
         u[k] = chroma[c];
         v[k] = chroma[c + 8];
       },
-      [&](size_t k, size_t c) {
-        std::memcpy(u + k, chroma + c, 8);
-        std::memcpy(v + k, chroma + c + 8, 8);
-      },
-      [&](size_t k, size_t c) { deinterleaveTwoGroups(chroma + c, u + k, v + k); });
+      [&](size_t k, size_t c, size_t n) { kernels.getPlanar(chroma + c, u + k, v + k, n); });
 }
 
 // Byte positions of Y0, U, Y1, V in one packed group of two pixels.
@@ -81,30 +74,38 @@ PackedOrder packedOrder(VxfxLayout layout) {
   return layout == VXFX_LAYOUT_YUYV ? PackedOrder{0, 1, 2, 3} : PackedOrder{1, 0, 3, 2};
 }
 
-void unpackLine(const uint8_t* src, PackedOrder o, int width, int y, uint8_t* luma,
-                uint8_t* chroma) {
-  const size_t p0 = static_cast<size_t>(y) * static_cast<size_t>(width / 2);
-  for (int k = 0; k < width / 2; ++k) {
-    const uint8_t* g = src + 4 * k;
-    const size_t c = pairOffset(p0 + static_cast<size_t>(k));
-    luma[2 * k] = g[o.y0];
-    luma[2 * k + 1] = g[o.y1];
-    chroma[c] = g[o.u];
-    chroma[c + 8] = g[o.v];
-  }
+void unpackLine(const FieldLineKernels& kernels, const uint8_t* src, VxfxLayout layout, int width,
+                int y, uint8_t* luma, uint8_t* chroma) {
+  const PackedOrder o = packedOrder(layout);
+  UnpackGroups* const groups = layout == VXFX_LAYOUT_YUYV ? kernels.unpackYuyv : kernels.unpackUyvy;
+  const size_t count = static_cast<size_t>(width / 2);
+  forLinePairs(
+      static_cast<size_t>(y) * count, count,
+      [&](size_t k, size_t c) {
+        const uint8_t* g = src + 4 * k;
+        luma[2 * k] = g[o.y0];
+        luma[2 * k + 1] = g[o.y1];
+        chroma[c] = g[o.u];
+        chroma[c + 8] = g[o.v];
+      },
+      [&](size_t k, size_t c, size_t n) { groups(src + 4 * k, luma + 2 * k, chroma + c, n); });
 }
 
-void packLine(const uint8_t* luma, const uint8_t* chroma, PackedOrder o, int width, int y,
-              uint8_t* dst) {
-  const size_t p0 = static_cast<size_t>(y) * static_cast<size_t>(width / 2);
-  for (int k = 0; k < width / 2; ++k) {
-    uint8_t* g = dst + 4 * k;
-    const size_t c = pairOffset(p0 + static_cast<size_t>(k));
-    g[o.y0] = luma[2 * k];
-    g[o.y1] = luma[2 * k + 1];
-    g[o.u] = chroma[c];
-    g[o.v] = chroma[c + 8];
-  }
+void packLine(const FieldLineKernels& kernels, const uint8_t* luma, const uint8_t* chroma,
+              VxfxLayout layout, int width, int y, uint8_t* dst) {
+  const PackedOrder o = packedOrder(layout);
+  PackGroups* const groups = layout == VXFX_LAYOUT_YUYV ? kernels.packYuyv : kernels.packUyvy;
+  const size_t count = static_cast<size_t>(width / 2);
+  forLinePairs(
+      static_cast<size_t>(y) * count, count,
+      [&](size_t k, size_t c) {
+        uint8_t* g = dst + 4 * k;
+        g[o.y0] = luma[2 * k];
+        g[o.y1] = luma[2 * k + 1];
+        g[o.u] = chroma[c];
+        g[o.v] = chroma[c + 8];
+      },
+      [&](size_t k, size_t c, size_t n) { groups(luma + 2 * k, chroma + c, dst + 4 * k, n); });
 }
 
 }  // namespace
@@ -198,14 +199,17 @@ void fieldFromPicture(const VxfxPicture& picture, uint8_t* field) {
     std::memcpy(field, picture.planes[0], fieldLayoutSize(w, h));
     return;
   }
-  std::memset(chroma + lumaSize, 0, fieldLayoutSize(w, h) - 2 * lumaSize);
+  // The pairs of the last group that no pixel has are zero: the group is
+  // cleared before the lines write the pairs the pixels have.
+  if (lumaSize % 16 != 0) std::memset(chroma + (lumaSize & ~size_t{15}), 0, 16);
+  const FieldLineKernels& kernels = fieldLinesAt(yuv8SimdLevel());
   for (int y = 0; y < h; ++y) {
     uint8_t* luma = field + static_cast<size_t>(y) * static_cast<size_t>(w);
     if (picture.layout == VXFX_LAYOUT_YUV422P) {
       std::memcpy(luma, lineOf(picture, 0, y), static_cast<size_t>(w));
-      putChromaLine(lineOf(picture, 1, y), lineOf(picture, 2, y), w, y, chroma);
+      putChromaLine(kernels, lineOf(picture, 1, y), lineOf(picture, 2, y), w, y, chroma);
     } else {
-      unpackLine(lineOf(picture, 0, y), packedOrder(picture.layout), w, y, luma, chroma);
+      unpackLine(kernels, lineOf(picture, 0, y), picture.layout, w, y, luma, chroma);
     }
   }
 }
@@ -218,13 +222,14 @@ void pictureFromField(const uint8_t* field, const VxfxPicture& picture) {
     if (picture.planes[0] != field) std::memcpy(picture.planes[0], field, fieldLayoutSize(w, h));
     return;
   }
+  const FieldLineKernels& kernels = fieldLinesAt(yuv8SimdLevel());
   for (int y = 0; y < h; ++y) {
     const uint8_t* luma = field + static_cast<size_t>(y) * static_cast<size_t>(w);
     if (picture.layout == VXFX_LAYOUT_YUV422P) {
       std::memcpy(lineOf(picture, 0, y), luma, static_cast<size_t>(w));
-      getChromaLine(chroma, w, y, lineOf(picture, 1, y), lineOf(picture, 2, y));
+      getChromaLine(kernels, chroma, w, y, lineOf(picture, 1, y), lineOf(picture, 2, y));
     } else {
-      packLine(luma, chroma, packedOrder(picture.layout), w, y, lineOf(picture, 0, y));
+      packLine(kernels, luma, chroma, picture.layout, w, y, lineOf(picture, 0, y));
     }
   }
 }

@@ -259,10 +259,30 @@ void planChroma(Yuv8MappedRowPlan* p) {
 // The replays run up to AVX2; outside x86 they go byte by byte.
 int32_t replayLevel() { return minimum(yuv8SimdLevel(), YUV8_SIMD_AVX2); }
 
-// Every chunk byte by byte: the reference the other kernels are held to.
-void replayPlain(const Yuv8Replay& r, const Yuv8GatherChunk* chunks, const Yuv8GatherCounts& counts,
-                 Yuv8ChunkByPixel* byPixel) {
-  for (int32_t k = 0; k < counts.chunks; ++k) {
+// A whole chunk with one load and one store a byte and no test: the bytes
+// of yuv8GatherPlain. The offsets are read first, as the stores may not
+// touch them.
+inline void gatherWhole(const uint8_t* s, const Yuv8GatherChunk& c, uint8_t* d) {
+  if (c.contiguous) {
+    memcpy(d, s + c.offset[0], 16);
+    return;
+  }
+  uint8_t offset[16];
+  memcpy(offset, c.offset, 16);
+#pragma GCC unroll 16
+  for (int32_t i = 0; i < 16; ++i) d[i] = s[offset[i]];
+}
+
+// Every chunk byte by byte, the whole ones (sorted first) without a test a
+// byte: the replay of processors without byte shuffles. It reads only the
+// bytes the chunks take, so it serves rows near the start of the buffer too.
+void replayUnrolled(const Yuv8Replay& r, const Yuv8GatherChunk* chunks,
+                    const Yuv8GatherCounts& counts, Yuv8ChunkByPixel* byPixel) {
+  const int32_t whole = yuv8KindEnds(counts).eight;
+  const uint8_t* s = r.src + r.srcShift;
+  uint8_t* d = r.dst + r.dstShift;
+  for (int32_t k = 0; k < whole; ++k) gatherWhole(s + chunks[k].src, chunks[k], d + chunks[k].dst);
+  for (int32_t k = whole; k < counts.chunks; ++k) {
     if (chunks[k].windows) {
       yuv8GatherPlain(r, chunks[k]);
     } else {
@@ -271,7 +291,7 @@ void replayPlain(const Yuv8Replay& r, const Yuv8GatherChunk* chunks, const Yuv8G
   }
 }
 
-const Yuv8ReplayKernels kPlainKernels = {replayPlain, replayPlain, 0};
+const Yuv8ReplayKernels kPlainKernels = {replayUnrolled, replayUnrolled, 0};
 #if defined(YUV8_CPU_DISPATCH)
 const Yuv8ReplayKernels kSsse3Kernels = {yuv8ReplayShuffledSsse3, yuv8ReplayNearStartSsse3, 0};
 const Yuv8ReplayKernels kAvx2Kernels = {yuv8ReplayWindowPairsAvx2, yuv8ReplayNearStartSsse3,

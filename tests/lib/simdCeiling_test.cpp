@@ -10,6 +10,7 @@
 #include "effects/alphaRows.h"
 #include "effects/falldownKernels.h"
 #include "effects/pixelsRows.h"
+#include "lib/fieldLines.h"
 #include "yuv8/yuv8Cpu.h"
 #include "yuv8/yuv8MappedRow.h"
 
@@ -46,6 +47,7 @@ TEST(SimdCeiling, Sse2SettingLowersEveryKernelFamily) {
   EXPECT_EQ(yuv8SimdLevel(), YUV8_SIMD_SSE2);
   EXPECT_EQ(alphaRowsAt(yuv8SimdLevel()), alphaRowsSse2);
   EXPECT_EQ(pixelsRowsAt(yuv8SimdLevel()), pixelsRowsSse2);
+  EXPECT_EQ(&fieldLinesAt(yuv8SimdLevel()), &fieldLinesSse2);
   const auto plan = std::make_unique<Yuv8MappedRowPlan>();
   const int32_t index[] = {0, 1, 2};
   ASSERT_EQ(yuv8PlanMappedRow(plan.get(), index, 0, 0, 1, 3), 1);
