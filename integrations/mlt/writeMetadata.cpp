@@ -8,6 +8,7 @@
 #include <string>
 
 #include "include/vxfx.h"
+#include "integrations/mlt/propertyName.h"
 
 namespace {
 
@@ -27,12 +28,15 @@ std::string sentence(std::string text) {
 }
 
 void writeParam(std::ostream& out, const VxfxParamInfo& param, bool argument) {
-  out << "  - identifier: " << param.name << "\n"
+  out << "  - identifier: " << integration::propertyName(param) << "\n"
       << "    title: " << quoted(param.name) << "\n"
       << "    description: " << quoted(param.meaning) << "\n"
       << "    mutable: yes\n";
   if (argument) out << "    argument: yes\n";
-  if (param.kind == VXFX_PARAM_CHOICE) {
+  if (param.kind == VXFX_PARAM_MAP) {
+    out << "    type: string\n    widget: fileurl\n    format: "
+        << quoted(std::string("greyscale map (") + param.fileTypes + ")") << "\n";
+  } else if (param.kind == VXFX_PARAM_CHOICE) {
     out << "    type: string\n    default: " << param.choices[param.defaultValue]
         << "\n    widget: combo\n    values:\n";
     for (int i = 0; i < param.choiceCount; ++i) out << "      - " << param.choices[i] << "\n";

@@ -6,6 +6,7 @@
 # Usage: nativeHostTest.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
+source=$(cd "$(dirname "$0")/../.." && pwd)
 vxhost=$build/bin/vxhost
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -13,7 +14,8 @@ cd "$work"
 
 "$vxhost" list > list.txt
 grep -q '^operators from libvxfx' list.txt
-[ "$(grep -c -E '^(tx|fx)_' list.txt)" = 10 ]
+# Every module folder's operator.
+[ "$(grep -c -E '^(tx|fx)_' list.txt)" = "$(ls "$source"/modules/*/description.h | wc -l)" ]
 
 clip=(--size 96x64 --frames 3 --seed 9 --quiet)
 render() {
