@@ -1,6 +1,7 @@
 """GStreamer's frei0r mixer element with a transition plug-in from the build
 tree between two videotestsrc (black into white): gst-launch-1.0 at a fixed
-progress shows both inputs, and the same pipeline with progress animated
+progress shows both inputs (and tx_mask with the smoke map, given as a
+string, the same frames), and the same pipeline with progress animated
 from 0 to 1 by a control binding moves from input 0 to input 1, checked on
 the frames it writes.
 Usage: gstreamerFrei0rTest.py BUILD_DIR"""
@@ -26,8 +27,8 @@ if run([inspect, "--exists", ELEMENT], env=environment()).returncode != 0:
 CAPS = f"video/x-raw,format=RGBA,width={WIDTH},height={HEIGHT},framerate=25/1"
 
 
-def pipeline(out, progress=""):
-    return (f"{ELEMENT} name=mix fields={FRAMES} {progress} ! video/x-raw,format=RGBA ! "
+def pipeline(out, progress="", element=ELEMENT):
+    return (f"{element} name=mix fields={FRAMES} {progress} ! video/x-raw,format=RGBA ! "
             f"filesink location={out} "
             f"videotestsrc pattern=black num-buffers={FRAMES} ! {CAPS} ! mix.sink_0 "
             f"videotestsrc pattern=white num-buffers={FRAMES} ! {CAPS} ! mix.sink_1")
@@ -49,6 +50,16 @@ fixed = white_shares("fixed.rgba")
 if len(fixed) != FRAMES or not all(0.1 < s < 0.9 for s in fixed):
     sys.exit(f"gst-launch-1.0 at progress 0.5: white shares {fixed}, expected a mix")
 print(f"gst-launch-1.0, progress=0.5: {FRAMES} frames, {fixed[0]:.0%} from input 1")
+
+# tx_mask takes its map as a string parameter: the smoke mask's own map
+# gives tx_smoke's frames.
+smoke_map = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "masks",
+                         "smoke.pgm")
+run([launch, "-q"] + pipeline("mask.rgba", f"progress=0.5 map={os.path.abspath(smoke_map)}",
+                              "frei0r-mixer-vxfx-tx-mask").split())
+if open("mask.rgba", "rb").read() != open("fixed.rgba", "rb").read():
+    sys.exit("frei0r-mixer-vxfx-tx-mask with the smoke map: not tx_smoke's frames")
+print("frei0r-mixer-vxfx-tx-mask, map=smoke.pgm: tx_smoke's frames")
 
 try:
     import gi

@@ -60,5 +60,18 @@ for c in "${cases[@]}"; do
   cmp library.y4m plugins.y4m || { echo "library and plug-ins differ: $c"; exit 1; }
 done
 "$vxhost" list --plugins "$build/plugins" | grep -q "^operators from plug-ins in $build/plugins"
+# tx_mask, a library operator only, takes its map as a file: the smoke
+# mask's own map gives tx_smoke's bytes (on several threads), and a map that
+# cannot be read is refused before any field, naming the file.
+"$vxhost" info tx_mask | grep -q "a greyscale map file"
+"$vxhost" render tx_smoke --from top.y4m --to top2.y4m --quiet --threads 3 -o smoke.y4m
+"$vxhost" render tx_mask --from top.y4m --to top2.y4m --quiet --threads 3 -o mask.y4m \
+  --param map="$source/assets/masks/smoke.pgm"
+cmp smoke.y4m mask.y4m
+printf 'P5 2 2 65535\n01234567' > deep.pgm
+if "$vxhost" render tx_mask --from top.y4m --to top2.y4m --param map=deep.pgm -o x.y4m 2> err.txt; then
+  echo "a 16-bit map was taken"; exit 1
+fi
+grep -q "map: file 'deep.pgm': a 16-bit PGM" err.txt || { cat err.txt; exit 1; }
 echo "native vxhost: library, plug-in folder, plug-in path and image give the same bytes, from"
-echo "built-in clips and from Y4M files"
+echo "built-in clips and from Y4M files; tx_mask with the smoke map gives tx_smoke's bytes"
