@@ -66,11 +66,25 @@ void memcpyField(benchmark::State& state, Size size) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * src.size()));
 }
 
+// Map parameters get the smoke mask's own map: a map wipe is timed on the
+// work tx_smoke does.
+bool setMaps(VxfxInstance* fx) {
+  const VxfxOperatorInfo* info = vxfx_instance_operator(fx);
+  for (int i = 0; i < info->paramCount; ++i) {
+    if (info->params[i].kind == VXFX_PARAM_MAP &&
+        vxfx_set_param(fx, info->params[i].name, VX_SOURCE_DIR "/assets/masks/smoke.pgm") !=
+            VXFX_OK)
+      return false;
+  }
+  return true;
+}
+
 // One use spread over the iterations: fields 0..49 in turn, then again.
 void renderField(benchmark::State& state, const char* name, Size size) {
   VxfxInstance* fx = nullptr;
-  if (vxfx_create(name, &fx) != VXFX_OK) {
+  if (vxfx_create(name, &fx) != VXFX_OK || !setMaps(fx)) {
     state.SkipWithError("cannot create the operator");
+    vxfx_destroy(fx);
     return;
   }
   std::vector<uint8_t> bytes0 = randomField(size, 2), bytes1 = randomField(size, 3);

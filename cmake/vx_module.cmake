@@ -10,8 +10,17 @@
 # images/NAME.aout and a C++ array, which is linked with vxwrap. LIBS are
 # linked into both; a module whose image imports uncompress names zlib
 # (ZLIB::ZLIB) there, or its plug-in does not link.
+#
+# A module whose description the plug-in contract cannot carry (a map
+# parameter: descriptionFitsContract) builds no plug-in and nothing here;
+# the library still has it.
 function(vx_add_module name)
   cmake_parse_arguments(M "" "" "UNITS;LIBS" ${ARGN})
+  vx_description_fits_contract(${name} fits)
+  if(NOT fits)
+    message(STATUS "${name}: no plug-in (its parameters do not fit the plug-in contract)")
+    return()
+  endif()
   set(sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp ${CMAKE_SOURCE_DIR}/operator/driver.cpp
     ${CMAKE_SOURCE_DIR}/operator/driverJob.cpp ${CMAKE_SOURCE_DIR}/yuv8/yuv8Cpu.cpp)
   foreach(unit ${M_UNITS})
@@ -64,4 +73,24 @@ function(vx_add_module name)
   set_target_properties(${name} PROPERTIES PREFIX "" POSITION_INDEPENDENT_CODE ON
     LINK_DEPENDS ${exports} LIBRARY_OUTPUT_DIRECTORY ${VX_PLUGIN_DIR})
   set_property(GLOBAL APPEND PROPERTY VX_DELIVERABLES ${name})
+endfunction()
+
+# Sets VAR to whether modules/NAME/description.h passes
+# descriptionFitsContract, asked of the compiler when the build is
+# configured; the answer is kept per content of the description.
+function(vx_description_fits_contract name var)
+  set(description ${CMAKE_SOURCE_DIR}/modules/${name}/description.h)
+  file(SHA1 ${description} hash)
+  set(answer VX_CONTRACT_FITS_${name}_${hash})
+  if(NOT DEFINED ${answer})
+    set(dir ${CMAKE_BINARY_DIR}/contractChecks/${name})
+    file(WRITE ${dir}/check.cpp "#include \"modules/${name}/description.h\"\n"
+      "static_assert(descriptionFitsContract(${name}::description));\n")
+    set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+    try_compile(fits ${dir}/build SOURCES ${dir}/check.cpp
+      CMAKE_FLAGS -DINCLUDE_DIRECTORIES=${CMAKE_SOURCE_DIR}
+      CXX_STANDARD 20 CXX_STANDARD_REQUIRED ON)
+    set(${answer} ${fits} CACHE INTERNAL "")
+  endif()
+  set(${var} ${${answer}} PARENT_SCOPE)
 endfunction()

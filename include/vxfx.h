@@ -61,17 +61,26 @@ const char* vxfx_status_text(VxfxStatus status);
 /* ---- Discovery ---------------------------------------------------------- */
 
 typedef enum VxfxKind { VXFX_TRANSITION = 0, VXFX_EFFECT = 1 } VxfxKind;
-typedef enum VxfxParamKind { VXFX_PARAM_CHOICE = 0, VXFX_PARAM_RANGE = 1 } VxfxParamKind;
+/* A map is a greyscale picture that orders a wipe: a binary PGM (P5, maxval
+ * up to 255) or an 8-bit greyscale PNG, of 2 to 8192 x 8192 pixels. (Since 1.2.) */
+typedef enum VxfxParamKind {
+  VXFX_PARAM_CHOICE = 0,
+  VXFX_PARAM_RANGE = 1,
+  VXFX_PARAM_MAP = 2
+} VxfxParamKind;
 
 typedef struct VxfxParamInfo {
   const char* name;    /* the word hosts use, e.g. "block-size", "direction" */
   const char* meaning; /* one line */
   VxfxParamKind kind;
-  int minimum;                /* range: smallest value; choice: 0 */
-  int maximum;                /* range: largest value; choice: choiceCount - 1 */
-  int defaultValue;           /* range: the value; choice: the position */
-  int choiceCount;            /* 0 for a range */
+  int minimum;                /* range: smallest value; choice and map: 0 */
+  int maximum;                /* range: largest value; choice: choiceCount - 1; map: 0 */
+  int defaultValue;           /* range: the value; choice: the position; map: 0 */
+  int choiceCount;            /* 0 for a range or a map */
   const char* const* choices; /* choice words by position, e.g. "normal", "reverse" */
+  /* map: the file name endings a file chooser offers, ".pgm .png"; null for
+   * the other kinds. (Since 1.2.) */
+  const char* fileTypes;
 } VxfxParamInfo;
 
 /* What menus show of a parameter (since 1.2). */
@@ -151,9 +160,21 @@ const VxfxOperatorInfo* vxfx_instance_operator(const VxfxInstance* instance);
 /* Sets a parameter by name (or number "1".."4") to a word or a number:
  * "reverse", "1", "-2", "16" (digits with an optional minus, no spaces or
  * plus sign). Checked against the range or the choices. Messages quote the
- * value with control bytes written as \xNN. */
+ * value with control bytes written as \xNN.
+ * A map parameter takes the path of its file, which is read here: a file
+ * that cannot be read or is no map is VXFX_ERROR_VALUE, with a message
+ * naming the file and what is wrong; the map set before stays. */
 VxfxStatus vxfx_set_param(VxfxInstance* instance, const char* name, const char* value);
+/* For choices and ranges; a map parameter refuses it (VXFX_ERROR_VALUE). */
 VxfxStatus vxfx_set_param_int(VxfxInstance* instance, const char* name, int value);
+/* Sets a map parameter from the bytes of a PGM or PNG file in memory, which
+ * are not kept after the call; refused as vxfx_set_param refuses a file,
+ * the message naming the map by `label` (may be null). (Since 1.2.) */
+VxfxStatus vxfx_set_param_map(VxfxInstance* instance, const char* name, const void* bytes,
+                              size_t size, const char* label);
+/* The value; for a map parameter 1 when a map is set, else 0. An operator
+ * with a map parameter renders only once a map is set (VXFX_ERROR_ARGUMENT
+ * until then). */
 VxfxStatus vxfx_get_param(const VxfxInstance* instance, const char* name, int* value);
 
 /* Seeds the random numbers of the operators that draw them (a mask of random

@@ -25,7 +25,10 @@ VxfxParamInfo describeParam(const ParamDescription& param, std::vector<const cha
   VxfxParamInfo info{};
   info.name = param.word;
   info.meaning = param.meaning;
-  info.kind = param.kind == PARAM_RANGE ? VXFX_PARAM_RANGE : VXFX_PARAM_CHOICE;
+  info.kind = param.kind == PARAM_RANGE ? VXFX_PARAM_RANGE
+              : param.kind == PARAM_MAP ? VXFX_PARAM_MAP
+                                        : VXFX_PARAM_CHOICE;
+  info.fileTypes = param.kind == PARAM_MAP ? DESCRIPTION_MAP_FILE_TYPES : nullptr;
   info.minimum = param.minimum;
   info.maximum = param.maximum;
   info.defaultValue = param.defaultValue;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/greyMap.h"
 #include "lib/operatorTable.h"
 #include "lib/pictureLayout.h"
 #include "lib/printable.h"
@@ -25,7 +26,11 @@
 
 struct VxfxInstance {
   const LibraryOperator* op = nullptr;
+  // A map parameter's slot holds the serial number of its map (0: none).
   int32_t params[DRIVER_MAX_PARAMS] = {};
+  vxmap::GreyMap maps[DRIVER_MAX_PARAMS];
+  ParamMap mapViews[DRIVER_MAX_PARAMS] = {};
+  int32_t lastMapSerial = 0;
   uint32_t seed = 1;
   EffectRandom random{};
   // Fields whose draws the generator has given since the seed (-1: not
@@ -80,6 +85,7 @@ int paramIndex(const VxfxOperatorInfo& info, const char* name) {
 }
 
 std::string allowedValues(const VxfxParamInfo& param) {
+  if (param.kind == VXFX_PARAM_MAP) return "the path of a PGM or PNG greyscale map";
   if (param.kind == VXFX_PARAM_RANGE) {
     return std::to_string(param.minimum) + " to " + std::to_string(param.maximum);
   }
@@ -120,6 +126,30 @@ VxfxStatus checkParam(VxfxInstance* instance, const char* name, int* index) {
                     (known.empty() ? " (it has none)" : " (it has: " + known + ")"));
   }
   return VXFX_OK;
+}
+
+// Keeps a decoded map for parameter `index`, under a new serial number so
+// that the operator remakes what it made from the map before.
+VxfxStatus keepMap(VxfxInstance* instance, int index, vxmap::GreyMap&& map) {
+  instance->maps[index] = std::move(map);
+  const vxmap::GreyMap& kept = instance->maps[index];
+  instance->mapViews[index] = {kept.values.data(), kept.width, kept.height};
+  instance->params[index] = ++instance->lastMapSerial;
+  return succeed(instance);
+}
+
+VxfxStatus refuseNonMap(VxfxInstance* instance, const VxfxParamInfo& param) {
+  return fail(instance, VXFX_ERROR_ARGUMENT,
+              std::string(param.name) + " is no map parameter; it takes " + allowedValues(param));
+}
+
+// The first map parameter without a map, or -1.
+int missingMap(const VxfxInstance* instance) {
+  const VxfxOperatorInfo& info = instance->op->info;
+  for (int i = 0; i < info.paramCount; ++i) {
+    if (info.params[i].kind == VXFX_PARAM_MAP && instance->params[i] == 0) return i;
+  }
+  return -1;
 }
 
 void resetState(VxfxInstance* instance) {
@@ -268,6 +298,8 @@ VxfxStatus renderField(VxfxInstance* instance, int fieldIndex, int lastField,
   yuv8ViewOfField(&job.view0, &input0Field);
   yuv8AreaOfField(&job.area, &input0Field);
   std::memcpy(job.params, instance->params, sizeof job.params);
+  for (int i = 0; i < DRIVER_MAX_PARAMS; ++i)
+    job.maps[i] = instance->mapViews[i].values ? &instance->mapViews[i] : nullptr;
   job.state = instance->state.data();
   job.random = &instance->random;
   int32_t result = 0;
@@ -371,6 +403,10 @@ VxfxStatus vxfx_set_param_int(VxfxInstance* instance, const char* name, int valu
     int index = 0;
     if (VxfxStatus status = checkParam(instance, name, &index)) return status;
     const VxfxParamInfo& param = instance->op->info.params[index];
+    if (param.kind == VXFX_PARAM_MAP) {
+      return fail(instance, VXFX_ERROR_VALUE,
+                  std::string(param.name) + " takes " + allowedValues(param) + ", not a number");
+    }
     if (value < param.minimum || value > param.maximum) {
       return fail(instance, VXFX_ERROR_VALUE,
                   std::string(param.name) + " takes " + allowedValues(param) + ", not " +
@@ -387,6 +423,18 @@ VxfxStatus vxfx_set_param(VxfxInstance* instance, const char* name, const char* 
     int index = 0;
     if (VxfxStatus status = checkParam(instance, name, &index)) return status;
     const VxfxParamInfo& param = instance->op->info.params[index];
+    if (param.kind == VXFX_PARAM_MAP) {
+      if (!value || !*value) {
+        return fail(instance, VXFX_ERROR_VALUE,
+                    std::string(param.name) + " takes " + allowedValues(param) + ", not ''");
+      }
+      vxmap::GreyMap map;
+      std::string error;
+      if (!vxmap::readGreyMap(value, &map, &error)) {
+        return fail(instance, VXFX_ERROR_VALUE, param.name + std::string(": ") + error);
+      }
+      return keepMap(instance, index, std::move(map));
+    }
     long number = 0;
     if (!value || !parseValue(param, value, &number) || number < INT_MIN || number > INT_MAX) {
       return fail(instance, VXFX_ERROR_VALUE,
@@ -397,11 +445,32 @@ VxfxStatus vxfx_set_param(VxfxInstance* instance, const char* name, const char* 
   });
 }
 
+VxfxStatus vxfx_set_param_map(VxfxInstance* instance, const char* name, const void* bytes,
+                              size_t size, const char* label) {
+  if (!instance) return VXFX_ERROR_ARGUMENT;
+  return guarded(instance, [&] {
+    int index = 0;
+    if (VxfxStatus status = checkParam(instance, name, &index)) return status;
+    const VxfxParamInfo& param = instance->op->info.params[index];
+    if (param.kind != VXFX_PARAM_MAP) return refuseNonMap(instance, param);
+    vxmap::GreyMap map;
+    std::string error;
+    if (!vxmap::decodeGreyMap(static_cast<const uint8_t*>(bytes), bytes ? size : 0, &map, &error)) {
+      return fail(instance, VXFX_ERROR_VALUE,
+                  param.name + std::string(": ") +
+                      (label ? "'" + std::string(label) + "' (in memory)" : "the map in memory") +
+                      ": " + error);
+    }
+    return keepMap(instance, index, std::move(map));
+  });
+}
+
 VxfxStatus vxfx_get_param(const VxfxInstance* instance, const char* name, int* value) {
   if (!instance || !name || !value) return VXFX_ERROR_ARGUMENT;
   const int index = paramIndex(instance->op->info, name);
   if (index < 0) return VXFX_ERROR_UNKNOWN;
-  *value = instance->params[index];
+  const bool map = instance->op->info.params[index].kind == VXFX_PARAM_MAP;
+  *value = map ? instance->params[index] != 0 : instance->params[index];
   return VXFX_OK;
 }
 
@@ -466,6 +535,11 @@ VxfxStatus vxfx_render(VxfxInstance* instance, int fieldIndex, int lastField,
       return fail(
           instance, VXFX_ERROR_ARGUMENT,
           "field " + std::to_string(fieldIndex) + " lies outside 0.." + std::to_string(lastField));
+    }
+    if (int missing = missingMap(instance); missing >= 0) {
+      return fail(instance, VXFX_ERROR_ARGUMENT,
+                  std::string(instance->op->info.name) + " has no map yet: set its parameter '" +
+                      instance->op->info.params[missing].name + "' to a PGM or PNG file");
     }
     if (!instance->inUse) beginUse(instance);
     return renderField(instance, fieldIndex, lastField, pictures, used);

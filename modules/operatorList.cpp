@@ -46,6 +46,8 @@ constexpr bool nameIdsAreUnambiguous() {
         for (int32_t j = 0; j < b->paramCount; ++j) {
           const ParamDescription& p = a->params[i];
           const ParamDescription& q = b->params[j];
+          // Map parameters have no contract identifier.
+          if (p.kind == PARAM_MAP || q.kind == PARAM_MAP) continue;
           if (p.nameId == q.nameId && !sameParamWords(p, q)) return false;
         }
       }
@@ -90,7 +92,8 @@ const OperatorDescription* findOperatorDescription(const char* name) {
 const ParamDescription* findParamDescription(uint16_t nameId) {
   for (const OperatorDescription* description : listed()) {
     for (int32_t i = 0; i < description->paramCount; ++i) {
-      if (description->params[i].nameId == nameId) return &description->params[i];
+      const ParamDescription& param = description->params[i];
+      if (param.kind != PARAM_MAP && param.nameId == nameId) return &param;
     }
   }
   return nullptr;

@@ -20,6 +20,15 @@ enum {
   DESCRIPTION_MAX_CHOICES = 8,
 };
 
+// A parameter whose value is a greyscale map read from a file (or given as
+// bytes): a kind of the descriptions only, beside the contract's
+// PARAM_CHOICE and PARAM_RANGE. The contract's descriptors cannot carry a
+// file, so an operator with such a parameter has no plug-in
+// (descriptionFitsContract); the library, vxhost and the integrations take
+// it. Its files: binary PGM or 8-bit greyscale PNG.
+enum { PARAM_MAP = 0x100 };
+#define DESCRIPTION_MAP_FILE_TYPES ".pgm .png"
+
 // One entry of a choice parameter: its word, its title in menus and the code
 // the contract carries for it (never 0, which ends the contract's list).
 struct ChoiceDescription {
@@ -32,8 +41,8 @@ struct ParamDescription {
   const char* word;                  // the name hosts use, e.g. "block-size"
   const char* title;                 // its label in menus, e.g. "Block size"
   const char* meaning;               // one line for help and info
-  uint16_t kind;                     // PARAM_CHOICE or PARAM_RANGE
-  uint16_t nameId;                   // the contract's text identifier of the name
+  uint16_t kind;                     // PARAM_CHOICE, PARAM_RANGE or PARAM_MAP
+  uint16_t nameId;                   // the contract's text identifier of the name; map: 0
   int32_t style;                     // choice: 1 picture codes, 0 text identifiers; range: 4
   int32_t infoId;                    // range: the contract's text identifier of its info
   int32_t minimum;                   // choice: 0
@@ -73,6 +82,11 @@ constexpr ParamDescription rangeParam(const char* word, const char* title, const
                                       int32_t maximum, int32_t defaultValue) {
   return {word,   title,   meaning, PARAM_RANGE,  nameId,  4,
           infoId, minimum, maximum, defaultValue, nullptr, 0};
+}
+
+// A map parameter: a greyscale picture from a file, no contract identifiers.
+constexpr ParamDescription mapParam(const char* word, const char* title, const char* meaning) {
+  return {word, title, meaning, PARAM_MAP, 0, 0, 0, 0, 0, 0, nullptr, 0};
 }
 
 constexpr bool descriptionTextEqual(const char* a, const char* b) {
@@ -137,7 +151,10 @@ constexpr bool paramIsValid(const ParamDescription& param) {
     return false;
   if (param.kind == PARAM_CHOICE && !choicesAreValid(param)) return false;
   if (param.kind == PARAM_RANGE && (param.choiceCount != 0 || param.style != 4)) return false;
-  if (param.kind != PARAM_CHOICE && param.kind != PARAM_RANGE) return false;
+  if (param.kind == PARAM_MAP && (param.choiceCount != 0 || param.nameId != 0 || param.maximum))
+    return false;
+  if (param.kind != PARAM_CHOICE && param.kind != PARAM_RANGE && param.kind != PARAM_MAP)
+    return false;
   return param.minimum <= param.defaultValue && param.defaultValue <= param.maximum;
 }
 
@@ -161,6 +178,15 @@ constexpr bool descriptionIsValid(const OperatorDescription& description) {
   }
   return description.drawsPerField >= 0 &&
          (description.drawsPerField == 0 || description.drawsRandom);
+}
+
+// Whether the plug-in contract can carry every parameter: an operator with a
+// map parameter builds no plug-in.
+constexpr bool descriptionFitsContract(const OperatorDescription& description) {
+  for (int32_t i = 0; i < description.paramCount; ++i) {
+    if (description.params[i].kind == PARAM_MAP) return false;
+  }
+  return true;
 }
 
 #endif  // VX_OPERATOR_DESCRIPTION_H

@@ -23,6 +23,16 @@ extern "C" {
 
 enum { DRIVER_MAX_PARAMS = DESCRIPTION_MAX_PARAMS, DRIVER_TAG_CAPACITY = 11 };
 
+// A greyscale map a PARAM_MAP parameter holds: width x height bytes,
+// row-major. The job's params[] slot of that parameter holds a number that
+// changes whenever another map is set, so that an effect can tell when
+// what it made from the map is stale.
+typedef struct ParamMap {
+  const uint8_t* values;
+  int32_t width;
+  int32_t height;
+} ParamMap;
+
 // What one render hands the module's effect. view1 is unset for
 // single-input modules.
 typedef struct RenderJob {
@@ -35,6 +45,9 @@ typedef struct RenderJob {
   // Parameter values in the description's order: an effect's render entry
   // reads them by word, through paramSlot.
   int32_t params[DRIVER_MAX_PARAMS];
+  // The maps of PARAM_MAP parameters by slot (null elsewhere); only the
+  // library has them: such operators build no plug-in.
+  const ParamMap* maps[DRIVER_MAX_PARAMS];
   void* state;           // the module's state record
   EffectRandom* random;  // null inside an image: the host's rand draws
 } RenderJob;
@@ -96,6 +109,7 @@ constexpr DriverDescriptors driverDescriptorsOf(const OperatorDescription& descr
   DriverDescriptors made{};
   for (int32_t i = 0; i < description.paramCount; ++i) {
     const ParamDescription& param = description.params[i];
+    if (param.kind == PARAM_MAP) continue;  // never in a plug-in (descriptionFitsContract)
     if (param.kind == PARAM_RANGE) {
       made.params[i].range = {PARAM_RANGE, param.nameId,  param.style,   param.infoId,
                               0,           param.minimum, param.maximum, param.defaultValue};

@@ -33,10 +33,12 @@ struct FieldRendererSettings {
   uint32_t seed = 1;
   int32_t lastField = 1;
   FieldArea area;
+  std::vector<std::pair<std::string, std::string>> maps;  // map parameters: their files
 };
 
-// A renderer over an instance of the library of its own; null with a reason
-// in *error when the instance cannot be made or a parameter is refused.
+// A renderer over an instance of the library of its own (which reads the
+// maps again); null with a reason in *error when the instance cannot be
+// made or a parameter is refused.
 std::unique_ptr<FieldRenderer> newLibraryFieldRenderer(const FieldRendererSettings& settings,
                                                        std::string* error);
 

@@ -55,6 +55,12 @@ std::unique_ptr<FieldRenderer> newLibraryFieldRenderer(const FieldRendererSettin
       return nullptr;
     }
   }
+  for (const auto& [param, path] : settings.maps) {
+    if (vxfx_set_param(instance, param.c_str(), path.c_str()) != VXFX_OK) {
+      *error = std::string("parameter ") + vxfx_error(instance);
+      return nullptr;
+    }
+  }
   vxfx_set_seed(instance, settings.seed);
   return renderer;
 }

@@ -14,7 +14,9 @@ namespace {
 ParamInfo paramOf(const VxfxParamInfo& info, int number) {
   ParamInfo param;
   param.number = number;
-  param.kind = info.kind == VXFX_PARAM_CHOICE ? PARAM_CHOICE : PARAM_RANGE;
+  param.kind = info.kind == VXFX_PARAM_CHOICE ? uint16_t{PARAM_CHOICE}
+               : info.kind == VXFX_PARAM_MAP  ? uint16_t{PARAM_MAP}
+                                              : uint16_t{PARAM_RANGE};
   param.minimum = info.minimum;
   param.maximum = info.maximum;
   param.current = info.defaultValue;
@@ -69,6 +71,11 @@ class LibraryBackend : public OperatorBackend {
     *error = "parameter " + param.name + ": " + vxfx_error(instance_);
     return false;
   }
+  bool writeMap(const ParamInfo& param, const std::string& path, std::string* error) override {
+    if (vxfx_set_param(instance_, param.name.c_str(), path.c_str()) == VXFX_OK) return true;
+    *error = std::string("parameter ") + vxfx_error(instance_);
+    return false;
+  }
   void seed(uint32_t seed) override {
     seed_ = seed;
     vxfx_set_seed(instance_, seed);
@@ -76,9 +83,15 @@ class LibraryBackend : public OperatorBackend {
   UseResult run(LoadedOperator& op, const UsePlan& plan) override;
   std::unique_ptr<FieldRenderer> fieldRenderer(const LoadedOperator& op, int32_t lastField,
                                                const FieldArea& area, std::string* error) override {
-    FieldRendererSettings settings{op.name(), {}, seed_, lastField, area};
-    for (const ParamInfo& p : op.description().params)
-      settings.params.emplace_back(p.name, p.value());
+    FieldRendererSettings settings{op.name(), {}, seed_, lastField, area, {}};
+    for (const ParamInfo& p : op.description().params) {
+      if (p.isMap()) {
+        // A map never set stays unset: the render says which is missing.
+        if (!p.mapPath.empty()) settings.maps.emplace_back(p.name, p.mapPath);
+      } else {
+        settings.params.emplace_back(p.name, p.value());
+      }
+    }
     return newLibraryFieldRenderer(settings, error);
   }
 

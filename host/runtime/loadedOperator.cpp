@@ -17,12 +17,19 @@ bool LoadedOperator::setParam(const std::string& assignment, std::string* error)
              (known.empty() ? " (it has none)" : " (it has: " + known + ")");
     return false;
   }
+  const size_t index = static_cast<size_t>(param - description_.params.data());
+  if (param->isMap()) {
+    const std::string path = assignment.substr(equals + 1);
+    if (!backend_->writeMap(*param, path, error)) return false;
+    description_.params[index].mapPath = path;
+    return true;
+  }
   int32_t value = 0;
   if (!parseParamValue(*param, assignment.substr(equals + 1), &value, error) ||
       !backend_->writeParam(*param, value, error)) {
     return false;
   }
-  description_.params[static_cast<size_t>(param - description_.params.data())].current = value;
+  description_.params[index].current = value;
   return true;
 }
 

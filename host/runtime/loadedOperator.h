@@ -24,6 +24,12 @@ class OperatorBackend {
   virtual const std::string& origin() const = 0;
   // Stores a value already checked against the parameter's range.
   virtual bool writeParam(const ParamInfo& param, int32_t value, std::string* error) = 0;
+  // Reads the map file of a map parameter into the operator; only the
+  // library has map parameters.
+  virtual bool writeMap(const ParamInfo& param, const std::string& /*path*/, std::string* error) {
+    *error = "parameter " + param.name + ": this operator takes no map";
+    return false;
+  }
   // Seeds the random numbers of the next use.
   virtual void seed(uint32_t seed) = 0;
   virtual UseResult run(LoadedOperator& op, const UsePlan& plan) = 0;
@@ -60,7 +66,8 @@ class LoadedOperator {
   const TagListDescription& description() const { return description_; }
   int32_t inputCount() const { return description_.singleInput ? 1 : 2; }
 
-  // Sets "name=value" or "number=value", checked against the descriptor.
+  // Sets "name=value" or "number=value", checked against the descriptor; a
+  // map parameter's value is the path of its file, read here.
   bool setParam(const std::string& assignment, std::string* error);
   void seed(uint32_t seed) { backend_->seed(seed); }
   // Renders a whole use: begin, fields 0..lastField, end.

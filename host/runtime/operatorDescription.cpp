@@ -118,6 +118,7 @@ int32_t ParamInfo::value() const {
 }
 
 std::string ParamInfo::valueText(int32_t v) const {
+  if (isMap()) return mapPath.empty() ? "(no map)" : mapPath;
   if (isChoice() && v >= 0 && static_cast<size_t>(v) < choiceWords.size()) {
     return choiceWords[static_cast<size_t>(v)];
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/runtime/imageBlocks.h"
+#include "operator/description.h"
 #include "operator/operator.h"
 
 namespace vxhost {
@@ -26,8 +27,10 @@ struct ParamInfo {
   std::vector<std::string> choiceWords;   // by position (choice only)
   ParamDescriptor* descriptor = nullptr;  // the module's own, for its `value`
   int32_t current = 0;                    // the value, where there is no descriptor
+  std::string mapPath;                    // a map parameter's file, "" until one is set
 
   bool isChoice() const { return kind == PARAM_CHOICE; }
+  bool isMap() const { return kind == PARAM_MAP; }
   int32_t value() const;
   // "16", or "left" for a choice with words.
   std::string valueText(int32_t value) const;

@@ -49,7 +49,10 @@ void printParameters(const TagListDescription& d) {
   if (d.params.empty()) std::printf("  parameters: none\n");
   for (const ParamInfo& p : d.params) {
     std::printf("  %s%s%s\n", p.name.c_str(), p.meaning.empty() ? "" : ": ", p.meaning.c_str());
-    if (p.isChoice()) {
+    if (p.isMap()) {
+      std::printf("    a greyscale map file (%s: binary PGM or 8-bit greyscale PNG); no default\n",
+                  DESCRIPTION_MAP_FILE_TYPES);
+    } else if (p.isChoice()) {
       std::printf("    one of %s; default %s\n", choiceList(p).c_str(),
                   p.valueText(p.value()).c_str());
     } else {
@@ -102,6 +105,7 @@ void printDescription(const LoadedOperator& op, bool tags) {
 }  // namespace
 
 std::string paramSummary(const ParamInfo& param) {
+  if (param.isMap()) return param.name + "=FILE.pgm|FILE.png";
   if (!param.isChoice()) {
     return param.name + " " + std::to_string(param.minimum) + ".." + std::to_string(param.maximum) +
            " (" + std::to_string(param.value()) + ")";

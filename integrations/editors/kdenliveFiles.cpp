@@ -19,16 +19,32 @@ std::string joined(const char* const* items, int count, char separator) {
   return out;
 }
 
+// ".pgm .png" as "*.pgm *.png".
+std::string filePatterns(const char* endings) {
+  std::string out;
+  for (const char* at = endings; *at; ++at) {
+    if (*at == '.' && (at == endings || at[-1] == ' ')) out += '*';
+    out += *at;
+  }
+  return out;
+}
+
 void writeNameAndComment(std::ostream& out, const char* title, const char* meaning) {
   out << "    <name>" << xmlText(title) << "</name>\n"
       << "    <comment>" << xmlText(sentence(meaning)) << "</comment>\n"
       << "  </parameter>\n";
 }
 
-// A list of choices, shown by their titles, or a slider over a range.
+// A list of choices, shown by their titles, a slider over a range, or a map:
+// Kdenlive's own wipe maps to pick from or any file of the map's types, as
+// MLT's `resource`, which the module reads a map from. A map has no default.
 void writeParam(std::ostream& out, const VxfxParamInfo& param, const VxfxParamTitles& titles) {
   const std::string name = xmlText(param.name);
-  if (param.kind == VXFX_PARAM_CHOICE) {
+  if (param.kind == VXFX_PARAM_MAP) {
+    out << "  <parameter type=\"urllist\" name=\"resource\" paramlist=\"%lumaPaths\" filter=\"Maps "
+           "("
+        << xmlText(filePatterns(param.fileTypes)) << ")\" optional=\"1\">\n";
+  } else if (param.kind == VXFX_PARAM_CHOICE) {
     out << "  <parameter type=\"list\" name=\"" << name << "\" default=\""
         << xmlText(param.choices[param.defaultValue]) << "\" paramlist=\""
         << xmlText(joined(param.choices, param.choiceCount, ';')) << "\">\n"

@@ -90,6 +90,10 @@ void report(Instance* in, const std::string& message) {
 
 std::string paramExplanation(const VxfxParamInfo& param) {
   std::string text = std::string(param.meaning) + ": ";
+  if (param.kind == VXFX_PARAM_MAP) {
+    return text + "the path of a greyscale map file (" + param.fileTypes +
+           "; binary PGM or 8-bit greyscale PNG), no default";
+  }
   if (param.kind == VXFX_PARAM_CHOICE) {
     for (int i = 0; i < param.choiceCount; ++i)
       text += std::string(i ? (i + 1 == param.choiceCount ? " or " : ", ") : "") + param.choices[i];
@@ -245,9 +249,10 @@ f0r_instance_t f0r_construct(unsigned int width, unsigned int height) {
   in->texts[static_cast<size_t>(seedParam())] = "1";
   for (int i = 0; i < info().paramCount; ++i) {
     const VxfxParamInfo& param = info().params[i];
-    in->texts[static_cast<size_t>(kOperatorParams + i)] = param.kind == VXFX_PARAM_CHOICE
-                                                              ? param.choices[param.defaultValue]
-                                                              : std::to_string(param.defaultValue);
+    std::string text;  // a map has no default
+    if (param.kind == VXFX_PARAM_CHOICE) text = param.choices[param.defaultValue];
+    if (param.kind == VXFX_PARAM_RANGE) text = std::to_string(param.defaultValue);
+    in->texts[static_cast<size_t>(kOperatorParams + i)] = text;
   }
   return in;
 }

@@ -81,7 +81,7 @@ bool readyUse(mlt_service service, ServiceOperator* op, int lastField, int width
   std::string key =
       std::to_string(lastField) + ' ' + std::to_string(width) + 'x' + std::to_string(height);
   for (int i = 0; i < info->paramCount; ++i) {
-    const char* value = mlt_properties_get(properties, info->params[i].name);
+    const char* value = mlt_properties_get(properties, propertyName(info->params[i]));
     key += std::string(" ") + info->params[i].name + '=' + (value ? value : "");
   }
   const char* seedText = mlt_properties_get(properties, kSeedProperty);
@@ -92,7 +92,7 @@ bool readyUse(mlt_service service, ServiceOperator* op, int lastField, int width
   op->useReady = false;
   for (int i = 0; i < info->paramCount; ++i) {
     const char* name = info->params[i].name;
-    const char* value = mlt_properties_get(properties, name);
+    const char* value = mlt_properties_get(properties, propertyName(info->params[i]));
     if (value && vxfx_set_param(op->fx, name, value) != VXFX_OK) {
       report(service, op, vxfx_error(op->fx));
       return false;
@@ -171,7 +171,8 @@ bool attachOperator(mlt_service service, const char* operatorName, const char* a
   const VxfxOperatorInfo* info = vxfx_instance_operator(op->fx);
   for (int i = 0; i < info->paramCount; ++i) {
     const bool fromArg = i == 0 && arg && *arg;
-    mlt_properties_set(properties, info->params[i].name,
+    if (!fromArg && info->params[i].kind == VXFX_PARAM_MAP) continue;
+    mlt_properties_set(properties, propertyName(info->params[i]),
                        fromArg ? arg : defaultText(info->params[i]).c_str());
   }
   mlt_properties_set_int(properties, kSeedProperty, 1);

@@ -16,7 +16,8 @@ namespace integration {
 
 // Gives `service` an instance of the operator named `operatorName` and sets
 // its properties to the operator's defaults (and the first parameter to
-// `arg` when one is given). False when the library cannot make one.
+// `arg` when one is given; a map has no default). False when the library
+// cannot make one.
 bool attachOperator(mlt_service service, const char* operatorName, const char* arg);
 
 // Renders the frame at `position` of a use `length` frames long in place

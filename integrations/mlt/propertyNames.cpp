@@ -30,7 +30,7 @@ bool isHostProperty(const std::string& name) {
 
 std::vector<std::string> serviceProperties(const VxfxOperatorInfo& info) {
   std::vector<std::string> names;
-  for (int i = 0; i < info.paramCount; ++i) names.push_back(info.params[i].name);
+  for (int i = 0; i < info.paramCount; ++i) names.push_back(propertyName(info.params[i]));
   names.push_back(kSeedProperty);
   names.push_back(kProgressiveProperty);
   return names;

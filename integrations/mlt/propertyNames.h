@@ -11,6 +11,12 @@
 
 namespace integration {
 
+// The MLT property of an operator's parameter: its word, except that a map
+// parameter answers to "resource", the name MLT's own wipes give their map.
+inline const char* propertyName(const VxfxParamInfo& param) {
+  return param.kind == VXFX_PARAM_MAP ? "resource" : param.name;
+}
+
 // The module's own properties, on every service beside the operator's.
 constexpr const char* kSeedProperty = "seed";
 constexpr const char* kProgressiveProperty = "progressive";

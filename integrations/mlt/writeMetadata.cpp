@@ -8,6 +8,7 @@
 
 #include "include/vxfx.h"
 #include "integrations/common/describedText.h"
+#include "integrations/mlt/propertyNames.h"
 
 namespace {
 
@@ -15,12 +16,15 @@ using integration::doubleQuoted;
 using integration::sentence;
 
 void writeParam(std::ostream& out, const VxfxParamInfo& param, bool argument) {
-  out << "  - identifier: " << param.name << "\n"
+  out << "  - identifier: " << integration::propertyName(param) << "\n"
       << "    title: " << doubleQuoted(param.name) << "\n"
       << "    description: " << doubleQuoted(param.meaning) << "\n"
       << "    mutable: yes\n";
   if (argument) out << "    argument: yes\n";
-  if (param.kind == VXFX_PARAM_CHOICE) {
+  if (param.kind == VXFX_PARAM_MAP) {
+    out << "    type: string\n    widget: fileurl\n    format: "
+        << doubleQuoted(std::string("greyscale map (") + param.fileTypes + ")") << "\n";
+  } else if (param.kind == VXFX_PARAM_CHOICE) {
     out << "    type: string\n    default: " << param.choices[param.defaultValue]
         << "\n    widget: combo\n    values:\n";
     for (int i = 0; i < param.choiceCount; ++i) out << "      - " << param.choices[i] << "\n";

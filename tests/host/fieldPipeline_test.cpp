@@ -87,6 +87,10 @@ vxhost::FieldRendererSettings settingsOf(const VxfxOperatorInfo& info,
   settings.name = info.name;
   for (int i = 0; i < info.paramCount; ++i) {
     const VxfxParamInfo& p = info.params[i];
+    if (p.kind == VXFX_PARAM_MAP) {
+      settings.maps.emplace_back(p.name, VX_SOURCE_DIR "/assets/masks/smoke.pgm");
+      continue;
+    }
     settings.params.emplace_back(p.name, vxtest::caseParam(c, i, p.minimum, p.maximum));
   }
   settings.seed = c.seed;
@@ -107,6 +111,8 @@ std::vector<Picture> inOrderUse(const vxhost::FieldRendererSettings& s, const vx
   VxfxInstance* fx = nullptr;
   EXPECT_EQ(vxfx_create(s.name.c_str(), &fx), VXFX_OK);
   for (const auto& [name, value] : s.params) vxfx_set_param_int(fx, name.c_str(), value);
+  for (const auto& [name, path] : s.maps)
+    EXPECT_EQ(vxfx_set_param(fx, name.c_str(), path.c_str()), VXFX_OK);
   vxfx_set_seed(fx, s.seed);
   const VxfxArea area = {c.area.x, c.area.y, c.area.width, c.area.height};
   std::vector<Picture> fields;

@@ -29,7 +29,7 @@ class ParamInfo(ctypes.Structure):
     _fields_ = [("name", ctypes.c_char_p), ("meaning", ctypes.c_char_p), ("kind", ctypes.c_int),
                 ("minimum", ctypes.c_int), ("maximum", ctypes.c_int),
                 ("defaultValue", ctypes.c_int), ("choiceCount", ctypes.c_int),
-                ("choices", ctypes.POINTER(ctypes.c_char_p))]
+                ("choices", ctypes.POINTER(ctypes.c_char_p)), ("fileTypes", ctypes.c_char_p)]
 
 
 class ParamTitles(ctypes.Structure):
@@ -43,7 +43,7 @@ class OperatorInfo(ctypes.Structure):
                 ("paramTitles", ctypes.POINTER(ParamTitles)), ("drawsRandom", ctypes.c_int)]
 
 
-CHOICE, TRANSITION = 0, 0
+CHOICE, MAP, TRANSITION = 0, 2, 0
 
 
 def library_operators():
@@ -57,8 +57,12 @@ def library_operators():
         for p in range(info.paramCount):
             param, titles = info.params[p], info.paramTitles[p]
             choices = [param.choices[c].decode() for c in range(param.choiceCount)]
+            is_map = param.kind == MAP
             params.append({
-                "name": param.name.decode(), "title": titles.title.decode(),
+                # A map is MLT's `resource`, as for MLT's own wipes.
+                "name": "resource" if is_map else param.name.decode(),
+                "title": titles.title.decode(), "map": is_map,
+                "fileTypes": param.fileTypes.decode().split() if is_map else [],
                 "choice": param.kind == CHOICE, "choices": choices,
                 "choiceTitles": [titles.choiceTitles[c].decode() for c in range(len(choices))],
                 "minimum": param.minimum, "maximum": param.maximum,
@@ -71,7 +75,14 @@ def library_operators():
 
 def check_parameter(where, element, param):
     expected = {"name": param["name"], "default": param["default"]}
-    if param["choice"]:
+    if param["map"]:
+        # Kdenlive's own maps to pick from, or any file of the map types.
+        patterns = " ".join("*" + ending for ending in param["fileTypes"])
+        expected = {"name": param["name"], "type": "urllist", "paramlist": "%lumaPaths",
+                    "optional": "1"}
+        if patterns not in (element.get("filter") or ""):
+            fail(where, f"filter {element.get('filter')!r} does not offer {patterns}")
+    elif param["choice"]:
         expected.update(type="list", paramlist=";".join(param["choices"]))
         display = element.findtext("paramlistdisplay")
         if display != ",".join(param["choiceTitles"]):

@@ -1,7 +1,8 @@
 """GStreamer's frei0r mixer element with a transition plug-in from the build
 tree (and only the build's, never an installed vxfx): between two
 videotestsrc (black into white) gst-launch-1.0 at a fixed progress shows
-both inputs, and the README's pipeline writes a playable file. Between two
+both inputs (and tx_mask with the smoke map, given as a string,
+the same frames), and the README's pipeline writes a playable file. Between two
 patterned clips, progress animated from 0 to 1 by a control binding gives
 input 0 untouched at 0, input 1 untouched at 1, and in between the fields
 of the use as the library renders them (vxhost, after the same conversion
@@ -37,8 +38,8 @@ if not has_element(ELEMENT):
 CAPS = f"video/x-raw,format=RGBA,width={WIDTH},height={HEIGHT},framerate=25/1"
 
 
-def pipeline(sink):
-    return (f"{ELEMENT} name=mix fields={FRAMES} progress=0.5 ! video/x-raw,format=RGBA ! {sink} "
+def pipeline(sink, element=ELEMENT, params="progress=0.5"):
+    return (f"{element} name=mix fields={FRAMES} {params} ! video/x-raw,format=RGBA ! {sink} "
             f"videotestsrc pattern=black num-buffers={FRAMES} ! {CAPS} ! mix.sink_0 "
             f"videotestsrc pattern=white num-buffers={FRAMES} ! {CAPS} ! mix.sink_1")
 
@@ -60,6 +61,16 @@ fixed = white_shares("fixed.rgba")
 if len(fixed) != FRAMES or not all(0.1 < s < 0.9 for s in fixed):
     sys.exit(f"gst-launch-1.0 at progress 0.5: white shares {fixed}, expected a mix")
 print(f"gst-launch-1.0, progress=0.5: {FRAMES} frames, {fixed[0]:.0%} from input 1")
+
+# tx_mask takes its map as a string parameter: the smoke mask's own map
+# gives tx_smoke's frames.
+smoke_map = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "masks",
+                         "smoke.pgm")
+run([launch, "-q"] + pipeline("filesink location=mask.rgba", "frei0r-mixer-vxfx-tx-mask",
+                              f"progress=0.5 map={os.path.abspath(smoke_map)}").split())
+if open("mask.rgba", "rb").read() != open("fixed.rgba", "rb").read():
+    sys.exit("frei0r-mixer-vxfx-tx-mask with the smoke map: not tx_smoke's frames")
+print("frei0r-mixer-vxfx-tx-mask, map=smoke.pgm: tx_smoke's frames")
 
 
 def write_webm():

@@ -13,65 +13,14 @@ import os
 import subprocess
 import sys
 
-from hostPrograms import (environment, expect_build_plugins, expect_frames, need, pattern_clip,
-                          read_clip, run, work_folder)
+from hostPrograms import expect_build_plugins, expect_frames, need, read_clip, run
+from meltRendering import CONSUMER, FRAMES, MIX, MeltRendering
 
 build = os.path.abspath(sys.argv[1])
-melt = need("melt", "melt")
-vxhost = os.path.join(build, "bin", "vxhost")
-env = environment(MLT_REPOSITORY=os.path.join(build, "mlt", "repository"),
-                  MLT_DATA=os.path.join(build, "mlt", "data"))
-work = work_folder()
-os.chdir(work)
-
-WIDTH, HEIGHT, FRAMES, MIX = 128, 96, 10, 4
-with open("profile", "w") as profile:
-    profile.write(f"description=vxfx test\nframe_rate_num=25\nframe_rate_den=1\n"
-                  f"width={WIDTH}\nheight={HEIGHT}\nprogressive=0\nsample_aspect_num=1\n"
-                  f"sample_aspect_den=1\ndisplay_aspect_num=4\ndisplay_aspect_den=3\n"
-                  f"colorspace=601\n")
-clip_a = pattern_clip(WIDTH, HEIGHT, FRAMES, seed=1)
-clip_b = pattern_clip(WIDTH, HEIGHT, FRAMES, seed=2)
-clip_a.write("a.y4m")
-clip_b.write("b.y4m")
-# An interlaced 4:2:2 clip passes through melt's avformat consumer byte for
-# byte only when it is told not to deinterlace.
-CONSUMER = ["f=yuv4mpegpipe", "pix_fmt=yuv422p", "progressive=0", "top_field_first=1",
-            "field_order=tt"]
-
-
-def melt_render(name, arguments, threads=None):
-    out = f"{name}.y4m"
-    extra = [f"real_time={threads}"] if threads else []
-    run([melt, "-silent", "-profile", "profile"] + arguments +
-        ["-consumer", f"avformat:{out}"] + CONSUMER + extra, env=env)
-    return read_clip(out)
-
-
-def vxhost_render(name, operator, inputs, options):
-    paths = []
-    for i, clip in enumerate(inputs):
-        paths.append(f"{name}.in{i}.y4m")
-        clip.write(paths[-1])
-    command = [vxhost, "render", operator, "--from", paths[0], "-o", f"{name}.ref.y4m", "--quiet"]
-    if len(paths) > 1:
-        command += ["--to", paths[1]]
-    run(command + options, env=env)
-    return read_clip(f"{name}.ref.y4m")
-
-
-def check_mix(name, mixer, vxhost_options, threads=None):
-    """clip a, then a MIX-frame transition into clip b, then the rest of b."""
-    out = melt_render(name, ["a.y4m", f"out={FRAMES - 1}", "b.y4m", "-mix", str(MIX), "-mixer"] +
-                      mixer, threads)
-    reference = vxhost_render(name, mixer[0].split(".")[1],
-                              [clip_a.cut(FRAMES - MIX, MIX), clip_b.cut(0, MIX)], vxhost_options)
-    keep = FRAMES - MIX
-    expect_frames(name + " before", out.frames[:keep], clip_a.frames[:keep])
-    expect_frames(name + " transition", out.frames[keep:keep + MIX], reference.frames)
-    expect_frames(name + " after", out.frames[keep + MIX:], clip_b.frames[MIX:])
-    print(f"{name}: {MIX * 2} fields as vxhost renders them, clips untouched around them")
-    return out
+rendering = MeltRendering(build)
+melt, env, clip_a, clip_b = rendering.melt, rendering.env, rendering.clip_a, rendering.clip_b
+melt_render, vxhost_render = rendering.melt_render, rendering.vxhost_render
+check_mix = rendering.check_mix
 
 
 # The metadata melt reads is the build's own folder, not a link to another.

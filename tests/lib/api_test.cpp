@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "include/vxfx.h"
+#include "modules/operatorList.h"
 
 namespace {
 
@@ -22,16 +23,18 @@ struct Instance {
   ~Instance() { vxfx_destroy(fx); }
 };
 
-TEST(LibraryApi, DescribesTheTenOperatorsInHostWords) {
-  ASSERT_EQ(vxfx_operator_count(), 10);
-  EXPECT_EQ(vxfx_operator(10), nullptr);
-  int transitions = 0;
+TEST(LibraryApi, DescribesTheOperatorsOfTheListInHostWords) {
+  int count = 0;
+  const OperatorDescription* const* listed = operatorDescriptions(&count);
+  ASSERT_EQ(vxfx_operator_count(), count);
+  EXPECT_EQ(vxfx_operator(count), nullptr);
   for (int i = 0; i < vxfx_operator_count(); ++i) {
     const VxfxOperatorInfo* op = vxfx_operator(i);
+    EXPECT_STREQ(op->name, listed[i]->name);
+    EXPECT_EQ(op->kind, listed[i]->singleInput ? VXFX_EFFECT : VXFX_TRANSITION) << op->name;
     EXPECT_EQ(op->inputs, op->kind == VXFX_TRANSITION ? 2 : 1) << op->name;
     EXPECT_STRNE(op->summary, "") << op->name;
     EXPECT_STRNE(op->title, "") << op->name;
-    transitions += op->kind == VXFX_TRANSITION;
     for (int p = 0; p < op->paramCount; ++p) {
       const VxfxParamInfo& param = op->params[p];
       const VxfxParamTitles& titles = op->paramTitles[p];
@@ -49,9 +52,14 @@ TEST(LibraryApi, DescribesTheTenOperatorsInHostWords) {
       } else {
         EXPECT_EQ(titles.choiceTitles, nullptr) << op->name;
       }
+      // A file chooser's endings for maps, and only for them.
+      if (param.kind == VXFX_PARAM_MAP) {
+        EXPECT_STREQ(param.fileTypes, ".pgm .png") << op->name;
+      } else {
+        EXPECT_EQ(param.fileTypes, nullptr) << op->name;
+      }
     }
   }
-  EXPECT_EQ(transitions, 8);
   const VxfxOperatorInfo* quake = vxfx_find_operator("FX_Earthquake");
   ASSERT_NE(quake, nullptr);
   ASSERT_EQ(quake->paramCount, 4);

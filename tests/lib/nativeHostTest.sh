@@ -6,6 +6,7 @@
 # Usage: nativeHostTest.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
+source=$(cd "$(dirname "$0")/../.." && pwd)
 vxhost=$build/bin/vxhost
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -13,7 +14,8 @@ cd "$work"
 
 "$vxhost" list > list.txt
 grep -q '^operators from libvxfx' list.txt
-[ "$(grep -c -E '^(tx|fx)_' list.txt)" = 10 ]
+# Every module folder's operator.
+[ "$(grep -c -E '^(tx|fx)_' list.txt)" = "$(ls "$source"/modules/*/description.h | wc -l)" ]
 
 clip=(--size 96x64 --frames 3 --seed 9 --quiet)
 render() {
@@ -58,5 +60,18 @@ for c in "${cases[@]}"; do
   cmp library.y4m plugins.y4m || { echo "library and plug-ins differ: $c"; exit 1; }
 done
 "$vxhost" list --plugins "$build/plugins" | grep -q "^operators from plug-ins in $build/plugins"
+# tx_mask, a library operator only, takes its map as a file: the smoke
+# mask's own map gives tx_smoke's bytes (on several threads), and a map that
+# cannot be read is refused before any field, naming the file.
+"$vxhost" info tx_mask | grep -q "a greyscale map file"
+"$vxhost" render tx_smoke --from top.y4m --to top2.y4m --quiet --threads 3 -o smoke.y4m
+"$vxhost" render tx_mask --from top.y4m --to top2.y4m --quiet --threads 3 -o mask.y4m \
+  --param map="$source/assets/masks/smoke.pgm"
+cmp smoke.y4m mask.y4m
+printf 'P5 2 2 65535\n01234567' > deep.pgm
+if "$vxhost" render tx_mask --from top.y4m --to top2.y4m --param map=deep.pgm -o x.y4m 2> err.txt; then
+  echo "a 16-bit map was taken"; exit 1
+fi
+grep -q "map: file 'deep.pgm': a 16-bit PGM" err.txt || { cat err.txt; exit 1; }
 echo "native vxhost: library, plug-in folder, plug-in path and image give the same bytes, from"
-echo "built-in clips and from Y4M files"
+echo "built-in clips and from Y4M files; tx_mask with the smoke map gives tx_smoke's bytes"

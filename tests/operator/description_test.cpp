@@ -69,6 +69,15 @@ const ParamDescription kFive[] = {
 const ParamDescription kCountsDisagree[] = {
     {"side", "Side", "m", PARAM_CHOICE, 191, 1, 0, 0, 2, 0, kSides, 2}};
 
+constexpr ParamDescription kWithMap[] = {mapParam("map", "Map", "the order of the wipe"), kSize};
+const ParamDescription kMapWithoutMeaning[] = {mapParam("map", "Map", "")};
+// A map given a contract identifier or a range, as if it were carried.
+const ParamDescription kMapWithNameId[] = {
+    {"map", "Map", "m", PARAM_MAP, 191, 0, 0, 0, 0, 0, nullptr, 0}};
+const ParamDescription kMapWithRange[] = {
+    {"map", "Map", "m", PARAM_MAP, 0, 0, 0, 0, 5, 0, nullptr, 0}};
+const ParamDescription kUnknownKind[] = {{"map", "Map", "m", 7, 0, 0, 0, 0, 0, 0, nullptr, 0}};
+
 OperatorDescription named(const char* name, int32_t singleInput) {
   return {name, "Case", "a case", singleInput, kWhole, 2, 0, 0, "$Id$"};
 }
@@ -106,8 +115,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"NameIsOnlyAPrefix", named("tx_", 0), false},
                       Case{"DrawsWithoutSeed", drawing(3, 0), false},
                       Case{"DrawsWithSeed", drawing(3, 1), true},
-                      Case{"SeedWithoutDraws", drawing(0, 1), true}),
+                      Case{"SeedWithoutDraws", drawing(0, 1), true},
+                      Case{"MapParameter", transition(kWithMap, 2), true},
+                      Case{"MapWithoutMeaning", transition(kMapWithoutMeaning, 1), false},
+                      Case{"MapWithNameId", transition(kMapWithNameId, 1), false},
+                      Case{"MapWithRange", transition(kMapWithRange, 1), false},
+                      Case{"UnknownKind", transition(kUnknownKind, 1), false}),
     [](const ::testing::TestParamInfo<Case>& c) { return std::string(c.param.name); });
+
+// Only the descriptions without a map parameter build a plug-in.
+TEST(DescriptionFitsContract, AllButMapParameters) {
+  EXPECT_TRUE(descriptionFitsContract(transition(kWhole, 2)));
+  EXPECT_TRUE(descriptionFitsContract(transition(nullptr, 0)));
+  EXPECT_FALSE(descriptionFitsContract(transition(kWithMap, 2)));
+}
 
 TEST(ParamIndex, FindsParametersByWord) {
   const OperatorDescription description = transition(kWhole, 2);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/runtime/picture.h"
+#include "modules/operatorList.h"
 
 namespace vxtest {
 
@@ -32,11 +33,18 @@ class CaseRandom {
   uint64_t state_;
 };
 
-// The operators in a fixed order, the same in both builds.
+// The operators that have a plug-in (those whose parameters the contract
+// carries), in the order of the operator list: the same in both builds.
 inline const std::vector<std::string>& caseOperators() {
-  static const std::vector<std::string> names = {
-      "tx_rain",    "tx_smoke",    "tx_kleckse", "tx_pixels",     "tx_across",
-      "tx_stripin", "tx_falldown", "tx_whirl",   "fx_earthquake", "fx_poweroff"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> found;
+    int count = 0;
+    const OperatorDescription* const* all = operatorDescriptions(&count);
+    for (int i = 0; i < count; ++i) {
+      if (descriptionFitsContract(*all[i])) found.push_back(all[i]->name);
+    }
+    return found;
+  }();
   return names;
 }
 
