@@ -234,7 +234,7 @@ void Pipeline::readClip(size_t clip) {
         frames.error = source.error();
       }
     }
-    ready_.notify_all();
+    ready_.notify_one();
     if (!read) return;
   }
 }
@@ -378,6 +378,9 @@ void Pipeline::renderFields(FieldRenderer& renderer) {
     ready_.wait(lock, [&] { return stopping_ || (task = takeTask()).job != nullptr; });
     if (stopping_) return;
     lock.unlock();
+    // One wake-up at a time: a worker that finds a field wakes the next,
+    // which may find the frame's other field or a frame read meanwhile.
+    ready_.notify_one();
     // A field taken is this thread's until it is rendered; the job's
     // steps and inputs stay as they are until then.
     std::string error;
@@ -421,8 +424,7 @@ PipelineResult Pipeline::writeAll(const FrameWriter& write) {
       std::lock_guard<std::mutex> lock(mutex_);
       ++released_;
     }
-    freed_.notify_all();
-    ready_.notify_all();
+    ready_.notify_one();
   }
   std::lock_guard<std::mutex> lock(mutex_);
   result.renderSeconds = renderSeconds_;
