@@ -374,7 +374,7 @@ struct RenderCommand {
 RenderCommand parseRenderCommand(Args& args) {
   RenderCommand c;
   RenderOptions& o = c.options;
-  o.threads = defaultThreads();
+  o.threads = kDefaultThreads;
   while (!args.done()) {
     const std::string& arg = args.take();
     if (arg == "--from")
