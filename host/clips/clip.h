@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/clips/frameBytes.h"
 #include "host/clips/planar.h"
 #include "host/runtime/picture.h"
 #include "host/runtime/usePlan.h"
@@ -20,7 +21,7 @@ namespace vxhost {
 // frame to frame: the frame as read, and in 4:2:2 when read in another
 // chroma layout.
 struct FrameBuffer {
-  std::vector<uint8_t> raw;
+  FrameBytes raw;
   Planar422 converted;
   PlanarField planes;  // into raw or converted
 };

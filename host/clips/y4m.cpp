@@ -227,8 +227,8 @@ class Y4mClip : public ClipSource {
     return fieldOfPlanes(frame_, slot == 0 ? format().firstParity() : 1 - format().firstParity());
   }
   size_t frameBytes() const;
-  bool readRaw(std::vector<uint8_t>* raw);
-  PlanarField planesOfRaw(std::vector<uint8_t>& raw, Planar422* converted) const;
+  bool readRaw(FrameBytes* raw);
+  PlanarField planesOfRaw(FrameBytes& raw, Planar422* converted) const;
   void readNextFrame();
   void badFrame(int64_t frame, LineRead got);
   void cutShort(int64_t frame, uint64_t got);
@@ -238,9 +238,9 @@ class Y4mClip : public ClipSource {
 
   std::FILE* in_;
   ChromaLayout layout_;
-  std::vector<uint8_t> raw_;  // the last frame as read
-  Planar422 converted422_;    // it in 4:2:2, when read in another chroma layout
-  PlanarField frame_;         // the last frame's 4:2:2 planes
+  FrameBytes raw_;          // the last frame as read
+  Planar422 converted422_;  // it in 4:2:2, when read in another chroma layout
+  PlanarField frame_;       // the last frame's 4:2:2 planes
   Picture fields_[2];
   bool converted_[2] = {false, false};
   int64_t framesRead_ = 0;
@@ -280,7 +280,7 @@ void Y4mClip::cutShort(int64_t frame, uint64_t got) {
 
 // Reads the next frame as it is into *raw; false (the clip ended, with an
 // error for a bad frame) when there is none.
-bool Y4mClip::readRaw(std::vector<uint8_t>* raw) {
+bool Y4mClip::readRaw(FrameBytes* raw) {
   if (ended_) return false;
   const int64_t frame = framesRead_ + 1;
   std::string line;
@@ -313,7 +313,7 @@ bool Y4mClip::readRaw(std::vector<uint8_t>* raw) {
 }
 
 // A frame's 4:2:2 planes: into the frame as read, or into *converted.
-PlanarField Y4mClip::planesOfRaw(std::vector<uint8_t>& raw, Planar422* converted) const {
+PlanarField Y4mClip::planesOfRaw(FrameBytes& raw, Planar422* converted) const {
   const ClipFormat& f = format();
   const size_t lumaSize = static_cast<size_t>(f.frameWidth) * f.frameHeight;
   const size_t chromaSize = (raw.size() - lumaSize) / 2;
@@ -342,14 +342,11 @@ void Y4mClip::readNextFrame() {
 }
 
 bool Y4mClip::readFrame(int64_t f, FrameBuffer* frame) {
-  if (f + 1 == framesRead_) {  // read already, to tell whether the clip has it
-    const ClipFormat& format0 = format();
-    if (frame->converted.width != format0.frameWidth ||
-        frame->converted.height != format0.frameHeight) {
-      frame->converted = Planar422(format0.frameWidth, format0.frameHeight);
-    }
-    frame->planes = planesOf(frame->converted);
-    copyPlanes(frame_, frame->planes);
+  if (f + 1 == framesRead_) {
+    // Read already, to tell whether the clip has it: its bytes move into
+    // the buffer, as the clip is read only by frames from now on.
+    frame->raw.swap(raw_);
+    frame->planes = planesOfRaw(frame->raw, &frame->converted);
     return true;
   }
   if (f != framesRead_ || !readRaw(&frame->raw)) return false;
@@ -459,7 +456,7 @@ bool Y4mWriter::writeHeader(std::string* error) {
   return true;
 }
 
-PlanarField y4mFrame(const ClipFormat& format, std::vector<uint8_t>* frame) {
+PlanarField y4mFrame(const ClipFormat& format, FrameBytes* frame) {
   static const char kFrameLine[] = "FRAME\n";
   const size_t header = sizeof kFrameLine - 1;
   const size_t luma = static_cast<size_t>(format.frameWidth) * format.frameHeight;
@@ -482,7 +479,7 @@ PlanarField Y4mWriter::nextField() {
   return fieldOfPlanes(planes_, fieldsHeld_ == 0 ? firstParity() : 1 - firstParity());
 }
 
-bool Y4mWriter::writeFrame(const std::vector<uint8_t>& frame, std::string* error) {
+bool Y4mWriter::writeFrame(const FrameBytes& frame, std::string* error) {
   if (std::fwrite(frame.data(), 1, frame.size(), out_) != frame.size()) {
     *error = "cannot write the output: " + systemError();
     return false;

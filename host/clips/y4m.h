@@ -27,7 +27,7 @@ std::unique_ptr<ClipSource> openY4m(std::FILE* in, const std::string& name, Fiel
 
 // Sizes *frame for a Y4M frame of the format ("FRAME\n" and its 4:2:2
 // planes) and gives its planes.
-PlanarField y4mFrame(const ClipFormat& format, std::vector<uint8_t>* frame);
+PlanarField y4mFrame(const ClipFormat& format, FrameBytes* frame);
 
 // Writes frames to a stream: fields go into the frame at the lines the
 // format's field order gives them (or make the frame when progressive), and
@@ -44,7 +44,7 @@ class Y4mWriter {
   bool writeField(const Picture& field, std::string* error);
   bool writePlanes(const PlanarField& field, std::string* error);
   // Writes a whole frame made by y4mFrame, between whole frames of fields.
-  bool writeFrame(const std::vector<uint8_t>& frame, std::string* error);
+  bool writeFrame(const FrameBytes& frame, std::string* error);
   // Writes a frame still missing its second field (repeating the first).
   bool finish(std::string* error);
 
@@ -54,7 +54,7 @@ class Y4mWriter {
   std::FILE* out_;
   ClipFormat format_;
   // "FRAME\n" and the frame's Y, U and V planes, allocated at the first field.
-  std::vector<uint8_t> frame_;
+  FrameBytes frame_;
   PlanarField planes_;
   int32_t fieldsHeld_ = 0;  // fields of the frame in frame_ so far
 };

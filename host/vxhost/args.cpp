@@ -1,11 +1,7 @@
 #include "host/vxhost/args.h"
 
-#include <sched.h>
-
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <thread>
 
 #include "host/vxhost/cliError.h"
 
@@ -54,18 +50,6 @@ int32_t parseNumber(const std::string& what, const std::string& text, int32_t mi
              ", got " + text);
   }
   return static_cast<int32_t>(parsed);
-}
-
-int32_t defaultThreads() {
-  // The cores this process may run on (taskset, container limits), else all,
-  // at most four: reading the clips limits a render beyond that, and each
-  // further worker only adds pictures in flight (measured on 576i and 1080i).
-  constexpr unsigned kMostByDefault = 4;
-  cpu_set_t allowed;
-  unsigned cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0
-                       ? static_cast<unsigned>(CPU_COUNT(&allowed))
-                       : std::thread::hardware_concurrency();
-  return static_cast<int32_t>(std::clamp<unsigned>(cores, 1, kMostByDefault));
 }
 
 bool splitInto(const std::string& text, char separator, size_t count,

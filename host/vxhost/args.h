@@ -36,9 +36,12 @@ int32_t parseNumber(const std::string& what, const std::string& text, int32_t mi
 
 // Most threads --threads takes.
 constexpr int32_t kMaxThreads = 256;
-// Threads a render takes unless told: the cores the process may run on,
-// from 1 to 4.
-int32_t defaultThreads();
+// Threads a render takes unless told. One: on the machine the renders
+// were timed on (8 shared cores, busy with other work), two, four or eight
+// threads took longer than one for every operator at 576i and at 1080i,
+// since reading and writing the clips is most of a render and every frame
+// or worker more in flight costs its first touch of memory.
+constexpr int32_t kDefaultThreads = 1;
 
 // Splits "a,b,c" at `separator` into exactly `count` parts; false otherwise.
 bool splitInto(const std::string& text, char separator, size_t count,

@@ -45,7 +45,7 @@ Step stepAt(const FieldSchedule& schedule, int64_t at) {
 
 // The frames of one clip in flight: frame f sits in buffers[f % size] from
 // when it is read until a later frame takes its place, which happens only
-// once no output frame still to be written can take it.
+// once no output frame still to be rendered can take it.
 struct ClipFrames {
   std::vector<FrameBuffer> buffers;
   int64_t read = 0;        // frames read
@@ -61,18 +61,28 @@ struct ClipFrames {
 };
 
 // An output frame in flight. Jobs are reused in turn and keep their
-// frame's storage.
+// frame's storage. Once its inputs are read, each of its fields goes to a
+// worker of its own.
 struct Job {
   enum class State { kWaiting, kRendering, kDone };
   int64_t seq = -1;
   State state = State::kWaiting;
-  std::vector<uint8_t> bytes;
+  FrameBytes bytes;
   PlanarField planes[2];  // each output field's, in time order
   int32_t fields = 0;     // output fields it holds
+  int32_t taken = 0;      // fields handed to workers
+  int32_t rendered = 0;   // fields back from them
   Step steps[2];
   PlanarField inputs[2][2];  // [field][clip]
   std::string error;
+  std::string fieldErrors[2];  // why a field did not render
   int32_t errorStatus = 0;
+};
+
+// A field of a job, as handed to a worker.
+struct Task {
+  Job* job = nullptr;
+  int32_t slot = 0;
 };
 
 enum class Need { kWait, kReady, kEnd, kError };
@@ -80,12 +90,12 @@ enum class Need { kWait, kReady, kEnd, kError };
 class Pipeline {
  public:
   Pipeline(std::vector<std::unique_ptr<ClipSource>>& clips, const FieldSchedule& schedule,
-           size_t jobs);
+           const PipelineSlots& slots);
   ~Pipeline() { stop(); }
   Pipeline(const Pipeline&) = delete;
   Pipeline& operator=(const Pipeline&) = delete;
 
-  void start(std::vector<std::unique_ptr<FieldRenderer>>& renderers);
+  void start(std::vector<std::unique_ptr<FieldRenderer>>& renderers, size_t workers);
   PipelineResult writeAll(const FrameWriter& write);
 
  private:
@@ -96,14 +106,15 @@ class Pipeline {
   template <typename Body>
   void guarded(Body body);
   void readClip(size_t clip);
-  void renderFrames(FieldRenderer& renderer);
-  bool renderJob(Job& job, FieldRenderer& renderer, std::string* error) const;
+  void renderFields(FieldRenderer& renderer);
+  bool renderField(const Job& job, int32_t slot, FieldRenderer& renderer, std::string* error) const;
   Job& jobAt(int64_t seq);
-  Job* takeJob();
+  Task takeTask();
   bool prepare(Job& job);
   Need resolve(size_t clip, int64_t n, bool untilEnd, PlanarField* field, std::string* error) const;
   int64_t lowestNeeded(size_t clip) const;
   void finish(Job& job);
+  void fieldRendered(Job& job, int32_t slot, const std::string& error);
 
   std::vector<std::unique_ptr<ClipSource>>& clips_;
   const FieldSchedule schedule_;
@@ -117,6 +128,9 @@ class Pipeline {
   std::vector<ClipFrames> frames_;
   std::vector<Job> jobs_;
   int64_t released_ = 0;  // output frames written; jobs hold released_ onwards
+  // Output frames before this one are all rendered: the clips' frames
+  // that only they take can make room for frames read ahead.
+  int64_t rendered_ = 0;
   bool stopping_ = false;
   std::string fatal_;  // an unexpected failure of a thread (out of memory)
   double renderSeconds_ = 0;
@@ -124,13 +138,13 @@ class Pipeline {
 };
 
 Pipeline::Pipeline(std::vector<std::unique_ptr<ClipSource>>& clips, const FieldSchedule& schedule,
-                   size_t jobs)
+                   const PipelineSlots& slots)
     : clips_(clips),
       schedule_(schedule),
       format_(clips.front()->format()),
       perFrame_(format_.fieldsPerFrame()),
       frames_(clips.size()),
-      jobs_(jobs) {
+      jobs_(slots.outputFrames) {
   const int64_t useEnd = schedule.head + schedule.lastField + 1;
   auto lagOf = [](ClipFrames& frames, int64_t lag) {
     frames.lagLeast = std::min(frames.lagLeast, lag);
@@ -148,20 +162,20 @@ Pipeline::Pipeline(std::vector<std::unique_ptr<ClipSource>>& clips, const FieldS
       frames.lastNeeded = std::numeric_limits<int64_t>::max();
     }
     if (frames.lagLeast > frames.lagMost) frames.lagLeast = frames.lagMost;
-    // Every frame the jobs in flight take, however far apart the fields
-    // that read the clip lie.
+    // However far apart the fields that read the clip lie, the frames the
+    // first output frame not yet rendered takes fit, with room to read on.
     const int64_t spread = (frames.lagMost - frames.lagLeast + perFrame_ - 1) / perFrame_;
-    frames.buffers.resize(jobs + 1 + static_cast<size_t>(spread));
+    frames.buffers.resize(slots.clipFrames + static_cast<size_t>(spread));
   }
 }
 
-void Pipeline::start(std::vector<std::unique_ptr<FieldRenderer>>& renderers) {
+void Pipeline::start(std::vector<std::unique_ptr<FieldRenderer>>& renderers, size_t workers) {
   for (size_t clip = 0; clip < clips_.size(); ++clip) {
     threads_.emplace_back([this, clip] { guarded([&] { readClip(clip); }); });
   }
-  for (auto& renderer : renderers) {
-    FieldRenderer* r = renderer.get();
-    threads_.emplace_back([this, r] { guarded([&] { renderFrames(*r); }); });
+  for (size_t worker = 0; worker < std::min(workers, renderers.size()); ++worker) {
+    FieldRenderer* r = renderers[worker].get();
+    threads_.emplace_back([this, r] { guarded([&] { renderFields(*r); }); });
   }
 }
 
@@ -187,10 +201,10 @@ void Pipeline::guarded(Body body) {
   }
 }
 
-// The first frame of `clip` that an output frame still to be written may
+// The first frame of `clip` that an output frame still to be rendered may
 // take. Called under the lock.
 int64_t Pipeline::lowestNeeded(size_t clip) const {
-  const int64_t field = released_ * perFrame_ - frames_[clip].lagMost;
+  const int64_t field = rendered_ * perFrame_ - frames_[clip].lagMost;
   return std::max<int64_t>(field, 0) / perFrame_;
 }
 
@@ -220,7 +234,7 @@ void Pipeline::readClip(size_t clip) {
         frames.error = source.error();
       }
     }
-    ready_.notify_all();
+    ready_.notify_one();
     if (!read) return;
   }
 }
@@ -265,14 +279,33 @@ Job& Pipeline::jobAt(int64_t seq) {
   }
   job.seq = seq;
   job.state = Job::State::kWaiting;
-  job.fields = 0;
+  job.fields = job.taken = job.rendered = 0;
   job.error.clear();
+  job.fieldErrors[0].clear();
+  job.fieldErrors[1].clear();
   return job;
 }
 
+// Called under the lock.
 void Pipeline::finish(Job& job) {
   job.state = Job::State::kDone;
+  const int64_t inFlight = released_ + static_cast<int64_t>(jobs_.size());
+  const int64_t before = rendered_;
+  while (rendered_ < inFlight && jobAt(rendered_).state == Job::State::kDone) ++rendered_;
+  if (rendered_ != before) freed_.notify_all();
   done_.notify_all();
+}
+
+// The first field that failed is the job's error. Called under the lock.
+void Pipeline::fieldRendered(Job& job, int32_t slot, const std::string& error) {
+  job.fieldErrors[slot] = error;
+  if (++job.rendered < job.fields) return;
+  for (const std::string& why : job.fieldErrors) {
+    if (why.empty() || !job.error.empty()) continue;
+    job.error = why;
+    job.errorStatus = kExitOperatorFailed;
+  }
+  finish(job);
 }
 
 // Finds where every field of the job comes from: true when all are read
@@ -306,57 +339,57 @@ bool Pipeline::prepare(Job& job) {
   return true;
 }
 
-// The earliest waiting job whose inputs are all read, or null; jobs that
-// turn out to end the output or to fail are done on the way. Called under
-// the lock.
-Job* Pipeline::takeJob() {
+// The first field not yet handed out of the earliest job whose inputs are
+// all read, or no job; jobs that turn out to end the output or to fail are
+// done on the way. Called under the lock.
+Task Pipeline::takeTask() {
   for (int64_t seq = released_; seq < released_ + static_cast<int64_t>(jobs_.size()); ++seq) {
     Job& job = jobAt(seq);
-    if (job.state != Job::State::kWaiting || !prepare(job)) continue;
-    if (job.fields > 0) return &job;
-    finish(job);
-  }
-  return nullptr;
-}
-
-// Renders or copies each field of the job into its output frame, and
-// repeats the first field where the output ends inside the frame.
-bool Pipeline::renderJob(Job& job, FieldRenderer& renderer, std::string* error) const {
-  for (int32_t slot = 0; slot < job.fields; ++slot) {
-    const Step& step = job.steps[slot];
-    const PlanarField(&inputs)[2] = job.inputs[slot];
-    if (step.kind == Step::Kind::kPass) {
-      copyPlanes(inputs[step.fields[0] >= 0 ? 0 : 1], job.planes[slot]);
-    } else if (!renderer.render(step.useField, inputs[0],
-                                schedule_.useInputs == 2 ? &inputs[1] : nullptr, job.planes[slot],
-                                error)) {
-      return false;
+    if (job.state == Job::State::kWaiting) {
+      if (!prepare(job)) continue;
+      if (job.fields == 0) {
+        finish(job);
+        continue;
+      }
+      job.state = Job::State::kRendering;
     }
+    if (job.state == Job::State::kRendering && job.taken < job.fields) return {&job, job.taken++};
   }
-  if (job.fields < perFrame_) copyPlanes(job.planes[0], job.planes[1]);
-  return true;
+  return {};
 }
 
-void Pipeline::renderFrames(FieldRenderer& renderer) {
+// Renders or copies one field of the job into its output frame.
+bool Pipeline::renderField(const Job& job, int32_t slot, FieldRenderer& renderer,
+                           std::string* error) const {
+  const Step& step = job.steps[slot];
+  const PlanarField(&inputs)[2] = job.inputs[slot];
+  if (step.kind == Step::Kind::kPass) {
+    copyPlanes(inputs[step.fields[0] >= 0 ? 0 : 1], job.planes[slot]);
+    return true;
+  }
+  return renderer.render(step.useField, inputs[0], schedule_.useInputs == 2 ? &inputs[1] : nullptr,
+                         job.planes[slot], error);
+}
+
+void Pipeline::renderFields(FieldRenderer& renderer) {
   Lock lock(mutex_);
   for (;;) {
-    Job* job = nullptr;
-    ready_.wait(lock, [&] { return stopping_ || (job = takeJob()) != nullptr; });
+    Task task;
+    ready_.wait(lock, [&] { return stopping_ || (task = takeTask()).job != nullptr; });
     if (stopping_) return;
-    job->state = Job::State::kRendering;
     lock.unlock();
-    // A job taken is this thread's until it is done.
+    // One wake-up at a time: a worker that finds a field wakes the next,
+    // which may find the frame's other field or a frame read meanwhile.
+    ready_.notify_one();
+    // A field taken is this thread's until it is rendered; the job's
+    // steps and inputs stay as they are until then.
     std::string error;
     const Clock::time_point start = Clock::now();
-    const bool rendered = renderJob(*job, renderer, &error);
+    const bool rendered = renderField(*task.job, task.slot, renderer, &error);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     lock.lock();
     renderSeconds_ += seconds;
-    if (!rendered) {
-      job->error = error;
-      job->errorStatus = kExitOperatorFailed;
-    }
-    finish(*job);
+    fieldRendered(*task.job, task.slot, rendered ? "" : error);
   }
 }
 
@@ -374,6 +407,8 @@ PipelineResult Pipeline::writeAll(const FrameWriter& write) {
     // A done job is this thread's until it is released.
     if (!job->error.empty()) throw CliError(job->errorStatus, job->error);
     if (job->fields == 0) break;
+    // Where the output ends inside the frame, its first field repeats.
+    if (job->fields < perFrame_) copyPlanes(job->planes[0], job->planes[1]);
     OutputFrame frame;
     frame.bytes = &job->bytes;
     frame.fields = job->fields;
@@ -389,8 +424,7 @@ PipelineResult Pipeline::writeAll(const FrameWriter& write) {
       std::lock_guard<std::mutex> lock(mutex_);
       ++released_;
     }
-    freed_.notify_all();
-    ready_.notify_all();
+    ready_.notify_one();
   }
   std::lock_guard<std::mutex> lock(mutex_);
   result.renderSeconds = renderSeconds_;
@@ -399,27 +433,35 @@ PipelineResult Pipeline::writeAll(const FrameWriter& write) {
 
 }  // namespace
 
-size_t pipelineSlots(size_t workers, uint64_t slotBytes) {
-  constexpr uint64_t kInFlightBytes = uint64_t{256} << 20;
-  // Reading a frame costs about what rendering one does: a little room to
-  // run ahead of a slow field or write keeps every thread busy, while each
-  // frame more in flight costs its first touch of memory.
-  constexpr uint64_t kReadAhead = 2;
-  const uint64_t wanted = uint64_t{workers} + kReadAhead;
-  const uint64_t fit = slotBytes > 0 ? kInFlightBytes / slotBytes : wanted;
-  return static_cast<size_t>(std::max<uint64_t>(3, std::min(wanted, fit)));
+PipelineSlots pipelineSlots(size_t threads, const ClipFormat& format, size_t clips,
+                            uint64_t inFlightBytes) {
+  const uint64_t frameBytes = uint64_t{static_cast<uint32_t>(format.frameWidth)} *
+                              static_cast<uint32_t>(format.frameHeight) * 2;
+  const auto perFrame = static_cast<uint64_t>(format.fieldsPerFrame());
+  // A worker's library instance keeps its own copies of a field of each
+  // input and of the output.
+  const uint64_t workerBytes = (clips + 1) * frameBytes / perFrame;
+  PipelineSlots slots;
+  for (uint64_t workers = std::max<uint64_t>(threads, 1); workers > 0; --workers) {
+    // A field for every worker, and a frame more being written (of the
+    // output) or read (of each clip) meanwhile.
+    const uint64_t frames =
+        std::max<uint64_t>((workers + perFrame - 1) / perFrame + 1, kLeastFrames);
+    slots = {static_cast<size_t>(workers), static_cast<size_t>(frames),
+             static_cast<size_t>(frames)};
+    if ((frames * (clips + 1)) * frameBytes + workers * workerBytes <= inFlightBytes) break;
+  }
+  return slots;
 }
 
 PipelineResult runFieldPipeline(std::vector<std::unique_ptr<ClipSource>>& clips,
                                 const FieldSchedule& schedule,
                                 std::vector<std::unique_ptr<FieldRenderer>>& renderers,
-                                const FrameWriter& write) {
-  const ClipFormat& format = clips.front()->format();
-  const uint64_t frameBytes = uint64_t{static_cast<uint32_t>(format.frameWidth)} *
-                              static_cast<uint32_t>(format.frameHeight) * 2;
-  Pipeline pipeline(clips, schedule,
-                    pipelineSlots(renderers.size(), frameBytes * (clips.size() + 1)));
-  pipeline.start(renderers);
+                                const FrameWriter& write, uint64_t inFlightBytes) {
+  const PipelineSlots slots =
+      pipelineSlots(renderers.size(), clips.front()->format(), clips.size(), inFlightBytes);
+  Pipeline pipeline(clips, schedule, slots);
+  pipeline.start(renderers, slots.workers);
   return pipeline.writeAll(write);
 }
 

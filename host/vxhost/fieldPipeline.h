@@ -3,8 +3,9 @@
 // each) render the fields of several output frames at once from the planes
 // of those frames straight into the planes of pooled output frames, and the
 // calling thread writes the output frames strictly in order. A fixed
-// number of frames is in flight at any time, so memory does not grow with
-// the clips, and the output has the bytes of a render on one thread.
+// number of frames is in flight at any time, fewer for large frames, so
+// memory grows neither with the clips nor much with the threads, and the
+// output has the bytes of a render on one thread.
 #ifndef VX_HOST_VXHOST_FIELDPIPELINE_H
 #define VX_HOST_VXHOST_FIELDPIPELINE_H
 
@@ -42,7 +43,7 @@ struct PipelineResult {
 // field's planes, in time order; and which field of the use each is (-1:
 // passed through).
 struct OutputFrame {
-  const std::vector<uint8_t>* bytes = nullptr;
+  const FrameBytes* bytes = nullptr;
   int32_t fields = 0;
   PlanarField planes[2];
   int32_t useFields[2] = {-1, -1};
@@ -52,20 +53,42 @@ struct OutputFrame {
 // pipeline then stops.
 using FrameWriter = std::function<void(const OutputFrame& frame)>;
 
-// Runs the schedule with one worker per renderer. Throws CliError after
-// every thread has stopped: bad input for a clip that cannot be read, a
-// failed operator for a field that does not render. The clips (all of one
-// size and either all interlaced or all progressive) are used only by their
+// Frames in flight and the workers' own copies of fields take at most
+// this many bytes, whatever the number of threads asked for, unless even
+// one worker with kLeastFrames of each kind takes more: at 1080i three
+// workers on a transition, which keeps a render within 64 MiB.
+constexpr uint64_t kInFlightBytes = uint64_t{54} << 20;
+
+// Runs the schedule with one worker per renderer (fewer where
+// pipelineSlots finds that they do not fit). Throws CliError after every
+// thread has stopped: bad input for a clip that cannot be read, a failed
+// operator for a field that does not render. The clips (all of one size
+// and either all interlaced or all progressive) are used only by their
 // reader threads until it returns, and only through readFrame.
 PipelineResult runFieldPipeline(std::vector<std::unique_ptr<ClipSource>>& clips,
                                 const FieldSchedule& schedule,
                                 std::vector<std::unique_ptr<FieldRenderer>>& renderers,
-                                const FrameWriter& write);
+                                const FrameWriter& write, uint64_t inFlightBytes = kInFlightBytes);
 
-// Output frames in flight for `workers` workers when each one's input and
-// output frames take `slotBytes`: one per worker and two more, fewer for
-// very large frames, never below three.
-size_t pipelineSlots(size_t workers, uint64_t slotBytes);
+// Render workers, and frames in flight: output frames, and frames of each
+// clip (beyond the frames that lie between the fields of one output frame
+// reading it).
+struct PipelineSlots {
+  size_t workers = 0;
+  size_t outputFrames = 0;
+  size_t clipFrames = 0;
+};
+
+// The fewest frames of either kind that keep a render going: one written
+// (or read) while another is rendered.
+constexpr size_t kLeastFrames = 2;
+
+// Up to `threads` workers on `clips` clips of the format, with frames
+// enough for a field to render on every worker and a frame more to be read
+// and written meanwhile: as many workers as fit `inFlightBytes`, at least
+// one.
+PipelineSlots pipelineSlots(size_t threads, const ClipFormat& format, size_t clips,
+                            uint64_t inFlightBytes);
 
 }  // namespace vxhost
 

@@ -233,12 +233,17 @@ UseResult renderInOrder(LoadedOperator& op, Clips& clips, const Layout& layout,
 
 using Renderers = std::vector<std::unique_ptr<FieldRenderer>>;
 
-// One field renderer per thread, or none when one thread is asked for or
-// the operator renders whole uses only.
+// One field renderer per worker the clips' frames leave room for, or none
+// when that is one or the operator renders whole uses only.
 Renderers fieldRenderers(const LoadedOperator& op, const Layout& layout, const FieldArea& area,
-                         int32_t threads) {
+                         int32_t threads, const Clips& clips) {
+  const size_t workers = threads > 1
+                             ? pipelineSlots(static_cast<size_t>(threads), clips.front()->format(),
+                                             clips.size(), kInFlightBytes)
+                                   .workers
+                             : 1;
   Renderers renderers;
-  for (int32_t i = 0; threads > 1 && i < threads; ++i) {
+  for (size_t i = 0; workers > 1 && i < workers; ++i) {
     std::string error;
     std::unique_ptr<FieldRenderer> renderer = op.fieldRenderer(layout.lastField, area, &error);
     if (!renderer && !error.empty()) throw CliError(kExitOperatorFailed, error);
@@ -326,7 +331,7 @@ RenderStats renderClips(LoadedOperator& op, Clips& clips, const RenderOptions& o
   Renderer renderer(clips, writer, progress);
 
   SheetCollector* sheetFields = options.sheet.empty() ? nullptr : &sheet;
-  Renderers renderers = fieldRenderers(op, layout, area, options.threads);
+  Renderers renderers = fieldRenderers(op, layout, area, options.threads, clips);
   UseResult result = renderers.empty()
                          ? renderInOrder(op, clips, layout, area, renderer, sheetFields)
                          : renderPipelined(op, clips, layout, renderers, renderer, sheetFields);
@@ -369,7 +374,7 @@ struct RenderCommand {
 RenderCommand parseRenderCommand(Args& args) {
   RenderCommand c;
   RenderOptions& o = c.options;
-  o.threads = defaultThreads();
+  o.threads = kDefaultThreads;
   while (!args.done()) {
     const std::string& arg = args.take();
     if (arg == "--from")

@@ -69,14 +69,18 @@ struct Written {
 
 // Every output field written, in order.
 std::vector<Written> runPipeline(Clips& clips, const vxhost::FieldSchedule& schedule,
-                                 Renderers& renderers) {
+                                 Renderers& renderers,
+                                 uint64_t inFlightBytes = vxhost::kInFlightBytes) {
   std::vector<Written> written;
-  vxhost::runFieldPipeline(clips, schedule, renderers, [&](const vxhost::OutputFrame& frame) {
-    for (int32_t slot = 0; slot < frame.fields; ++slot) {
-      written.push_back({frame.useFields[slot], {}});
-      vxhost::pictureFromPlanes(frame.planes[slot], &written.back().picture);
-    }
-  });
+  vxhost::runFieldPipeline(
+      clips, schedule, renderers,
+      [&](const vxhost::OutputFrame& frame) {
+        for (int32_t slot = 0; slot < frame.fields; ++slot) {
+          written.push_back({frame.useFields[slot], {}});
+          vxhost::pictureFromPlanes(frame.planes[slot], &written.back().picture);
+        }
+      },
+      inFlightBytes);
   return written;
 }
 
@@ -167,7 +171,9 @@ TEST_P(FieldPipelineBytes, AreTheInOrderBytesOfEveryOperator) {
           c, 0, transition ? wholeFrames(useEnd) : tailClipFields, -1, interlace));
       if (transition) clips.push_back(std::make_unique<CaseClip>(c, 1, tailClipFields, -1, other));
 
-      const std::vector<Written> written = runPipeline(clips, schedule, renderers);
+      // Every other case with the fewest frames in flight the pipeline allows.
+      const std::vector<Written> written =
+          runPipeline(clips, schedule, renderers, index % 2 == 1 ? 0 : vxhost::kInFlightBytes);
       const std::vector<Picture> use = inOrderUse(settings, c, kHead);
       ASSERT_EQ(written.size(), static_cast<size_t>(useEnd + tail)) << info.name;
       for (size_t i = 0; i < written.size(); ++i) {
@@ -299,12 +305,38 @@ INSTANTIATE_TEST_SUITE_P(
                     StopCase{"writerFails", -1, -1, 9, 0, 9}),
     [](const testing::TestParamInfo<StopCase>& param) { return std::string(param.param.name); });
 
+// A worker per thread asked for, with a field for each and a frame more,
+// as far as they fit the bytes in flight; one worker at least.
 TEST(FieldPipeline, KeepsAFixedNumberOfFramesInFlight) {
-  EXPECT_EQ(vxhost::pipelineSlots(1, 1 << 20), 3u);
-  EXPECT_EQ(vxhost::pipelineSlots(8, 1 << 20), 10u);
-  // 60 MiB frames: four fit the in-flight bytes; never fewer than three.
-  EXPECT_EQ(vxhost::pipelineSlots(8, uint64_t{60} << 20), 4u);
-  EXPECT_EQ(vxhost::pipelineSlots(8, uint64_t{1} << 30), 3u);
+  struct Case {
+    size_t threads;
+    int32_t width, height;
+    vxhost::Interlace interlace;
+    size_t clips;
+    vxhost::PipelineSlots slots;
+  };
+  constexpr vxhost::Interlace kI = vxhost::Interlace::kTopFirst;
+  constexpr vxhost::Interlace kP = vxhost::Interlace::kProgressive;
+  const Case cases[] = {
+      {8, 720, 576, kI, 2, {8, 5, 5}},   {8, 720, 576, kP, 2, {8, 9, 9}},
+      {2, 720, 576, kI, 2, {2, 2, 2}},   {8, 1920, 1080, kI, 2, {3, 3, 3}},
+      {4, 1920, 1080, kI, 2, {3, 3, 3}}, {8, 1920, 1080, kI, 1, {5, 4, 4}},
+      {8, 4094, 8192, kI, 2, {1, 2, 2}},
+  };
+  for (const Case& c : cases) {
+    vxhost::ClipFormat format;
+    format.frameWidth = c.width;
+    format.frameHeight = c.height;
+    format.interlace = c.interlace;
+    const vxhost::PipelineSlots slots =
+        vxhost::pipelineSlots(c.threads, format, c.clips, vxhost::kInFlightBytes);
+    const std::string what = std::to_string(c.threads) + " threads, " + std::to_string(c.width) +
+                             "x" + std::to_string(c.height) + ", " + std::to_string(c.clips) +
+                             " clips";
+    EXPECT_EQ(slots.workers, c.slots.workers) << what;
+    EXPECT_EQ(slots.outputFrames, c.slots.outputFrames) << what;
+    EXPECT_EQ(slots.clipFrames, c.slots.clipFrames) << what;
+  }
 }
 
 }  // namespace

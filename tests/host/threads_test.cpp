@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -152,35 +153,64 @@ constexpr bool kMeasure = false;  // sanitizer memory makes resident sizes meani
 constexpr bool kMeasure = true;
 #endif
 
-// 1080i streamed through a pipe on eight threads: the pictures in flight
-// stay a fixed number, whatever the clip's length.
+// 1080i streamed through a pipe on eight threads: the frames in flight
+// stay few enough for 64 MiB, whatever the clip's length, for an effect and
+// for a transition (whose second clip, a short file, repeats its last
+// field).
+// Each render runs in a child process of its own, whose largest resident
+// set is that render's alone (getrusage of the child's children).
 TEST_F(VxhostThreads, ALongHdClipThroughAPipeStaysInBoundedMemory) {
   const int width = 1920, height = 1080, frames = kMeasure ? 300 : 10;
-  const std::string command = "bash -o pipefail -c '" VX_BIN_DIR
-                              "/vxhost render fx_earthquake --threads 8 --offset 4f --duration " +
-                              std::to_string(frames * 2 / 3) + "f --from - -o - -q | wc -c > " +
-                              path("count") + "'";
-  std::signal(SIGPIPE, SIG_IGN);
-  std::FILE* in = popen(command.c_str(), "w");
-  ASSERT_NE(in, nullptr);
-  std::string frame = "FRAME\n";
-  for (int i = 0; i < width * height * 2; ++i) frame += static_cast<char>(16 + (i * 7) % 200);
-  const std::string header = "YUV4MPEG2 W1920 H1080 F25:1 It A1:1 C422\n";
-  std::fputs(header.c_str(), in);
-  for (int f = 0; f < frames; ++f) std::fwrite(frame.data(), 1, frame.size(), in);
-  const int status = pclose(in);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  uint64_t bytes = 0;
-  std::ifstream(path("count")) >> bytes;
-  EXPECT_EQ(bytes, header.size() + uint64_t{frames} * frame.size());
-  rusage usage{};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  const double residentMiB = static_cast<double>(usage.ru_maxrss) / 1024;  // ru_maxrss in KiB
-  std::printf("1080i, %d frames through a pipe on 8 threads: %.1f MiB resident at most\n", frames,
-              residentMiB);
-  // 16 pictures in flight, each with an input and an output of 2 MiB.
-  if (kMeasure) {
-    EXPECT_LT(residentMiB, 200);
+  writeClip(path("hd.y4m"), width, height, 4, 't', 6);
+  struct Case {
+    std::string op, args;
+  };
+  const Case cases[] = {
+      {"fx_earthquake", "--offset 4f --duration " + std::to_string(frames * 2 / 3) + "f"},
+      {"tx_smoke", "--to hd.y4m --last " + std::to_string(frames * 2 - 1)},
+  };
+  for (const Case& c : cases) {
+    const std::string command =
+        "cd " + dir_ + " && bash -o pipefail -c '" VX_BIN_DIR "/vxhost render " + c.op + " " +
+        c.args + " --threads 8 --from - -o - -q | wc -c > " + path("count") + "'";
+    std::string frame = "FRAME\n";
+    for (int i = 0; i < width * height * 2; ++i) frame += static_cast<char>(16 + (i * 7) % 200);
+    const std::string header = "YUV4MPEG2 W1920 H1080 F25:1 It A1:1 C422\n";
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Streams the clip into the render; its resident peak comes back as KiB.
+      close(pipeEnds[0]);
+      std::signal(SIGPIPE, SIG_IGN);
+      std::FILE* in = popen(command.c_str(), "w");
+      if (!in) _exit(3);
+      std::fputs(header.c_str(), in);
+      for (int f = 0; f < frames; ++f) std::fwrite(frame.data(), 1, frame.size(), in);
+      const int status = pclose(in);
+      rusage usage{};
+      getrusage(RUSAGE_CHILDREN, &usage);
+      const long peakKiB = usage.ru_maxrss;
+      if (write(pipeEnds[1], &peakKiB, sizeof peakKiB) != sizeof peakKiB) _exit(4);
+      _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 5);
+    }
+    close(pipeEnds[1]);
+    long peakKiB = 0;
+    const bool reported = read(pipeEnds[0], &peakKiB, sizeof peakKiB) == sizeof peakKiB;
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(reported && WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.op;
+    uint64_t bytes = 0;
+    std::ifstream(path("count")) >> bytes;
+    EXPECT_EQ(bytes, header.size() + uint64_t{frames} * frame.size()) << c.op;
+    const double residentMiB = static_cast<double>(peakKiB) / 1024;
+    std::printf("1080i %s, %d frames through a pipe on 8 threads: %.1f MiB resident at most\n",
+                c.op.c_str(), frames, residentMiB);
+    if (kMeasure) {
+      EXPECT_LE(residentMiB, 64) << c.op;
+    }
   }
 }
 
