@@ -56,6 +56,44 @@ function(vx_module_code target)
   endif()
 endfunction()
 
+# Module code is compiled once per tree, each source file in an object
+# library of its own that every image, module test library and unit library
+# naming it shares. vx_unit_objects(OUT IMAGE|CODE source...) makes the
+# missing ones and sets OUT to their objects (genex list) and OUT_TARGETS to
+# their targets. IMAGE: as images hold it (never position independent, never
+# instrumented). CODE: as tests and host programs link it directly, which is
+# the image's own objects outside the sanitizer build. Sources are absolute
+# paths in the source tree; AVX-512 files bring nothing to an i386 tree.
+function(vx_unit_objects out kind)
+  if(kind STREQUAL CODE AND NOT VX_SANITIZE)
+    set(kind IMAGE)
+  endif()
+  set(objects)
+  set(targets)
+  foreach(source ${ARGN})
+    if(source MATCHES "Avx512\\.cpp$" AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+      continue()
+    endif()
+    file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${source})
+    string(REGEX REPLACE "[/.]" "_" target ${path})
+    string(TOLOWER "vx${kind}_${target}" target)
+    if(NOT TARGET ${target})
+      add_library(${target} OBJECT ${source})
+      target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+      if(kind STREQUAL IMAGE)
+        target_compile_options(${target} PRIVATE ${VX_WARNINGS} ${VX_MODULE_FLAGS} -fno-pic -fno-pie)
+      else()
+        vx_module_code(${target})
+      endif()
+      vx_simd_files(${target})
+    endif()
+    list(APPEND objects $<TARGET_OBJECTS:${target}>)
+    list(APPEND targets ${target})
+  endforeach()
+  set(${out} ${objects} PARENT_SCOPE)
+  set(${out}_TARGETS ${targets} PARENT_SCOPE)
+endfunction()
+
 # Test executable registered with CTest. SHARDS n registers it as n CTest
 # tests, name_1 ... name_n, each running its share of the cases (GoogleTest's
 # sharding), so that CTest can run a long test's shares side by side.
