@@ -56,25 +56,82 @@ function(vx_module_code target)
   endif()
 endfunction()
 
+# Module code is compiled once per tree, each source file in an object
+# library of its own that every image, module test library and unit library
+# naming it shares. vx_unit_objects(OUT IMAGE|CODE source...) makes the
+# missing ones and sets OUT to their objects (genex list) and OUT_TARGETS to
+# their targets. IMAGE: as images hold it (never position independent, never
+# instrumented). CODE: as tests and host programs link it directly, which is
+# the image's own objects outside the sanitizer build. Sources are absolute
+# paths in the source tree; AVX-512 files bring nothing to an i386 tree.
+function(vx_unit_objects out kind)
+  if(kind STREQUAL CODE AND NOT VX_SANITIZE)
+    set(kind IMAGE)
+  endif()
+  set(objects)
+  set(targets)
+  foreach(source ${ARGN})
+    if(source MATCHES "Avx512\\.cpp$" AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+      continue()
+    endif()
+    file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${source})
+    string(REGEX REPLACE "[/.]" "_" target ${path})
+    string(TOLOWER "vx${kind}_${target}" target)
+    if(NOT TARGET ${target})
+      add_library(${target} OBJECT ${source})
+      target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+      if(kind STREQUAL IMAGE)
+        target_compile_options(${target} PRIVATE ${VX_WARNINGS} ${VX_MODULE_FLAGS} -fno-pic -fno-pie)
+      else()
+        vx_module_code(${target})
+      endif()
+      vx_simd_files(${target})
+    endif()
+    list(APPEND objects $<TARGET_OBJECTS:${target}>)
+    list(APPEND targets ${target})
+  endforeach()
+  set(${out} ${objects} PARENT_SCOPE)
+  set(${out}_TARGETS ${targets} PARENT_SCOPE)
+endfunction()
+
+# Test code: host-side, with line tables only (-g1), enough for backtraces
+# and sanitizer reports, and a third cheaper to compile than full debug
+# information for sources that expand many GoogleTest macros.
+function(vx_test_code target)
+  vx_host_target(${target})
+  target_compile_options(${target} PRIVATE -g1)
+endfunction()
+
+# Tests that run for long (many processes, often under emulation) carry a
+# cost, so that CTest starts them first even in a fresh tree, which has no
+# timings of its own yet, rather than last with the cores otherwise idle.
+set(VX_LONG_TEST_COST 100)
+
 # Test executable registered with CTest. SHARDS n registers it as n CTest
 # tests, name_1 ... name_n, each running its share of the cases (GoogleTest's
-# sharding), so that CTest can run a long test's shares side by side.
+# sharding), so that CTest can run a long test's shares side by side. LONG
+# gives each the cost of a long test.
 function(vx_add_test name)
-  cmake_parse_arguments(T "" "SHARDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "LONG" "SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  vx_host_target(${name})
+  vx_test_code(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VX_PLUGIN_DIR="${VX_PLUGIN_DIR}" VX_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
     VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  set(cost 0)
+  if(T_LONG)
+    set(cost ${VX_LONG_TEST_COST})
+  endif()
   if(NOT T_SHARDS)
     add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES COST ${cost})
     return()
   endif()
   foreach(shard RANGE 1 ${T_SHARDS})
     math(EXPR index "${shard} - 1")
     add_test(NAME ${name}_${shard} COMMAND ${name})
-    set_tests_properties(${name}_${shard} PROPERTIES
+    set_tests_properties(${name}_${shard} PROPERTIES COST ${cost}
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
   endforeach()
 endfunction()

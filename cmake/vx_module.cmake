@@ -2,8 +2,10 @@
 #
 # Builds one deliverable, NAME.so in the plug-in folder, from the module's
 # main.cpp, the shared driver, the processor check and the named units
-# (paths from the source root; generated sources by absolute path), and
-# NAME_code: the same sources as a static library for tests.
+# (paths from the source root, each bringing its instruction-set files;
+# generated sources by absolute path), and NAME_code: the same sources as a
+# static library for tests. The units are compiled once per tree for every
+# module that names them.
 #
 # The deliverable is the wrapper plus the module's embedded image: the units
 # compiled with the image flags, combined with `ld -r`, packed by vxpack into
@@ -21,33 +23,38 @@ function(vx_add_module name)
     message(STATUS "${name}: no plug-in (its parameters do not fit the plug-in contract)")
     return()
   endif()
-  set(sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp ${CMAKE_SOURCE_DIR}/operator/driver.cpp
-    ${CMAKE_SOURCE_DIR}/operator/driverJob.cpp ${CMAKE_SOURCE_DIR}/yuv8/yuv8Cpu.cpp)
+  # The module's own sources (main.cpp, generated data) and the shared units,
+  # whose objects every module naming them shares (vx_unit_objects).
+  set(own ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  set(units ${CMAKE_SOURCE_DIR}/operator/driver.cpp ${CMAKE_SOURCE_DIR}/operator/driverJob.cpp
+    ${CMAKE_SOURCE_DIR}/yuv8/yuv8Cpu.cpp)
   foreach(unit ${M_UNITS})
     if(IS_ABSOLUTE ${unit})
-      list(APPEND sources ${unit})
+      list(APPEND own ${unit})
     else()
-      list(APPEND sources ${CMAKE_SOURCE_DIR}/${unit})
-      vx_unit_simd_files(${CMAKE_SOURCE_DIR}/${unit} sources)
+      list(APPEND units ${CMAKE_SOURCE_DIR}/${unit})
+      vx_unit_simd_files(${CMAKE_SOURCE_DIR}/${unit} units)
     endif()
   endforeach()
+  list(REMOVE_DUPLICATES units)
 
   # Image code: never position independent, never instrumented.
-  add_library(${name}_image_objects OBJECT ${sources})
+  add_library(${name}_image_objects OBJECT ${own})
   target_include_directories(${name}_image_objects PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(${name}_image_objects PRIVATE ${VX_WARNINGS} ${VX_MODULE_FLAGS}
     -fno-pic -fno-pie)
-  vx_simd_files(${name}_image_objects)
   target_link_libraries(${name}_image_objects PRIVATE ${M_LIBS})
+  vx_unit_objects(unit_objects IMAGE ${units})
+  set(image_objects $<TARGET_OBJECTS:${name}_image_objects> ${unit_objects})
 
   # The code for tests: the image's own objects, or in the sanitizer build
   # the same sources instrumented.
   if(VX_SANITIZE)
-    add_library(${name}_code STATIC ${sources})
+    vx_unit_objects(code_objects CODE ${units})
+    add_library(${name}_code STATIC ${own} ${code_objects})
     vx_module_code(${name}_code)
-    vx_simd_files(${name}_code)
   else()
-    add_library(${name}_code STATIC $<TARGET_OBJECTS:${name}_image_objects>)
+    add_library(${name}_code STATIC ${image_objects})
   endif()
   target_include_directories(${name}_code PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name}_code PUBLIC oplib oplibcommon ${M_LIBS})
@@ -56,8 +63,8 @@ function(vx_add_module name)
   set(image ${VX_IMAGE_DIR}/${name}.aout)
   set(array ${CMAKE_CURRENT_BINARY_DIR}/${name}_image.cpp)
   add_custom_command(OUTPUT ${object}
-    COMMAND ${CMAKE_LINKER} -r -m elf_i386 -o ${object} $<TARGET_OBJECTS:${name}_image_objects>
-    DEPENDS ${name}_image_objects $<TARGET_OBJECTS:${name}_image_objects>
+    COMMAND ${CMAKE_LINKER} -r -m elf_i386 -o ${object} ${image_objects}
+    DEPENDS ${name}_image_objects ${unit_objects_TARGETS} ${image_objects}
     COMMENT "Combining the image objects of ${name}" COMMAND_EXPAND_LISTS VERBATIM)
   add_custom_command(OUTPUT ${image} ${array}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${VX_IMAGE_DIR}

@@ -112,18 +112,23 @@ std::string render(const std::string& op, const Variant& v, int threads) {
   return bytes;
 }
 
-TEST_F(VxhostThreads, EveryOperatorWritesTheBytesOfOneThread) {
-  for (const char* op : kOperators) {
-    for (const Variant& v : kVariants) {
-      const std::string one = render(op, v, 1);
-      ASSERT_FALSE(one.empty()) << op << " " << v.name << ": " << readFile(path("err.txt"));
-      for (int threads : {4, 8}) {
-        EXPECT_TRUE(render(op, v, threads) == one)
-            << op << " " << v.name << " on " << threads << " threads";
-      }
+// One test per operator, so that the shares of this test divide the renders.
+class VxhostThreadsOfOperator : public VxhostThreads,
+                                public testing::WithParamInterface<const char*> {};
+
+TEST_P(VxhostThreadsOfOperator, WritesTheBytesOfOneThread) {
+  const char* op = GetParam();
+  for (const Variant& v : kVariants) {
+    const std::string one = render(op, v, 1);
+    ASSERT_FALSE(one.empty()) << op << " " << v.name << ": " << readFile(path("err.txt"));
+    for (int threads : {4, 8}) {
+      EXPECT_TRUE(render(op, v, threads) == one)
+          << op << " " << v.name << " on " << threads << " threads";
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryOperator, VxhostThreadsOfOperator, testing::ValuesIn(kOperators));
 
 // A clip whose tenth frame is broken: the same message and status on one
 // thread and on eight, each reading up to it (--last keeps a count from
