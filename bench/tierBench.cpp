@@ -205,7 +205,7 @@ std::vector<Kernel> kernels(Pictures* p) {
   auto soft = std::make_shared<SoftRows>();
   soft->p = p;
   all.push_back({"map wipe soft rows, smoke map, softness 20",
-                 {kPlain, YUV8_SIMD_SSE2, YUV8_SIMD_AVX2},
+                 {kPlain, YUV8_SIMD_SSE2, YUV8_SIMD_AVX2, YUV8_SIMD_AVX512},
                  [=](const Size& s) { soft->prepare(s); },
                  [=] { soft->run(); }});
 

@@ -285,6 +285,9 @@ void maskSoftRowsSse2(const AlphaField& f, const MaskRamp& ramp, int32_t i0, int
 #endif
 
 MaskSoftRowsKernel* maskSoftRowsAt(int32_t level) {
+#if defined(YUV8_CPU_DISPATCH) && defined(__x86_64__)
+  if (level >= YUV8_SIMD_AVX512) return maskSoftRowsAvx512;
+#endif
 #if defined(YUV8_CPU_DISPATCH)
   if (level >= YUV8_SIMD_AVX2) return maskSoftRowsAvx2;
 #endif

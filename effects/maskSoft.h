@@ -46,6 +46,9 @@ void maskSoftChromaTailSse2(const AlphaField& f, const MaskRamp& ramp, int32_t p
 #if defined(YUV8_CPU_DISPATCH)
 void maskSoftRowsAvx2(const AlphaField& f, const MaskRamp& ramp, int32_t i0, int32_t i1);
 #endif
+#if defined(YUV8_CPU_DISPATCH) && defined(__x86_64__)
+void maskSoftRowsAvx512(const AlphaField& f, const MaskRamp& ramp, int32_t i0, int32_t i1);
+#endif
 
 // Luma bytes i0..i1 by runs.
 void maskSoftLumaTail(const AlphaField& f, const MaskRamp& ramp, int32_t i0, int32_t i1);
