@@ -79,10 +79,23 @@ bool setMaps(VxfxInstance* fx) {
   return true;
 }
 
+// Operators with a softness are timed at 0 and again at this softness: a
+// soft edge mixes the inputs over a band of that many levels more.
+constexpr int kSoftness = 20;
+
+bool hasSoftness(const VxfxOperatorInfo* info) {
+  for (int i = 0; i < info->paramCount; ++i) {
+    if (std::string(info->params[i].name) == "softness") return true;
+  }
+  return false;
+}
+
 // One use spread over the iterations: fields 0..49 in turn, then again.
-void renderField(benchmark::State& state, const char* name, Size size) {
+// A softness above 0 is set on the operator's parameter of that name.
+void renderField(benchmark::State& state, const char* name, Size size, int softness) {
   VxfxInstance* fx = nullptr;
-  if (vxfx_create(name, &fx) != VXFX_OK || !setMaps(fx)) {
+  if (vxfx_create(name, &fx) != VXFX_OK || !setMaps(fx) ||
+      (softness > 0 && vxfx_set_param_int(fx, "softness", softness) != VXFX_OK)) {
     state.SkipWithError("cannot create the operator");
     vxfx_destroy(fx);
     return;
@@ -125,8 +138,15 @@ int main(int argc, char** argv) {
     for (int i = 0; i < vxfx_operator_count(); ++i) {
       const char* name = vxfx_operator(i)->name;
       benchmark::RegisterBenchmark((std::string(name) + "/" + size.label()).c_str(), renderField,
-                                   name, size)
+                                   name, size, 0)
           ->Unit(benchmark::kMicrosecond);
+      if (hasSoftness(vxfx_operator(i))) {
+        benchmark::RegisterBenchmark(
+            (std::string(name) + "/softness" + std::to_string(kSoftness) + "/" + size.label())
+                .c_str(),
+            renderField, name, size, kSoftness)
+            ->Unit(benchmark::kMicrosecond);
+      }
     }
   }
   benchmark::RunSpecifiedBenchmarks();

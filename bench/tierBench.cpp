@@ -14,6 +14,8 @@
 
 #include "bench/roundTiming.h"
 #include "effects/alpha.h"
+#include "effects/mask.h"
+#include "effects/maskSoft.h"
 #include "effects/pixels.h"
 #include "effects/poweroff.h"
 #include "effects/rain.h"
@@ -31,6 +33,8 @@ struct Size {
 };
 const Size kSizes[] = {{720, 288}, {1920, 540}};
 const char* const kLevelNames[] = {"sse2", "ssse3", "avx2", "avx512"};
+// A level below every SIMD level: a family's plain kernel, timed beside them.
+constexpr int32_t kPlain = -1;
 constexpr double kRoundSeconds = 0.02;
 constexpr int kRounds = 7;
 
@@ -53,7 +57,10 @@ ImageArea wholeArea(int32_t width, int32_t height) {
 }
 
 // One kernel on one field: `prepare` runs once per level after pinning it
-// (plans and masks are made at the level in force), `run` is what is timed.
+// (plans and masks are made at the level in force; `timedLevel` says which,
+// kPlain included), `run` is what is timed.
+int32_t timedLevel = YUV8_SIMD_SSE2;
+
 struct Kernel {
   std::string name;
   std::vector<int32_t> levels;
@@ -66,7 +73,8 @@ std::vector<double> timeLevels(Kernel& kernel, const Size& size) {
   std::vector<double> best(kernel.levels.size(), 1e9);
   for (int round = 0; round < kRounds; ++round) {
     for (size_t k = 0; k < kernel.levels.size(); ++k) {
-      yuv8SimdPin(kernel.levels[k]);
+      timedLevel = kernel.levels[k];
+      yuv8SimdPin(timedLevel > YUV8_SIMD_SSE2 ? timedLevel : YUV8_SIMD_SSE2);
       kernel.prepare(size);
       const double t = secondsPerRun(kernel.run, kRoundSeconds);
       if (t < best[k]) best[k] = t;
@@ -131,6 +139,28 @@ struct MappedRows {
   }
 };
 
+// The softened map wipe's rows over the smoke mask's map stretched over the
+// field, field 12 of 24 with softness 20: the plain kernel or the level's.
+struct SoftRows {
+  Pictures* p;
+  MaskState state = MASK_STATE_INIT;
+  MaskRamp ramp{};
+  AlphaField f{};
+  MaskSoftRowsKernel* kernel = maskSoftRowsC;
+
+  void prepare(const Size& s) {
+    const ImageArea area = wholeArea(s.width, s.height);
+    const MaskMap map = {smokeMask, ALPHA_MASK_WIDTH, ALPHA_MASK_HEIGHT};
+    maskRender(&state, &map, 1, 0, 24, 12, &p->va, &p->vb, &p->vout, &area, 20, 0);
+    const int32_t plane = s.width * s.height;
+    f = {p->va.data,   p->va.data + plane,   p->vb.data,    p->vb.data + plane,      state.scaled,
+         p->vout.data, p->vout.data + plane, 255 * 12 / 24, 255 * 12 / 24 + 255 / 24};
+    maskRampOf(f.threshold, f.bandEnd, 20, &ramp);
+    kernel = timedLevel == kPlain ? maskSoftRowsC : maskSoftRowsAt(timedLevel);
+  }
+  void run() { kernel(f, ramp, 0, p->vout.width * p->vout.height - 1); }
+};
+
 std::vector<Kernel> kernels(Pictures* p) {
   std::vector<Kernel> all;
   // The levels at which each family has a kernel of its own.
@@ -171,6 +201,13 @@ std::vector<Kernel> kernels(Pictures* p) {
                    },
                    render});
   }
+
+  auto soft = std::make_shared<SoftRows>();
+  soft->p = p;
+  all.push_back({"map wipe soft rows, smoke map, softness 20",
+                 {kPlain, YUV8_SIMD_SSE2, YUV8_SIMD_AVX2, YUV8_SIMD_AVX512},
+                 [=](const Size& s) { soft->prepare(s); },
+                 [=] { soft->run(); }});
 
   auto pixels = std::make_shared<PixelsState>();
   auto random = std::make_shared<EffectRandom>();
@@ -213,7 +250,8 @@ void printKernel(Kernel& kernel, Pictures* p) {
     times.push_back(timeLevels(kernel, s));
   }
   for (size_t k = 0; k < kernel.levels.size(); ++k) {
-    std::printf("  %-7s", kLevelNames[kernel.levels[k]]);
+    const int32_t level = kernel.levels[k];
+    std::printf("  %-7s", level == kPlain ? "plain" : kLevelNames[level]);
     for (size_t s = 0; s < times.size(); ++s) {
       std::printf("  %4dx%-4d %8.1f us", kSizes[s].width, kSizes[s].height, times[s][k] * 1e6);
       if (k > 0) {

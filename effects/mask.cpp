@@ -3,8 +3,7 @@
 #include <stdlib.h>
 
 #include "effects/alphaRows.h"
-#include "yuv8/yuv8Crop.h"
-#include "yuv8/yuv8fastcopyline.h"
+#include "effects/maskSoft.h"
 
 namespace {
 
@@ -48,53 +47,6 @@ int32_t buildScaledMap(MaskState* s, const MaskMap* map, int32_t serial, int32_t
 uint32_t mapByte(const uint8_t* map, const MaskScale* scale, uint64_t k) {
   const uint64_t last = static_cast<uint64_t>(scale->mapWidth) * scale->mapHeight - 1;
   return map[k < last ? k : last];
-}
-
-// The softened band of one field: for every map value the weight of input
-// b in 256ths. 0 copies input a and 256 input b unchanged; the values
-// between blend the two and clamp the result.
-//
-// The band of the sharp wipe, [threshold, bandEnd), is widened by
-// `softness` levels, half of them (rounded down) below the threshold:
-// the ramp runs over the width W = (bandEnd - threshold) + softness levels
-// from lo = threshold - softness / 2. A value m below lo takes a, one at or
-// above lo + W takes b, and one at q = m - lo in between the middle of its
-// step of the ramp: weight (2q + 1) * 256 / (2W), truncated. Each byte is
-// then (a * (256 - weight) + b * weight + 128) >> 8: rounded to the nearest,
-// halves up.
-void rampWeights(int32_t threshold, int32_t bandEnd, int32_t softness, int32_t weights[256]) {
-  const int32_t band = bandEnd > threshold ? bandEnd - threshold : 0;
-  const int32_t width = band + softness, lo = threshold - softness / 2;
-  for (int32_t m = 0; m < 256; ++m) {
-    const int32_t q = m - lo;
-    if (q < 0) {
-      weights[m] = 0;
-    } else if (q >= width) {
-      weights[m] = 256;
-    } else {
-      weights[m] = (2 * q + 1) * 256 / (2 * width);
-    }
-  }
-}
-
-uint8_t rampByte(int32_t weight, uint8_t a, uint8_t b, const uint8_t* crop) {
-  if (weight == 0) return a;
-  if (weight == 256) return b;
-  return crop[(a * (256 - weight) + b * weight + 128) >> 8];
-}
-
-// Pixels i0..i1 of a run of rows, as the alpha row kernels walk them: each
-// chroma pair decided by its last pixel in the row (its odd pixel, or the
-// row's last pixel when that is even).
-void rampRows(const AlphaField& f, const int32_t weights[256], int32_t i0, int32_t i1) {
-  for (int32_t i = i0; i <= i1; ++i)
-    f.work[i] = rampByte(weights[f.mask[i]], f.a[i], f.b[i], yuv8CropY);
-  for (int32_t p = i0 >> 1; p <= i1 >> 1; ++p) {
-    const int32_t decider = 2 * p + 1 < i1 ? 2 * p + 1 : i1;
-    const int32_t weight = weights[f.mask[decider]], u = yuv8PairIndexOffset(p);
-    f.workChroma[u] = rampByte(weight, f.aChroma[u], f.bChroma[u], yuv8CropC);
-    f.workChroma[u + 8] = rampByte(weight, f.aChroma[u + 8], f.bChroma[u + 8], yuv8CropC);
-  }
 }
 
 }  // namespace
@@ -164,9 +116,10 @@ int32_t maskRender(MaskState* state, const MaskMap* map, int32_t mapSerial, int3
   f.workChroma = work->data + w * h;
   f.threshold = 255 * (invert ? fields - n : n) / fields;
   f.bandEnd = f.threshold + 255 / fields;
-  int32_t weights[256];
-  if (softness > 0) rampWeights(f.threshold, f.bandEnd, softness, weights);
+  MaskRamp ramp = {};
+  if (softness > 0) maskRampOf(f.threshold, f.bandEnd, softness, &ramp);
   AlphaRowsKernel* const rows = alphaRowsAt(yuv8SimdLevel());
+  MaskSoftRowsKernel* const softRows = maskSoftRowsAt(yuv8SimdLevel());
   // Rows as wide as the picture follow each other: one run over all of
   // them ends every pair as the rows would, in turn.
   const int32_t whole = area->left == 0 && area->right == w;
@@ -175,7 +128,7 @@ int32_t maskRender(MaskState* state, const MaskMap* map, int32_t mapSerial, int3
     const int32_t i0 = whole ? o : o + area->left;
     const int32_t i1 = whole ? o + step - 1 : o + area->right - 1;
     if (softness > 0) {
-      rampRows(f, weights, i0, i1);
+      softRows(f, ramp, i0, i1);
     } else {
       rows(f, i0, i1);
     }
