@@ -27,7 +27,9 @@ for tool in ("melt", "ffmpeg"):
 repository = os.path.join(build, "mlt", "repository")
 if not os.path.isdir(repository):
     sys.exit(f"meltCompare: no {repository} (make build first)")
-env = dict(os.environ, MLT_REPOSITORY=repository, MLT_DATA=os.path.join(build, "mlt", "data"))
+# The build's frei0r folder alone: the system's may hold an installed vxfx's.
+env = dict(os.environ, MLT_REPOSITORY=repository, MLT_DATA=os.path.join(build, "mlt", "data"),
+           FREI0R_PATH=os.path.join(build, "frei0r"))
 
 
 CONSUMER = ["-consumer", "avformat:none", "f=null", "vcodec=rawvideo", "pix_fmt=yuv422p",

@@ -9,14 +9,13 @@ Usage: editorProjectsTest.py BUILD_DIR"""
 import os
 import sys
 
-from hostPrograms import (expect_build_plugins, expect_frames, need, pattern_clip, read_clip, run,
-                          work_folder)
+from hostPrograms import (expect_build_plugins, expect_frames, melt_environment, need,
+                          pattern_clip, read_clip, run, work_folder)
 
 build = os.path.abspath(sys.argv[1])
 melt = need("melt", "melt")
 vxhost = os.path.join(build, "bin", "vxhost")
-env = dict(os.environ, MLT_REPOSITORY=os.path.join(build, "mlt", "repository"),
-           MLT_DATA=os.path.join(build, "mlt", "data"))
+env = melt_environment(build)
 os.chdir(work_folder())
 
 WIDTH, HEIGHT, FRAMES = 128, 96, 10

@@ -96,6 +96,15 @@ def environment(**values):
     return env
 
 
+def melt_environment(build):
+    """melt on the build's MLT module and metadata, and, for MLT's frei0r
+    module, the build's frei0r folder alone: the system's frei0r folders may
+    hold an installed vxfx's plug-ins, which that module would load too."""
+    return environment(MLT_REPOSITORY=os.path.join(build, "mlt", "repository"),
+                       MLT_DATA=os.path.join(build, "mlt", "data"),
+                       FREI0R_PATH=os.path.join(build, "frei0r"))
+
+
 class Clip:
     """A Y4M clip: header words and the frames' bytes."""
 

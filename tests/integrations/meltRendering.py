@@ -5,7 +5,7 @@ from the same frames with the clips untouched around it."""
 
 import os
 
-from hostPrograms import (environment, expect_frames, need, pattern_clip, read_clip, run,
+from hostPrograms import (expect_frames, melt_environment, need, pattern_clip, read_clip, run,
                           work_folder)
 
 WIDTH, HEIGHT, FRAMES, MIX = 128, 96, 10, 4
@@ -20,8 +20,7 @@ class MeltRendering:
         build = os.path.abspath(build)
         self.melt = need("melt", "melt")
         self.vxhost = os.path.join(build, "bin", "vxhost")
-        self.env = environment(MLT_REPOSITORY=os.path.join(build, "mlt", "repository"),
-                               MLT_DATA=os.path.join(build, "mlt", "data"))
+        self.env = melt_environment(build)
         os.chdir(work_folder())
         with open("profile", "w") as profile:
             profile.write(f"description=vxfx test\nframe_rate_num=25\nframe_rate_den=1\n"
