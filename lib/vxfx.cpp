@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/frameBytes.h"
 #include "lib/greyMap.h"
 #include "lib/operatorTable.h"
 #include "lib/pictureLayout.h"
@@ -42,8 +43,10 @@ struct VxfxInstance {
   // threads sharing it) is refused instead of corrupting its buffers.
   std::atomic<bool> rendering{false};
   std::string error;
-  // Field-layout copies of pictures given in other layouts, and the work picture.
-  std::vector<uint8_t> input0, input1, output, work;
+  // Field-layout copies of pictures given in other layouts, and the work
+  // picture: kept from render to render, and never zero-filled up front, so
+  // that their pages are touched for the first time by what writes them.
+  vxmem::FrameBytes input0, input1, output, work;
 };
 
 namespace {
@@ -194,12 +197,23 @@ bool areaInside(const VxfxArea& a, int width, int height) {
          static_cast<int64_t>(a.y) + a.height <= height;
 }
 
+// `buffer` at `size` bytes. Bytes it grows by read as zeros, as in a buffer
+// made afresh: fresh pages are zero already, only bytes a larger field left
+// behind are cleared.
+uint8_t* sized(vxmem::FrameBytes* buffer, size_t size) {
+  const size_t before = buffer->size();
+  const bool kept = size <= buffer->mapped();
+  buffer->resize(size);
+  if (kept && size > before) std::memset(buffer->data() + before, 0, size - before);
+  return buffer->data();
+}
+
 // The field layout of `picture`: its own plane, or a converted copy in `copy`.
-uint8_t* fieldOf(const VxfxPicture& picture, std::vector<uint8_t>* copy) {
+uint8_t* fieldOf(const VxfxPicture& picture, vxmem::FrameBytes* copy) {
   if (picture.layout == VXFX_LAYOUT_FIELD) return picture.planes[0];
-  copy->resize(fieldLayoutSize(picture.width, picture.height));
-  fieldFromPicture(picture, copy->data());
-  return copy->data();
+  uint8_t* field = sized(copy, fieldLayoutSize(picture.width, picture.height));
+  fieldFromPicture(picture, field);
+  return field;
 }
 
 struct RenderPictures {
@@ -280,8 +294,7 @@ VxfxStatus renderField(VxfxInstance* instance, int fieldIndex, int lastField,
   if (p.output->layout == VXFX_LAYOUT_FIELD) {
     target = p.output->planes[0];
   } else if (straight || p.input0->layout == VXFX_LAYOUT_FIELD) {
-    instance->output.resize(fieldLayoutSize(w, h));
-    target = instance->output.data();
+    target = sized(&instance->output, fieldLayoutSize(w, h));
   }
   // In place, the effect would read input 0 where it has already written.
   if (target == field0) straight = false;
@@ -308,8 +321,8 @@ VxfxStatus renderField(VxfxInstance* instance, int fieldIndex, int lastField,
   } else {
     if (target != field0) std::memcpy(target, field0, fieldLayoutSize(w, h));
     if (area.width > 0 && area.height > 0) {
-      instance->work.resize(fieldLayoutSize(w, h));
-      result = driverRenderJob(module, &job, instance->work.data(), &targetField);
+      uint8_t* work = sized(&instance->work, fieldLayoutSize(w, h));
+      result = driverRenderJob(module, &job, work, &targetField);
     }
   }
   if (result != 0) {

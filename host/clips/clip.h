@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "host/clips/frameBytes.h"
 #include "host/clips/planar.h"
 #include "host/runtime/picture.h"
 #include "host/runtime/usePlan.h"
+#include "lib/frameBytes.h"
 
 namespace vxhost {
+
+using vxmem::FrameBytes;
 
 // One frame's 4:2:2 planes in storage a frame reader owns and reuses from
 // frame to frame: the frame as read, and in 4:2:2 when read in another

@@ -1,6 +1,7 @@
 // Pictures at the library's edge: planar and packed 4:2:2 converted to the
 // field layout and back without loss, and a render giving the same picture
-// whichever layouts its pictures come in, in place or not.
+// whichever layouts its pictures come in, in place or not, and whatever
+// sizes the instance rendered before.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -158,6 +159,40 @@ TEST(PictureLayout, ARenderGivesOnePictureInEveryLayout) {
         EXPECT_EQ(renderAs(a, b, o, false), reference) << a << " " << b << " -> " << o;
       }
       EXPECT_EQ(renderAs(a, b, a, true), reference) << a << " " << b << " in place";
+    }
+  }
+}
+
+// Field 3 over random planar pictures of w x h, by `fx` (which
+// may have rendered other sizes before), over the whole picture or a part.
+std::vector<uint8_t> renderSized(VxfxInstance* fx, int w, int h, bool whole) {
+  HostPicture in0(VXFX_LAYOUT_YUV422P, w, h, 21), in1(VXFX_LAYOUT_YUV422P, w, h, 22);
+  HostPicture out(VXFX_LAYOUT_YUV422P, w, h, 23);
+  const VxfxArea area = whole ? VxfxArea{0, 0, w, h} : VxfxArea{2, 1, w - 6, h - 3};
+  EXPECT_EQ(vxfx_seek(fx, 3), VXFX_OK);
+  EXPECT_EQ(vxfx_render(fx, 3, 9, &in0.picture, &in1.picture, &out.picture, &area), VXFX_OK)
+      << vxfx_error(fx);
+  std::vector<uint8_t> result(vxfx_field_size(w, h));
+  fieldFromPicture(out.picture, result.data());
+  return result;
+}
+
+// An instance keeps its buffers from render to render: a size after a
+// larger and a smaller one gives what a fresh instance gives.
+TEST(PictureLayout, ARenderDoesNotDependOnTheSizesRenderedBefore) {
+  const int sizes[][2] = {{96, 40}, {30, 9}, {62, 27}};
+  for (const char* name : {"tx_smoke", "tx_across", "fx_earthquake", "fx_poweroff"}) {
+    for (bool whole : {true, false}) {
+      VxfxInstance* kept = nullptr;
+      ASSERT_EQ(vxfx_create(name, &kept), VXFX_OK);
+      for (const auto& [w, h] : sizes) {
+        VxfxInstance* fresh = nullptr;
+        ASSERT_EQ(vxfx_create(name, &fresh), VXFX_OK);
+        EXPECT_EQ(renderSized(kept, w, h, whole), renderSized(fresh, w, h, whole))
+            << name << " " << w << "x" << h << (whole ? " whole" : " part");
+        vxfx_destroy(fresh);
+      }
+      vxfx_destroy(kept);
     }
   }
 }

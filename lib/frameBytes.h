@@ -1,14 +1,14 @@
-// The bytes of a frame in flight, kept from frame to frame: mapped once
-// and never filled by the program (the system hands out zeroed pages),
+// The bytes of a frame or field kept from frame to frame: mapped once and
+// never filled by the program (the system hands out zeroed pages),
 // where large enough in huge pages, so that reading or rendering into them
 // the first time takes one page fault per 2 MiB rather than per 4 KiB.
-#ifndef VX_HOST_CLIPS_FRAMEBYTES_H
-#define VX_HOST_CLIPS_FRAMEBYTES_H
+#ifndef VX_LIB_FRAMEBYTES_H
+#define VX_LIB_FRAMEBYTES_H
 
 #include <cstddef>
 #include <cstdint>
 
-namespace vxhost {
+namespace vxmem {
 
 class FrameBytes {
  public:
@@ -29,6 +29,8 @@ class FrameBytes {
   uint8_t* data() { return data_; }
   const uint8_t* data() const { return data_; }
   size_t size() const { return size_; }
+  // What the size can grow to and keep its bytes.
+  size_t mapped() const { return mapped_; }
   bool empty() const { return size_ == 0; }
   void swap(FrameBytes& other) noexcept;
 
@@ -40,6 +42,6 @@ class FrameBytes {
   size_t mapped_ = 0;
 };
 
-}  // namespace vxhost
+}  // namespace vxmem
 
-#endif  // VX_HOST_CLIPS_FRAMEBYTES_H
+#endif  // VX_LIB_FRAMEBYTES_H

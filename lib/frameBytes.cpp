@@ -1,4 +1,4 @@
-#include "host/clips/frameBytes.h"
+#include "lib/frameBytes.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <new>
 #include <utility>
 
-namespace vxhost {
+namespace vxmem {
 namespace {
 
 constexpr size_t kHugePage = size_t{2} << 20;
@@ -66,4 +66,4 @@ void FrameBytes::release() {
   size_ = mapped_ = 0;
 }
 
-}  // namespace vxhost
+}  // namespace vxmem
