@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 
 #include "host/clips/sheet.h"
 #include "host/vxhost/args.h"
@@ -22,6 +24,29 @@ namespace {
 constexpr char kFrom[] = "bars";
 constexpr char kTo[] = "checkerboard";
 
+// A map for an operator that takes one: rings around the middle, darkest in
+// the middle, so the wipe opens out from there. Written beside the clips as
+// NAME.PARAM.pgm, an example of a map file for the user's own.
+void giveDemoMaps(LoadedOperator& op, const std::string& dir) {
+  constexpr int kWidth = 192, kHeight = 144;
+  for (const ParamInfo& param : op.description().params) {
+    if (!param.isMap()) continue;
+    const std::string path = dir + "/" + op.name() + "." + param.name + ".pgm";
+    std::string bytes = "P5\n" + std::to_string(kWidth) + " " + std::to_string(kHeight) + "\n255\n";
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const double r = std::hypot(x - kWidth / 2.0, (y - kHeight / 2.0) * 4.0 / 3.0);
+        const double ripple = 12.0 * std::sin(std::atan2(y - kHeight / 2.0, x - kWidth / 2.0) * 6);
+        bytes += static_cast<char>(std::lround(std::fmin(255.0, std::fmax(0.0, r * 2.2 + ripple))));
+      }
+    }
+    std::ofstream out(path, std::ios::binary);
+    if (!(out << bytes) || !out.flush()) badInput("cannot write the demo map " + path);
+    std::string error;
+    if (!op.setParam(param.name + "=" + path, &error)) badInput(error);
+  }
+}
+
 struct DemoRow {
   std::string name;
   int32_t fields = 0;
@@ -35,6 +60,7 @@ DemoRow renderOne(const std::string& path, const ClipOptions& clipOptions, const
   row.name = operatorNameOfPath(path);
   try {
     auto op = openOperator(dir, path);
+    giveDemoMaps(*op, dir);
     RenderOptions options;
     options.output = dir + "/" + op->name() + ".y4m";
     options.sheet = dir + "/" + op->name() + ".png";

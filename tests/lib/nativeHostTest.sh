@@ -17,6 +17,10 @@ grep -q '^operators from libvxfx' list.txt
 # Every module folder's operator.
 [ "$(grep -c -E '^(tx|fx)_' list.txt)" = "$(ls "$source"/modules/*/description.h | wc -l)" ]
 
+# The demo renders every operator, those that take a map too (it makes one).
+"$vxhost" demo --out demo --size 64x32 --frames 2 --quiet
+for op in $(grep -o -E '^(tx|fx)_[a-z0-9_]+' list.txt); do [ -s "demo/$op.y4m" ]; done
+
 clip=(--size 96x64 --frames 3 --seed 9 --quiet)
 render() {
   local op=$1 way=$2
