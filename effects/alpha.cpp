@@ -218,6 +218,23 @@ void alphaFreeMask(AlphaState* state) {
   }
 }
 
+AlphaField alphaFieldOf(const uint8_t* mask, int32_t fields, int32_t n, const ImageView* incoming,
+                        const ImageView* outgoing, const ImageView* work, int32_t reverse) {
+  const ImageView* a = reverse ? outgoing : incoming;
+  const ImageView* b = reverse ? incoming : outgoing;
+  AlphaField f;
+  f.a = a->data;
+  f.aChroma = chromaPlane(a);
+  f.b = b->data;
+  f.bChroma = chromaPlane(b);
+  f.mask = mask;
+  f.work = work->data;
+  f.workChroma = work->data + work->width * work->height;
+  f.threshold = 255 * (reverse ? fields - n : n) / fields;
+  f.bandEnd = f.threshold + 255 / fields;
+  return f;
+}
+
 int32_t alphaRender(AlphaState* state, const uint8_t* mask, int32_t first, int32_t N, int32_t n,
                     const ImageView* incoming, const ImageView* outgoing, const ImageView* work,
                     const ImageArea* area, int32_t reverse) {
@@ -230,18 +247,8 @@ int32_t alphaRender(AlphaState* state, const uint8_t* mask, int32_t first, int32
     return 1;
   }
 
-  const ImageView* a = reverse ? outgoing : incoming;
-  const ImageView* b = reverse ? incoming : outgoing;
-  AlphaField f;
-  f.a = a->data;
-  f.aChroma = chromaPlane(a);
-  f.b = b->data;
-  f.bChroma = chromaPlane(b);
-  f.mask = state->alphaScaledMask;
-  f.work = work->data;
-  f.workChroma = work->data + w * h;
-  f.threshold = 255 * (reverse ? fields - n : n) / fields;
-  f.bandEnd = f.threshold + 255 / fields;
+  const AlphaField f =
+      alphaFieldOf(state->alphaScaledMask, fields, n, incoming, outgoing, work, reverse);
   AlphaRowsKernel* const rows = alphaRowsAt(yuv8SimdLevel());
   // Rows as wide as the picture follow each other: one run over all of them
   // ends every pair as the rows would, in turn.

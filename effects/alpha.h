@@ -10,6 +10,7 @@
 #ifndef VX_EFFECTS_ALPHA_H
 #define VX_EFFECTS_ALPHA_H
 
+#include "effects/alphaRows.h"
 #include "yuv8/yuv8Types.h"
 
 #ifdef __cplusplus
@@ -56,6 +57,13 @@ void alphaLocate(const AlphaScale* scale, int32_t x, int32_t y, AlphaPoint* poin
 // Bilinear sample of the mask at the point (0..255). Reads only mask bytes:
 // below the last row the last row stands in, beyond the last byte the last byte.
 uint8_t alphaSample(const uint8_t* mask, const AlphaScale* scale, const AlphaPoint* point);
+
+// The pictures and band of field n of a use of `fields` fields over `mask`:
+// a is input 1 and b input 0 (the other way round when `reverse`), and the
+// band of mask values that take their mean moves from 0 to 255 (from 255
+// down when `reverse`).
+AlphaField alphaFieldOf(const uint8_t* mask, int32_t fields, int32_t n, const ImageView* incoming,
+                        const ImageView* outgoing, const ImageView* work, int32_t reverse);
 
 // Renders field n of first..N into `work`: every luma byte and chroma pair of
 // the area, from the inputs alone.

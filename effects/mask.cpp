@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include "effects/alpha.h"
 #include "effects/alphaRows.h"
 #include "effects/maskSoft.h"
 
@@ -104,18 +105,7 @@ int32_t maskRender(MaskState* state, const MaskMap* map, int32_t mapSerial, int3
       !buildScaledMap(state, map, mapSerial, w, h, area)) {
     return 1;
   }
-  const ImageView* a = invert ? outgoing : incoming;
-  const ImageView* b = invert ? incoming : outgoing;
-  AlphaField f;
-  f.a = a->data;
-  f.aChroma = a->data + w * h;
-  f.b = b->data;
-  f.bChroma = b->data + w * h;
-  f.mask = state->scaled;
-  f.work = work->data;
-  f.workChroma = work->data + w * h;
-  f.threshold = 255 * (invert ? fields - n : n) / fields;
-  f.bandEnd = f.threshold + 255 / fields;
+  const AlphaField f = alphaFieldOf(state->scaled, fields, n, incoming, outgoing, work, invert);
   MaskRamp ramp = {};
   if (softness > 0) maskRampOf(f.threshold, f.bandEnd, softness, &ramp);
   AlphaRowsKernel* const rows = alphaRowsAt(yuv8SimdLevel());
